@@ -1,0 +1,38 @@
+#pragma once
+// The one way the programs talk to the user in a modal box.
+//
+// The programs install a seam that shows a German message box; tests install
+// a recorder that keeps every text and answers questions from a script;
+// command-line tools keep the default, which writes to standard error.
+
+#include <QString>
+
+namespace messages {
+
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class Icon { Information, Warning, Question, Critical };
+enum class Answer { Ok, Cancel, Yes, No };
+
+class MessageSeam {
+ public:
+  virtual ~MessageSeam() = default;
+  virtual Answer show(const QString& text, Buttons buttons, Icon icon) = 0;
+};
+
+// Installs a seam (nullptr restores the default) and returns the previous one.
+MessageSeam* install(MessageSeam* seam);
+
+// Shows a text with OK.
+void inform(const QString& text, Icon icon = Icon::Warning);
+
+// Asks a question; the answer is one of the buttons offered.
+Answer ask(const QString& text, Buttons buttons = Buttons::YesNo, Icon icon = Icon::Question);
+
+// The default seam: the text on standard error; a question gets its cautious
+// answer (No, or Cancel where Cancel is offered).
+class StderrSeam : public MessageSeam {
+ public:
+  Answer show(const QString& text, Buttons buttons, Icon icon) override;
+};
+
+}  // namespace messages

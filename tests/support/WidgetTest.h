@@ -1,0 +1,22 @@
+#pragma once
+// Helpers for tests that drive real widgets on the offscreen platform.
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+class QDialog;
+
+namespace widgettest {
+
+// Shows the widget, lets it paint and saves a picture of it; true on success.
+bool grabToPng(QWidget* widget, const QString& path);
+
+// Runs `handle` on the next modal dialog once it is shown (use it before the
+// call that opens the dialog, which blocks until `handle` closes it).
+void onNextModal(std::function<void(QDialog*)> handle);
+
+// Clicks the button with the given caption in a dialog; false when there is none.
+bool clickButton(QWidget* dialog, const QString& caption);
+
+}  // namespace widgettest
