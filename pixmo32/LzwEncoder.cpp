@@ -1,0 +1,98 @@
+#include "LzwEncoder.h"
+
+#include <cstring>
+
+namespace pixmo {
+
+LzwEncoder::LzwEncoder(int minCodeSize, std::vector<uint8_t>& out)
+    : m_minCodeSize(minCodeSize), m_clear(1 << minCodeSize), m_out(out) {
+  resetTable();
+  emit(m_clear);
+}
+
+void LzwEncoder::resetTable() {
+  std::memset(m_slots, 0xFF, sizeof m_slots);
+  m_width = m_minCodeSize + 1;
+  m_limit = 1 << m_width;
+  m_next = m_clear + 2;
+}
+
+// The slot that holds (prefix, suffix), or the empty slot where it belongs:
+// start at ((suffix << 5) ^ prefix) mod 5003, then step forward by 1, 3, 5, ...
+int LzwEncoder::findSlot(int prefix, int suffix) const {
+  const uint32_t key = uint32_t(suffix) << 12 | uint32_t(prefix);
+  int slot = ((suffix << 5) ^ prefix) % kSlots;
+  int step = 1;
+  for (int probe = 0; probe < kSlots; ++probe) {
+    const uint32_t entry = m_slots[slot];
+    if (entry == kEmpty || entry >> 12 == key) return slot;
+    slot = (slot + step) % kSlots;
+    step += 2;
+  }
+  // The stepped probe reaches only half the slots; should all of them be
+  // taken, any slot found the same way on lookup and insertion will do.
+  for (slot = 0; slot < kSlots; ++slot)
+    if (m_slots[slot] == kEmpty || m_slots[slot] >> 12 == key) break;
+  return slot;
+}
+
+void LzwEncoder::put(const uint8_t* pixels, size_t count) {
+  size_t i = 0;
+  if (m_current < 0 && count > 0) m_current = pixels[i++];
+  for (; i < count; ++i) {
+    const int byte = pixels[i];
+    const int slot = findSlot(m_current, byte);
+    const uint32_t entry = m_slots[slot];
+    if (entry != kEmpty) {
+      m_current = static_cast<int>(entry & 0xFFF);
+      continue;
+    }
+    emit(m_current);
+    const int before = m_next;
+    if (m_next <= 4095) {
+      m_slots[slot] = (uint32_t(byte) << 12 | uint32_t(m_current)) << 12 | uint32_t(m_next);
+      ++m_next;
+    }
+    if (before == m_limit) {
+      if (m_width < 12) {
+        ++m_width;
+        m_limit <<= 1;
+      } else {
+        emit(m_clear);
+        resetTable();
+      }
+    }
+    m_current = byte;
+  }
+}
+
+void LzwEncoder::finish() {
+  if (m_current >= 0) emit(m_current);
+  emit(m_clear + 1);
+  if (m_bitCount > 0) m_block[m_blockBytes++] = static_cast<uint8_t>(m_bits);
+  m_bitCount = 0;
+  writeBlock();
+  m_out.push_back(0);
+}
+
+void LzwEncoder::writeBlock() {
+  if (m_blockBytes == 0) return;
+  m_out.push_back(static_cast<uint8_t>(m_blockBytes));
+  m_out.insert(m_out.end(), m_block, m_block + m_blockBytes);
+  m_blockBytes = 0;
+}
+
+void LzwEncoder::emit(int code) {
+  // A sub-block goes out once more than 2007 bits wait (251 or 252 bytes);
+  // the unfinished byte stays behind for the next block.
+  if (m_blockBytes * 8 + m_bitCount > 2007) writeBlock();
+  m_bits |= uint64_t(code) << m_bitCount;
+  m_bitCount += m_width;
+  while (m_bitCount >= 8) {
+    m_block[m_blockBytes++] = static_cast<uint8_t>(m_bits);
+    m_bits >>= 8;
+    m_bitCount -= 8;
+  }
+}
+
+}  // namespace pixmo
