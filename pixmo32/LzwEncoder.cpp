@@ -12,6 +12,7 @@ LzwEncoder::LzwEncoder(int minCodeSize, std::vector<uint8_t>& out)
 
 void LzwEncoder::resetTable() {
   std::memset(m_slots, 0xFF, sizeof m_slots);
+  std::memset(m_recent, 0xFF, sizeof m_recent);
   m_width = m_minCodeSize + 1;
   m_limit = 1 << m_width;
   m_next = m_clear + 2;
@@ -21,13 +22,13 @@ void LzwEncoder::resetTable() {
 // start at ((suffix << 5) ^ prefix) mod 5003, then step forward by 1, 3, 5, ...
 int LzwEncoder::findSlot(int prefix, int suffix) const {
   const uint32_t key = uint32_t(suffix) << 12 | uint32_t(prefix);
-  int slot = ((suffix << 5) ^ prefix) % kSlots;
-  int step = 1;
-  for (int probe = 0; probe < kSlots; ++probe) {
+  int slot = (suffix << 5) ^ prefix;  // below 8192, so one subtraction is the modulo
+  if (slot >= kSlots) slot -= kSlots;
+  for (int step = 1; step < 2 * kSlots; step += 2) {
     const uint32_t entry = m_slots[slot];
     if (entry == kEmpty || entry >> 12 == key) return slot;
-    slot = (slot + step) % kSlots;
-    step += 2;
+    slot += step;
+    while (slot >= kSlots) slot -= kSlots;
   }
   // The stepped probe reaches only half the slots; should all of them be
   // taken, any slot found the same way on lookup and insertion will do.
@@ -39,18 +40,27 @@ int LzwEncoder::findSlot(int prefix, int suffix) const {
 void LzwEncoder::put(const uint8_t* pixels, size_t count) {
   size_t i = 0;
   if (m_current < 0 && count > 0) m_current = pixels[i++];
+  // The current code lives in a local: this loop runs once per pixel.
+  int current = m_current;
   for (; i < count; ++i) {
     const int byte = pixels[i];
-    const int slot = findSlot(m_current, byte);
-    const uint32_t entry = m_slots[slot];
-    if (entry != kEmpty) {
-      m_current = static_cast<int>(entry & 0xFFF);
+    const uint32_t recent = m_recent[current];
+    if (static_cast<int>(recent >> 12) == byte) {
+      current = static_cast<int>(recent & 0xFFF);
       continue;
     }
-    emit(m_current);
+    const int slot = findSlot(current, byte);
+    const uint32_t entry = m_slots[slot];
+    if (entry != kEmpty) {
+      m_recent[current] = uint32_t(byte) << 12 | (entry & 0xFFF);
+      current = static_cast<int>(entry & 0xFFF);
+      continue;
+    }
+    emit(current);
     const int before = m_next;
     if (m_next <= 4095) {
-      m_slots[slot] = (uint32_t(byte) << 12 | uint32_t(m_current)) << 12 | uint32_t(m_next);
+      m_slots[slot] = (uint32_t(byte) << 12 | uint32_t(current)) << 12 | uint32_t(m_next);
+      m_recent[current] = uint32_t(byte) << 12 | uint32_t(m_next);
       ++m_next;
     }
     if (before == m_limit) {
@@ -62,8 +72,9 @@ void LzwEncoder::put(const uint8_t* pixels, size_t count) {
         resetTable();
       }
     }
-    m_current = byte;
+    current = byte;
   }
+  m_current = current;
 }
 
 void LzwEncoder::finish() {

@@ -29,6 +29,10 @@ class LzwEncoder {
   // A slot holds (suffix << 12 | prefix) << 12 | code. No entry can equal
   // kEmpty, since a code is always greater than its prefix.
   uint32_t m_slots[kSlots];
+  // The string table proper is the hash table; this remembers, for each
+  // code, the last string found or added that extends it by one byte
+  // (suffix << 12 | code), which spares most look-ups in long runs.
+  uint32_t m_recent[4096];
   int m_minCodeSize;
   int m_clear;
   int m_width = 0;
