@@ -30,7 +30,14 @@ bool loadFile(const char* path, std::vector<uint8_t>& bytes) {
   std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path, "rb"), std::fclose);
   if (!file) return false;
   bytes.clear();
-  uint8_t chunk[65536];
+  // One read of the whole file when its size is known, then whatever follows.
+  if (std::fseek(file.get(), 0, SEEK_END) == 0) {
+    const long size = std::ftell(file.get());
+    if (size > 0) bytes.resize(size_t(size));
+    std::rewind(file.get());
+  }
+  bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file.get()));
+  uint8_t chunk[4096];
   size_t n;
   while ((n = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
   return !std::ferror(file.get());

@@ -33,6 +33,7 @@ struct CodeStream {
   size_t endPosition = 0;  // behind the terminator, or the end of the file
 
   void read(ByteReader& in) {
+    bytes.reserve(in.size() - in.position() + 4);
     for (;;) {
       const int count = in.byte();
       if (count <= 0) break;

@@ -97,13 +97,14 @@ void LzwEncoder::emit(int code) {
   // A sub-block goes out once more than 2007 bits wait (251 or 252 bytes);
   // the unfinished byte stays behind for the next block.
   if (m_blockBytes * 8 + m_bitCount > 2007) writeBlock();
-  m_bits |= uint64_t(code) << m_bitCount;
-  m_bitCount += m_width;
-  while (m_bitCount >= 8) {
-    m_block[m_blockBytes++] = static_cast<uint8_t>(m_bits);
-    m_bits >>= 8;
-    m_bitCount -= 8;
-  }
+  // Locals, since the byte stores below could alias any member.
+  uint64_t bits = m_bits | uint64_t(code) << m_bitCount;
+  int count = m_bitCount + m_width;
+  size_t used = m_blockBytes;
+  for (; count >= 8; count -= 8, bits >>= 8) m_block[used++] = static_cast<uint8_t>(bits);
+  m_bits = bits;
+  m_bitCount = count;
+  m_blockBytes = used;
 }
 
 }  // namespace pixmo

@@ -3,10 +3,14 @@
 #include <benchmark/benchmark.h>
 #include <gif_lib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <unistd.h>
@@ -109,53 +113,82 @@ void* readGiflib(const char* path) {
   return block;
 }
 
-void decodeBenchmark(benchmark::State& state, bool ours) {
-  const Image& img = images()[state.range(0)];
-  state.SetLabel(img.name);
-  const std::string path = tempPath("decode.gif");
+// The two contenders of one comparison, on the same file or block.
+struct Contest {
+  std::function<void()> ours, giflib;
+};
+
+Contest decodeContest(const Image& img, const std::string& path) {
   writeGiflib(path, img, img.indices.data(), img.width);
-  for (auto _ : state) {
-    void* block = ours ? ReadGraphicFile(path.c_str()) : readGiflib(path.c_str());
-    benchmark::DoNotOptimize(block);
-    std::free(block);
-  }
-  state.SetItemsProcessed(state.iterations() * int64_t(img.width) * img.height);
-  std::remove(path.c_str());
+  return {[path] { std::free(ReadGraphicFile(path.c_str())); }, [path] { std::free(readGiflib(path.c_str())); }};
 }
 
-void encodeBenchmark(benchmark::State& state, bool ours) {
-  const Image& img = images()[state.range(0)];
-  state.SetLabel(img.name);
+Contest encodeContest(const Image& img, const std::string& path) {
   // An 8-bit block of the picture; giflib gets the same rows, top row first.
   const BlockLayout layout(img);
-  std::vector<uint8_t> block(layout.size, 0);
-  block[0] = 40, block[12] = 1, block[14] = 8;
-  std::memcpy(block.data() + 4, &img.width, 4);
-  std::memcpy(block.data() + 8, &img.height, 4);
+  auto block = std::make_shared<std::vector<uint8_t>>(layout.size, 0);
+  uint8_t* b = block->data();
+  b[0] = 40, b[12] = 1, b[14] = 8;
+  std::memcpy(b + 4, &img.width, 4);
+  std::memcpy(b + 8, &img.height, 4);
   const uint32_t colours = 256;
-  std::memcpy(block.data() + 32, &colours, 4);
-  uint8_t* rows = block.data() + 40 + 1024;
+  std::memcpy(b + 32, &colours, 4);
+  uint8_t* rows = b + 40 + 1024;
   for (int y = 0; y < img.height; ++y)
     std::memcpy(rows + (img.height - 1 - y) * layout.stride, img.indices.data() + size_t(y) * img.width, img.width);
-  const std::string path = tempPath("encode.gif");
+  const uint8_t* top = rows + (img.height - 1) * layout.stride;
+  const ptrdiff_t step = -ptrdiff_t(layout.stride);
+  return {[block, path] {
+            if (WriteGraphicFile(path.c_str(), block->data()) != 1) std::abort();
+          },
+          [block, path, &img, top, step] {
+            if (!writeGiflib(path, img, top, step)) std::abort();
+          }};
+}
+
+double threadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + t.tv_nsec * 1e-9;
+}
+
+// Each iteration runs one contender; Ratio_ runs both in turn and reports
+// giflib's CPU time over ours, which stays steady on a busy machine.
+void run(benchmark::State& state, Contest (*make)(const Image&, const std::string&), int who) {
+  const Image& img = images()[state.range(0)];
+  state.SetLabel(img.name);
+  const std::string path = tempPath("bench.gif");
+  const Contest contest = make(img, path);
+  double ours = 0, giflib = 0;
   for (auto _ : state) {
-    const bool ok = ours ? WriteGraphicFile(path.c_str(), block.data()) == 1
-                         : writeGiflib(path, img, rows + (img.height - 1) * layout.stride,
-                                       -ptrdiff_t(layout.stride));
-    if (!ok) state.SkipWithError("write failed");
+    if (who != 1) {
+      const double t = threadCpuSeconds();
+      contest.ours();
+      ours += threadCpuSeconds() - t;
+    }
+    if (who != 0) {
+      const double t = threadCpuSeconds();
+      contest.giflib();
+      giflib += threadCpuSeconds() - t;
+    }
   }
   state.SetItemsProcessed(state.iterations() * int64_t(img.width) * img.height);
+  if (who == 2) state.counters["giflib/Pixmo32"] = giflib / ours;
   std::remove(path.c_str());
 }
 
-void Decode_Pixmo32(benchmark::State& s) { decodeBenchmark(s, true); }
-void Decode_giflib(benchmark::State& s) { decodeBenchmark(s, false); }
-void Encode_Pixmo32(benchmark::State& s) { encodeBenchmark(s, true); }
-void Encode_giflib(benchmark::State& s) { encodeBenchmark(s, false); }
+void Decode_Pixmo32(benchmark::State& s) { run(s, decodeContest, 0); }
+void Decode_giflib(benchmark::State& s) { run(s, decodeContest, 1); }
+void Ratio_Decode(benchmark::State& s) { run(s, decodeContest, 2); }
+void Encode_Pixmo32(benchmark::State& s) { run(s, encodeContest, 0); }
+void Encode_giflib(benchmark::State& s) { run(s, encodeContest, 1); }
+void Ratio_Encode(benchmark::State& s) { run(s, encodeContest, 2); }
 
 }  // namespace
 
 BENCHMARK(Decode_Pixmo32)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(Decode_giflib)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(Ratio_Decode)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(Encode_Pixmo32)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(Encode_giflib)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(Ratio_Encode)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
