@@ -1,8 +1,18 @@
 #include "LzwEncoder.h"
 
+#include <bit>
 #include <cstring>
 
 namespace pixmo {
+
+namespace {
+
+uint64_t toLittleEndian(uint64_t v) {
+  if constexpr (std::endian::native == std::endian::big) return __builtin_bswap64(v);
+  return v;
+}
+
+}  // namespace
 
 LzwEncoder::LzwEncoder(int minCodeSize, std::vector<uint8_t>& out)
     : m_minCodeSize(minCodeSize), m_clear(1 << minCodeSize), m_out(out) {
@@ -20,20 +30,29 @@ void LzwEncoder::resetTable() {
 
 // The slot that holds (prefix, suffix), or the empty slot where it belongs:
 // start at ((suffix << 5) ^ prefix) mod 5003, then step forward by 1, 3, 5, ...
+// The slots of four probes are known in advance, so they are loaded together.
 int LzwEncoder::findSlot(int prefix, int suffix) const {
   const uint32_t key = uint32_t(suffix) << 12 | uint32_t(prefix);
-  int slot = (suffix << 5) ^ prefix;  // below 8192, so one subtraction is the modulo
-  if (slot >= kSlots) slot -= kSlots;
-  for (int step = 1; step < 2 * kSlots; step += 2) {
-    const uint32_t entry = m_slots[slot];
-    if (entry == kEmpty || entry >> 12 == key) return slot;
-    slot += step;
-    while (slot >= kSlots) slot -= kSlots;
+  auto wrap = [](int slot) {
+    if (slot >= kSlots) slot -= kSlots;
+    return slot >= kSlots ? slot - kSlots : slot;
+  };
+  auto holds = [&](uint32_t entry) { return entry == kEmpty || entry >> 12 == key; };
+  int slot = wrap((suffix << 5) ^ prefix);
+  // Stepping by odd numbers reaches (5003 + 1) / 2 different slots in as many probes.
+  for (int step = 1; step < kSlots + 1; step += 8) {
+    const int s1 = wrap(slot + step), s2 = wrap(s1 + step + 2), s3 = wrap(s2 + step + 4);
+    const uint32_t e0 = m_slots[slot], e1 = m_slots[s1], e2 = m_slots[s2], e3 = m_slots[s3];
+    if (holds(e0)) return slot;
+    if (holds(e1)) return s1;
+    if (holds(e2)) return s2;
+    if (holds(e3)) return s3;
+    slot = wrap(s3 + step + 6);
   }
-  // The stepped probe reaches only half the slots; should all of them be
-  // taken, any slot found the same way on lookup and insertion will do.
+  // Should all of those be taken, any slot found the same way on lookup and
+  // insertion will do.
   for (slot = 0; slot < kSlots; ++slot)
-    if (m_slots[slot] == kEmpty || m_slots[slot] >> 12 == key) break;
+    if (holds(m_slots[slot])) break;
   return slot;
 }
 
@@ -97,14 +116,15 @@ void LzwEncoder::emit(int code) {
   // A sub-block goes out once more than 2007 bits wait (251 or 252 bytes);
   // the unfinished byte stays behind for the next block.
   if (m_blockBytes * 8 + m_bitCount > 2007) writeBlock();
-  // Locals, since the byte stores below could alias any member.
+  // Without branches: store 8 bytes, keep the whole ones (at most two).
   uint64_t bits = m_bits | uint64_t(code) << m_bitCount;
-  int count = m_bitCount + m_width;
-  size_t used = m_blockBytes;
-  for (; count >= 8; count -= 8, bits >>= 8) m_block[used++] = static_cast<uint8_t>(bits);
-  m_bits = bits;
-  m_bitCount = count;
-  m_blockBytes = used;
+  const int count = m_bitCount + m_width;
+  const uint64_t stored = toLittleEndian(bits);
+  std::memcpy(m_block + m_blockBytes, &stored, 8);
+  const int whole = count >> 3;
+  m_blockBytes += size_t(whole);
+  m_bits = bits >> (8 * whole);
+  m_bitCount = count & 7;
 }
 
 }  // namespace pixmo

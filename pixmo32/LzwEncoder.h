@@ -41,7 +41,7 @@ class LzwEncoder {
   int m_current = -1;
 
   std::vector<uint8_t>& m_out;
-  uint8_t m_block[256];
+  uint8_t m_block[256 + 8];  // 8 bytes of room for whole-word stores
   size_t m_blockBytes = 0;
   uint64_t m_bits = 0;
   int m_bitCount = 0;
