@@ -6,7 +6,6 @@
 #include <new>
 #include <pthread.h>
 #include <sched.h>
-#include <thread>
 
 #include "ErrorState.h"
 
@@ -157,20 +156,24 @@ void startAnimation(PixmoAnimation* animation, const PixmoWindow& window, int x,
   animation->window = window;
   animation->x = x;
   animation->y = y;
-  std::thread worker(play, animation);
+  animation->worker = std::thread(play, animation);
   // Idle priority: an animation never competes with the program's own work.
   sched_param idle{};
-  pthread_setschedparam(worker.native_handle(), SCHED_IDLE, &idle);
-  worker.detach();
+  pthread_setschedparam(animation->worker.native_handle(), SCHED_IDLE, &idle);
 }
 
 void stopAnimation(PixmoAnimation* animation, int timeoutMs) {
+  bool finished;
   {
     std::unique_lock lock(animation->mutex);
     animation->stop = true;
     animation->wake.notify_all();
-    animation->wake.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return animation->finished; });
+    finished = animation->wake.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                        [&] { return animation->finished; });
   }
+  // A finished worker only has its share of the record left to give up.
+  if (finished) animation->worker.join();
+  else animation->worker.detach();
   release(animation);
 }
 

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "ScreenImage.h"
@@ -45,6 +46,7 @@ struct PixmoAnimation {
   int x = 0;
   int y = 0;
 
+  std::thread worker;
   std::mutex mutex;
   std::condition_variable wake;
   bool stop = false;      // guarded by mutex
@@ -64,8 +66,9 @@ PixmoAnimation* prepareAnimation(const uint8_t* data, size_t size, int mode, uin
 // Starts the worker thread, at idle priority.
 void startAnimation(PixmoAnimation* animation, const PixmoWindow& window, int x, int y);
 
-// Sets the stop flag, waits up to timeoutMs for the worker and gives up the
-// caller's share of the record.
+// Sets the stop flag, waits up to timeoutMs for the worker to end and gives
+// up the caller's share of the record. A worker that does not end in time
+// is left to release the record itself.
 void stopAnimation(PixmoAnimation* animation, int timeoutMs);
 
 }  // namespace pixmo

@@ -365,3 +365,21 @@ TEST(Pixmo32Codec, FailedWritesLeaveNoNewFileAndKeepAnOldOne) {
 }
 
 }  // namespace
+
+#include <dlfcn.h>
+
+namespace {
+
+TEST(Pixmo32Library, ExportsTheInterfaceAndNothingElse) {
+  void* library = dlopen(PIXMO32_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+  ASSERT_TRUE(library) << dlerror();
+  for (const char* name : {"GetFileExtension", "GetLibraryVersion", "GetCopyright", "GetNotice", "GetError",
+                           "GetFileInformation", "ReadGraphicFile", "WriteGraphicFile", "dzBitmapsFromGif",
+                           "dzPlayGif", "dzPlayGifOnce", "dzStopGif", "PixmoBitmapPixels", "PixmoPaletteEntries",
+                           "PixmoDeleteObject"})
+    EXPECT_TRUE(dlsym(library, name)) << name;
+  EXPECT_FALSE(dlsym(library, "_ZN5pixmo8setErrorEt"));
+  dlclose(library);
+}
+
+}  // namespace
