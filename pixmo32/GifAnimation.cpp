@@ -156,7 +156,7 @@ void startAnimation(PixmoAnimation* animation, const PixmoWindow& window, int x,
   animation->window = window;
   animation->x = x;
   animation->y = y;
-  animation->worker = std::thread(play, animation);
+  animation->worker = std::thread([animation] { play(animation); });
   // Idle priority: an animation never competes with the program's own work.
   sched_param idle{};
   pthread_setschedparam(animation->worker.native_handle(), SCHED_IDLE, &idle);

@@ -107,15 +107,16 @@ class RowAssembler {
  public:
   RowAssembler(const ImageShape& shape, RowSink& sink)
       : m_shape(shape), m_sink(sink), m_done(shape.width <= 0 || shape.height <= 0) {
-    m_buffer.resize(std::max<size_t>(2 * size_t(std::max(shape.width, 0)), 65536) + kMaxString + kSlack);
+    m_size = std::max<size_t>(2 * size_t(std::max(shape.width, 0)), 65536) + kMaxString + kSlack;
+    m_buffer.reset(new uint8_t[m_size]);  // only decoded bytes are ever delivered
   }
 
   bool done() const { return m_done; }
-  uint8_t* cursor() { return m_buffer.data() + m_used; }
+  uint8_t* cursor() { return m_buffer.get() + m_used; }
 
   void advance(size_t n) {
     m_used += n;
-    if (m_used + kMaxString + kSlack > m_buffer.size()) flush();
+    if (m_used + kMaxString + kSlack > m_size) flush();
   }
 
   // Delivers every complete row held; the rest of a row moves to the front.
@@ -124,10 +125,10 @@ class RowAssembler {
     const size_t width = size_t(m_shape.width);
     size_t offset = 0;
     for (; m_used - offset >= width && !m_done; offset += width) {
-      m_sink.putRow(imageRow(), m_buffer.data() + offset);
+      m_sink.putRow(imageRow(), m_buffer.get() + offset);
       m_done = ++m_rowsDone == m_shape.height;
     }
-    std::memmove(m_buffer.data(), m_buffer.data() + offset, m_used - offset);
+    std::memmove(m_buffer.get(), m_buffer.get() + offset, m_used - offset);
     m_used -= offset;
   }
 
@@ -145,7 +146,8 @@ class RowAssembler {
 
   const ImageShape& m_shape;
   RowSink& m_sink;
-  std::vector<uint8_t> m_buffer;
+  std::unique_ptr<uint8_t[]> m_buffer;
+  size_t m_size;
   size_t m_used = 0;
   int m_rowsDone = 0;
   int m_pass = 0;
@@ -210,7 +212,7 @@ uint16_t decodeLzw(ByteReader& in, int minCodeSize, const ImageShape& shape, Row
   try {
     CodeStream stream;
     stream.read(in);
-    auto table = std::make_unique<StringTable>();
+    std::unique_ptr<StringTable> table(new StringTable);  // entries are written before they are read
     RowAssembler rows(shape, sink);
     uint64_t bit = 0;
     const uint16_t result = decode(stream, minCodeSize, *table, rows, bit);

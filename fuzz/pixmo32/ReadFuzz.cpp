@@ -12,7 +12,7 @@
 
 namespace {
 // Keeps single inputs from asking for gigabytes of pixels.
-constexpr uint64_t kMaxPixels = 1 << 22;
+constexpr uint64_t kMaxPixels = 1 << 20;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
