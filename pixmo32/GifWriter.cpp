@@ -1,11 +1,10 @@
 #include "GifWriter.h"
 
+#include <cerrno>
 #include <cstdio>
-#include <filesystem>
+#include <fcntl.h>
 #include <new>
 #include <string>
-#include <system_error>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "ErrorState.h"
@@ -92,17 +91,20 @@ uint16_t encodeGif(const uint8_t* block, std::vector<uint8_t>& out) {
 }
 
 uint16_t writeGifFile(const char* path, const uint8_t* block) {
-  namespace fs = std::filesystem;
   if (!path) return kCreateError;
-  const std::string temporary = std::string(path) + ".pixmo-XXXXXX";
-  std::vector<char> name(temporary.begin(), temporary.end());
-  name.push_back('\0');
-  const int fd = mkstemp(name.data());
+  // A new name beside the target; O_EXCL never takes over an existing file.
+  std::string temporary;
+  int fd = -1;
+  for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+    temporary = std::string(path) + ".pixmo-" + std::to_string(getpid()) + "-" + std::to_string(attempt);
+    fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) break;
+  }
   if (fd < 0) return kCreateError;
   FILE* file = fdopen(fd, "wb");
   if (!file) {
     close(fd);
-    unlink(name.data());
+    unlink(temporary.c_str());
     return kCreateError;
   }
 
@@ -110,15 +112,8 @@ uint16_t writeGifFile(const char* path, const uint8_t* block) {
   uint16_t result = encodeGif(block, bytes);
   if (result == kNoError && std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) result = kWriteError;
   if (std::fclose(file) != 0 && result == kNoError) result = kWriteError;
-  if (result == kNoError) {
-    // mkstemp makes the file private; a picture gets the usual permissions.
-    const mode_t mask = umask(0);
-    umask(mask);
-    std::error_code ignored;
-    fs::permissions(name.data(), static_cast<fs::perms>(0666 & ~mask), ignored);
-    if (std::rename(name.data(), path) != 0) result = kCreateError;
-  }
-  if (result != kNoError) unlink(name.data());
+  if (result == kNoError && std::rename(temporary.c_str(), path) != 0) result = kCreateError;
+  if (result != kNoError) unlink(temporary.c_str());
   return result;
 }
 
