@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <memory>
 #include <new>
 #include <string>
 #include <unistd.h>
@@ -65,8 +66,10 @@ uint16_t encodeGif(const uint8_t* block, std::vector<uint8_t>& out) {
     const int minCodeSize = bits < 2 ? 2 : bits;
     out.push_back(static_cast<uint8_t>(minCodeSize));
 
+    std::unique_ptr<LzwEncoder> tables(new (std::nothrow) LzwEncoder(minCodeSize, out));
+    if (!tables) return kCreateError;
+    LzwEncoder& encoder = *tables;
     // The top image row is the last one in the block.
-    LzwEncoder encoder(minCodeSize, out);
     std::vector<uint8_t> pixels(static_cast<size_t>(width));
     const int perByte = 8 / bits;
     const int mask = (1 << bits) - 1;

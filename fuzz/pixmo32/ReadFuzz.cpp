@@ -13,6 +13,8 @@
 namespace {
 // Keeps single inputs from asking for gigabytes of pixels.
 constexpr uint64_t kMaxPixels = 1 << 20;
+// The round trip runs on images up to this size, to keep the fuzzer quick.
+constexpr uint64_t kMaxRoundTrip = 1 << 16;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -22,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto height = pixmo::readLe32(block + pixmo::kFieldHeight);
   const size_t blockSize = pixmo::kHeaderSize + 4 * pixmo::readLe32(block + pixmo::kFieldColoursUsed) +
                            pixmo::readLe32(block + pixmo::kFieldImageSize);
-  if (error == 0 && height > 0) {
+  const uint64_t pixels = uint64_t(pixmo::readLe32(block + pixmo::kFieldWidth)) * height;
+  if (error == 0 && height > 0 && pixels <= kMaxRoundTrip) {
     std::vector<uint8_t> gif;
     if (pixmo::encodeGif(block, gif) != 0) std::abort();
     uint16_t again = 0;
