@@ -97,7 +97,12 @@ void LzwEncoder::put(const uint8_t* pixels, size_t count) {
 }
 
 void LzwEncoder::finish() {
-  if (m_current >= 0) emit(m_current);
+  if (m_current >= 0) {
+    emit(m_current);
+    // The reader adds an entry for this last code too, and may widen before
+    // the end code: so must the writer, or the end code is misread.
+    if (m_next == m_limit && m_width < 12) ++m_width;
+  }
   emit(m_clear + 1);
   if (m_bitCount > 0) m_block[m_blockBytes++] = static_cast<uint8_t>(m_bits);
   m_bitCount = 0;

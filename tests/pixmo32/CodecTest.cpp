@@ -338,7 +338,29 @@ TEST(Pixmo32Codec, WriterClearsAtAFullTableAndPacksBlocksOf251Or252Bytes) {
     ASSERT_TRUE(back.ok);
     EXPECT_EQ(back.indices, c.picture.indices);
     Block block(ReadGraphicFile(path.c_str()));
+    EXPECT_EQ(GetError(nullptr), 0);
     EXPECT_EQ(unpackBlock(block.get()).indices, c.picture.indices);
+  }
+}
+
+// Whatever the last code, the end code must follow at the width the reader
+// expects; lengths 1 to 150 pass every width change of short images.
+TEST(Pixmo32Codec, WrittenFilesReadBackWithoutError) {
+  TempDir dir;
+  const std::string path = dir.file("len.gif");
+  for (int bits : {1, 4, 8}) {
+    const Picture noise = makePicture(150, 1, bits, 31);
+    for (int pattern = 0; pattern < 3; ++pattern) {
+      for (int n = 1; n <= 150; ++n) {
+        Picture p{n, 1, bits, {}, noise.rgb};
+        for (int x = 0; x < n; ++x)
+          p.indices.push_back(pattern == 0 ? 1 : pattern == 1 ? uint8_t(x % 2) : noise.indices[size_t(x)]);
+        ASSERT_EQ(WriteGraphicFile(path.c_str(), makeBlock(p, bits).data()), 1);
+        Block block(ReadGraphicFile(path.c_str()));
+        ASSERT_EQ(GetError(nullptr), 0) << "bits " << bits << " pattern " << pattern << " length " << n;
+        ASSERT_EQ(unpackBlock(block.get()).indices, p.indices);
+      }
+    }
   }
 }
 
