@@ -33,7 +33,7 @@ void waitForStop(PixmoAnimation& a, int ms) {
   else a.wake.wait_for(lock, std::chrono::milliseconds(ms), [&] { return a.stop; });
 }
 
-void play(PixmoAnimation* a) {
+void playFrames(PixmoAnimation* a) {
   const int w = a->width, h = a->height;
   const size_t area = size_t(w) * size_t(h);
   std::vector<uint32_t> background(area, 0), composition;
@@ -64,7 +64,14 @@ void play(PixmoAnimation* a) {
     }
     playedAll = true;
   }
+}
 
+void play(PixmoAnimation* a) {
+  try {
+    playFrames(a);
+  } catch (const std::bad_alloc&) {
+    waitForStop(*a, -1);  // no room for the composition: nothing is shown
+  }
   a->frames.clear();
   g_loop.store(1);
   {
