@@ -1,3 +1,4 @@
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -387,8 +388,6 @@ TEST(Pixmo32Codec, FailedWritesLeaveNoNewFileAndKeepAnOldOne) {
 }
 
 }  // namespace
-
-#include <dlfcn.h>
 
 namespace {
 
