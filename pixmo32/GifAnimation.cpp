@@ -1,0 +1,224 @@
+#include "GifAnimation.h"
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <new>
+#include <pthread.h>
+#include <sched.h>
+
+#include "ErrorState.h"
+
+namespace pixmo {
+
+std::atomic<int> g_loop{1};
+
+namespace {
+
+constexpr int kStopTimeoutMs = 5000;
+
+void release(PixmoAnimation* animation) {
+  if (animation->owners.fetch_sub(1, std::memory_order_acq_rel) == 1) delete animation;
+}
+
+bool stopRequested(PixmoAnimation& a) {
+  std::lock_guard lock(a.mutex);
+  return a.stop;
+}
+
+// Waits until the stop flag is set, or at most ms milliseconds when ms >= 0.
+void waitForStop(PixmoAnimation& a, int ms) {
+  std::unique_lock lock(a.mutex);
+  if (ms < 0) a.wake.wait(lock, [&] { return a.stop; });
+  else a.wake.wait_for(lock, std::chrono::milliseconds(ms), [&] { return a.stop; });
+}
+
+void playFrames(PixmoAnimation* a) {
+  const int w = a->width, h = a->height;
+  const size_t area = size_t(w) * size_t(h);
+  std::vector<uint32_t> background(area, 0), composition;
+  if (a->window.capture && area > 0 && !a->window.capture(a->window.context, a->x, a->y, w, h, background.data()))
+    std::fill(background.begin(), background.end(), 0);
+  composition = background;
+
+  bool playedAll = false;
+  while (!stopRequested(*a)) {
+    if (a->frames.empty() || (playedAll && g_loop.load() == 0)) {
+      waitForStop(*a, -1);
+      break;
+    }
+    for (const Frame& frame : a->frames) {
+      if (stopRequested(*a)) break;
+      // Disposal applies before the frame that carries it, from the first background.
+      const int disposal = frame.control.disposal();
+      if (disposal == 2 || disposal == 3) composition = background;
+      drawFrame(frame, composition, w, h);
+      if (frame.palette && a->window.usePalette) a->window.usePalette(a->window.context, frame.palette.get());
+      a->window.show(a->window.context, a->x, a->y, w, h, composition.data());
+      if (a->frames.size() == 1) {
+        // A single image is drawn once.
+        std::lock_guard lock(a->mutex);
+        a->stop = true;
+      }
+      waitForStop(*a, frameDelayMs(frame.control));
+    }
+    playedAll = true;
+  }
+}
+
+void play(PixmoAnimation* a) {
+  try {
+    playFrames(a);
+  } catch (const std::bad_alloc&) {
+    waitForStop(*a, -1);  // no room for the composition: nothing is shown
+  }
+  a->frames.clear();
+  g_loop.store(1);
+  {
+    std::lock_guard lock(a->mutex);
+    a->finished = true;
+  }
+  a->wake.notify_all();
+  release(a);
+}
+
+}  // namespace
+
+int frameDelayMs(const ControlExtension& control) {
+  const int delay = control.delay();
+  return delay >= 6 ? delay * 10 : 60;
+}
+
+void drawFrame(const Frame& frame, std::vector<uint32_t>& composition, int width, int height) {
+  const PixmoBitmap& image = *frame.image;
+  const int left = frame.header.left(), top = frame.header.top();
+  const int right = std::min(left + image.width, width), bottom = std::min(top + image.height, height);
+  if (right <= left) return;
+  for (int y = top; y < bottom; ++y) {
+    uint32_t* out = composition.data() + size_t(y) * width + left;
+    const size_t row = size_t(y - top) * image.width;
+    const uint32_t* source = image.pixels.data() + row;
+    if (frame.mask) {
+      const uint32_t* mask = frame.mask->pixels.data() + row;
+      for (int x = 0; x < right - left; ++x) out[x] = (out[x] & mask[x]) ^ source[x];
+    } else {
+      std::copy(source, source + (right - left), out);
+    }
+  }
+}
+
+PixmoAnimation* prepareAnimation(const uint8_t* data, size_t size, int mode, uint16_t& error, uint64_t maxPixels) {
+  error = kNoError;
+  ByteReader in(data, size);
+  std::unique_ptr<PixmoAnimation> a;
+  try {
+    a = std::make_unique<PixmoAnimation>();
+    GifHeader header;
+    if ((error = readGifHeader(in, header))) return nullptr;
+    a->header = header.bytes;
+    a->width = header.screenWidth();
+    a->height = header.screenHeight();
+    uint64_t budget = maxPixels;
+    std::optional<ControlExtension> pending;
+    for (int c = in.byte(); c >= 0; c = in.byte()) {
+      if (c == '!') readExtension(in, &pending);
+      if (c != ',') continue;
+      Frame& frame = a->frames.emplace_back();
+      if (pending) frame.control = *pending;
+      pending.reset();
+      if (const uint16_t headerError = readImageHeader(in, header, frame.header)) {
+        error = headerError;
+        return nullptr;
+      }
+      a->width = std::max(a->width, frame.header.width());
+      a->height = std::max(a->height, frame.header.height());
+      const uint64_t pixels = uint64_t(frame.header.width()) * uint64_t(frame.header.height());
+      ScreenImage screen;
+      if (pixels > budget || !decodeScreenImage(in, frame.header, frame.control, mode, screen)) {
+        error = kNoMemory;
+        return nullptr;
+      }
+      budget -= pixels;
+      if (screen.decodeResult) error = screen.decodeResult;
+      frame.image = std::move(screen.image);
+      frame.mask = std::move(screen.mask);
+      frame.palette = std::move(screen.palette);
+    }
+    if (uint64_t(a->width) * uint64_t(a->height) > budget) {
+      error = kNoMemory;
+      return nullptr;
+    }
+    a->header[6] = static_cast<uint8_t>(a->width);
+    a->header[7] = static_cast<uint8_t>(a->width >> 8);
+    a->header[8] = static_cast<uint8_t>(a->height);
+    a->header[9] = static_cast<uint8_t>(a->height >> 8);
+  } catch (const std::bad_alloc&) {
+    error = kNoMemory;
+    return nullptr;
+  }
+  return a.release();
+}
+
+void startAnimation(PixmoAnimation* animation, const PixmoWindow& window, int x, int y) {
+  animation->window = window;
+  animation->x = x;
+  animation->y = y;
+  animation->worker = std::thread([animation] { play(animation); });
+  // Idle priority: an animation never competes with the program's own work.
+  sched_param idle{};
+  pthread_setschedparam(animation->worker.native_handle(), SCHED_IDLE, &idle);
+}
+
+void stopAnimation(PixmoAnimation* animation, int timeoutMs) {
+  bool finished;
+  {
+    std::unique_lock lock(animation->mutex);
+    animation->stop = true;
+    animation->wake.notify_all();
+    finished = animation->wake.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                        [&] { return animation->finished; });
+  }
+  // A finished worker only has its share of the record left to give up.
+  if (finished) animation->worker.join();
+  else animation->worker.detach();
+  release(animation);
+}
+
+}  // namespace pixmo
+
+namespace {
+
+PixmoAnimation* playGif(const PixmoWindow* window, int x, int y, const char* path, unsigned short mode) {
+  using namespace pixmo;
+  std::vector<uint8_t> bytes;
+  if (!window || !window->show) return nullptr;
+  if (!path || !loadFile(path, bytes)) {
+    setError(kOpenError);
+    return nullptr;
+  }
+  uint16_t error = kNoError;
+  PixmoAnimation* animation = prepareAnimation(bytes.data(), bytes.size(), mode, error);
+  setError(error);
+  if (animation) startAnimation(animation, *window, x, y);
+  return animation;
+}
+
+}  // namespace
+
+extern "C" {
+
+PixmoAnimation* dzPlayGif(const PixmoWindow* window, int x, int y, const char* path, unsigned short mode) {
+  return playGif(window, x, y, path, mode);
+}
+
+PixmoAnimation* dzPlayGifOnce(const PixmoWindow* window, int x, int y, const char* path, unsigned short mode) {
+  pixmo::g_loop.store(0);
+  return playGif(window, x, y, path, mode);
+}
+
+int dzStopGif(PixmoAnimation* animation) {
+  if (animation) pixmo::stopAnimation(animation, pixmo::kStopTimeoutMs);
+  return 1;
+}
+
+}  // extern "C"

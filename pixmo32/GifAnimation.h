@@ -1,0 +1,74 @@
+// Animated GIF playback: every image is decoded up front in the caller's
+// thread, then one worker thread per animation composes and shows frames.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "ScreenImage.h"
+
+namespace pixmo {
+
+struct Frame {
+  ControlExtension control;  // zeros when no extension preceded the image
+  ImageHeader header;
+  BitmapPtr image;
+  BitmapPtr mask;
+  PalettePtr palette;
+};
+
+// Milliseconds a frame stays: its delay, or 60 ms for delays below 6/100 s.
+int frameDelayMs(const ControlExtension& control);
+
+// Draws a frame into a composition of width * height pixels: through its
+// mask (AND, then XOR of the image) when it is transparent, else as a copy;
+// the part outside the composition is clipped.
+void drawFrame(const Frame& frame, std::vector<uint32_t>& composition, int width, int height);
+
+// The process-wide loop flag: 0 while a dzPlayGifOnce animation runs.
+extern std::atomic<int> g_loop;
+
+}  // namespace pixmo
+
+struct PixmoAnimation {
+  std::array<uint8_t, 13> header{};  // screen width and height raised to the largest image
+  int width = 0;
+  int height = 0;
+  std::vector<pixmo::Frame> frames;
+
+  PixmoWindow window{};
+  int x = 0;
+  int y = 0;
+
+  std::thread worker;
+  std::mutex mutex;
+  std::condition_variable wake;
+  bool stop = false;      // guarded by mutex
+  bool finished = false;  // guarded by mutex: the worker has let go of the window
+  // The record goes once both the worker has ended and dzStopGif has been called.
+  std::atomic<int> owners{2};
+};
+
+namespace pixmo {
+
+// Decodes every image of a GIF held in memory; null when it is not a GIF, an
+// image header is cut short or memory runs out (more than maxPixels pixels
+// in all counts as such). Damaged image data only sets error.
+PixmoAnimation* prepareAnimation(const uint8_t* data, size_t size, int mode, uint16_t& error,
+                                 uint64_t maxPixels = UINT64_MAX);
+
+// Starts the worker thread, at idle priority.
+void startAnimation(PixmoAnimation* animation, const PixmoWindow& window, int x, int y);
+
+// Sets the stop flag, waits up to timeoutMs for the worker to end and gives
+// up the caller's share of the record. A worker that does not end in time
+// is left to release the record itself.
+void stopAnimation(PixmoAnimation* animation, int timeoutMs);
+
+}  // namespace pixmo

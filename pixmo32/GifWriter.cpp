@@ -1,0 +1,123 @@
+#include "GifWriter.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <memory>
+#include <new>
+#include <string>
+#include <unistd.h>
+
+#include "ErrorState.h"
+#include "LzwEncoder.h"
+#include "PackedBitmap.h"
+
+namespace pixmo {
+
+namespace {
+
+void putLe16(std::vector<uint8_t>& out, int v) {
+  out.push_back(static_cast<uint8_t>(v));
+  out.push_back(static_cast<uint8_t>(v >> 8));
+}
+
+}  // namespace
+
+uint16_t encodeGif(const uint8_t* block, std::vector<uint8_t>& out) {
+  if (!block) return kNoMemory;
+  const int bits = readLe16(block + kFieldBits);
+  if (bits >= 9) return kTooManyBits;
+  const auto width = static_cast<int32_t>(readLe32(block + kFieldWidth));
+  const auto height = static_cast<int32_t>(readLe32(block + kFieldHeight));
+  // GIF stores sizes in 16 bits; top-down blocks (negative height) and
+  // pixel sizes that do not divide a byte are not written.
+  if (width < 0 || width > 0xFFFF || height < 0 || height > 0xFFFF) return kWriteError;
+  if (bits != 1 && bits != 2 && bits != 4 && bits != 8) return kWriteError;
+
+  const size_t headerSize = readLe32(block + kFieldHeaderSize);
+  // Colours used 0 means the full 2^bits, as everywhere else for such blocks.
+  size_t colours = readLe32(block + kFieldColoursUsed);
+  if (colours == 0 || colours > (size_t(1) << bits)) colours = size_t(1) << bits;
+  const uint8_t* table = block + headerSize;
+  const uint8_t* rows = table + 4 * colours;
+  const size_t stride = 4 * ((size_t(width) * bits + 31) / 32);
+
+  try {
+    out.clear();
+    out.reserve(size_t(width) * size_t(height) / 2 + 1024);
+    for (const char c : {'G', 'I', 'F', '8', '9', 'a'}) out.push_back(static_cast<uint8_t>(c));
+    putLe16(out, width);
+    putLe16(out, height);
+    out.push_back(static_cast<uint8_t>(0x80 | (bits - 1) << 4 | (bits - 1)));
+    out.push_back(0);  // background colour
+    out.push_back(0);  // aspect ratio
+    for (size_t i = 0; i < (size_t(1) << bits); ++i) {
+      const bool used = i < colours;
+      out.push_back(used ? table[4 * i + 2] : 0);
+      out.push_back(used ? table[4 * i + 1] : 0);
+      out.push_back(used ? table[4 * i] : 0);
+    }
+    out.push_back(',');
+    putLe16(out, 0);
+    putLe16(out, 0);
+    putLe16(out, width);
+    putLe16(out, height);
+    out.push_back(static_cast<uint8_t>(bits - 1));  // no local table, not interlaced
+    const int minCodeSize = bits < 2 ? 2 : bits;
+    out.push_back(static_cast<uint8_t>(minCodeSize));
+
+    std::unique_ptr<LzwEncoder> tables(new (std::nothrow) LzwEncoder(minCodeSize, out));
+    if (!tables) return kCreateError;
+    LzwEncoder& encoder = *tables;
+    // The top image row is the last one in the block.
+    std::vector<uint8_t> pixels(static_cast<size_t>(width));
+    const int perByte = 8 / bits;
+    const int mask = (1 << bits) - 1;
+    for (int y = height - 1; y >= 0; --y) {
+      const uint8_t* row = rows + size_t(y) * stride;
+      if (bits == 8) {
+        encoder.put(row, size_t(width));
+        continue;
+      }
+      for (int x = 0; x < width; ++x) {
+        const int shift = 8 - bits * (x % perByte + 1);
+        pixels[x] = static_cast<uint8_t>((row[x / perByte] >> shift) & mask);
+      }
+      encoder.put(pixels.data(), size_t(width));
+    }
+    encoder.finish();
+    out.push_back(';');
+  } catch (const std::bad_alloc&) {
+    return kWriteError;
+  }
+  return kNoError;
+}
+
+uint16_t writeGifFile(const char* path, const uint8_t* block) {
+  if (!path) return kCreateError;
+  // A new name beside the target; O_EXCL never takes over an existing file.
+  std::string temporary;
+  int fd = -1;
+  for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+    temporary = std::string(path) + ".pixmo-" + std::to_string(getpid()) + "-" + std::to_string(attempt);
+    fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) return kCreateError;
+  FILE* file = fdopen(fd, "wb");
+  if (!file) {
+    close(fd);
+    unlink(temporary.c_str());
+    return kCreateError;
+  }
+
+  std::vector<uint8_t> bytes;
+  uint16_t result = encodeGif(block, bytes);
+  if (result == kNoError && std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) result = kWriteError;
+  if (std::fclose(file) != 0 && result == kNoError) result = kWriteError;
+  if (result == kNoError && std::rename(temporary.c_str(), path) != 0) result = kCreateError;
+  if (result != kNoError) unlink(temporary.c_str());
+  return result;
+}
+
+}  // namespace pixmo

@@ -1,0 +1,31 @@
+// GIF's variable-length-code LZW decoder.
+#pragma once
+
+#include <cstdint>
+
+#include "ByteReader.h"
+
+namespace pixmo {
+
+// Receives each completed row of colour indices, in image row numbers
+// (interlaced images arrive in their pass order).
+class RowSink {
+ public:
+  virtual ~RowSink() = default;
+  virtual void putRow(int imageRow, const uint8_t* indices) = 0;
+};
+
+struct ImageShape {
+  int width = 0;
+  int height = 0;
+  bool interlaced = false;
+};
+
+// Decodes the data sub-blocks that follow the minimum code size byte.
+// Returns 0 when the end code is reached, 2 for bad or missing data, 4 when
+// memory runs out. Rows completed before an error have been delivered; a
+// partial row and pixels beyond the last row are dropped. Afterwards the
+// reader stands behind the sub-block that held the last code read.
+uint16_t decodeLzw(ByteReader& in, int minCodeSize, const ImageShape& shape, RowSink& sink);
+
+}  // namespace pixmo

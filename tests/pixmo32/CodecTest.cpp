@@ -1,0 +1,406 @@
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
+#include "GifTestSupport.h"
+#include "Pixmo32.h"
+
+using namespace pixmo_test;
+
+namespace {
+
+struct FreeBlock {
+  void operator()(void* p) const { std::free(p); }
+};
+using Block = std::unique_ptr<void, FreeBlock>;
+
+std::string lastMessage() {
+  char text[64] = {};
+  GetError(text);
+  return text;
+}
+
+// The bits per pixel of the block for a GIF colour table of 2^b entries.
+int blockBits(int b) { return b == 1 ? 1 : b <= 4 ? 4 : 8; }
+
+// What giflib decodes, ReadGraphicFile must give: pixels and colour table,
+// entries beyond the GIF's own table being 0.
+void expectSameAsGiflib(const std::string& path) {
+  const Decoded reference = decodeWithGiflib(path);
+  ASSERT_TRUE(reference.ok);
+  Block block(ReadGraphicFile(path.c_str()));
+  ASSERT_TRUE(block);
+  EXPECT_EQ(GetError(nullptr), 0);
+  const Unpacked ours = unpackBlock(block.get());
+  EXPECT_EQ(ours.width, reference.width);
+  EXPECT_EQ(ours.height, reference.height);
+  int b = 1;
+  while ((3u << b) < reference.rgb.size()) ++b;
+  EXPECT_EQ(ours.bits, blockBits(b));
+  EXPECT_EQ(ours.coloursUsed, 1u << ours.bits);
+  EXPECT_EQ(ours.imageSize, 4 * ((ours.width * ours.bits + 31) / 32) * uint32_t(ours.height));
+  std::vector<uint8_t> table = reference.rgb;
+  table.resize(3 * ours.coloursUsed, 0);
+  EXPECT_EQ(ours.rgb, table);
+  EXPECT_EQ(ours.indices, reference.indices);
+}
+
+TEST(Pixmo32Codec, DescribesItself) {
+  EXPECT_STREQ(GetFileExtension(), "GIF");
+  EXPECT_EQ(GetLibraryVersion(), 256);
+  EXPECT_STREQ(GetNotice(), "GIF supports from one to eight bits of color.\n\n");
+  EXPECT_NE(std::strlen(GetCopyright()), 0u);
+}
+
+// The corpus is made by giflib's encoder and by this library's writer.
+TEST(Pixmo32Codec, DecodesLikeGiflib) {
+  TempDir dir;
+  for (int b = 1; b <= 8; ++b) {
+    for (bool interlaced : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "b=" << b << " interlaced=" << interlaced);
+      const Picture picture = makePicture(37, 23, b, uint32_t(b));
+      const std::string path = dir.file("giflib.gif");
+      writeWithGiflib(path, picture, {interlaced, false, -1});
+      expectSameAsGiflib(path);
+    }
+  }
+  for (int bits : {1, 4, 8}) {
+    SCOPED_TRACE(testing::Message() << "written by Pixmo32, bits=" << bits);
+    const Picture picture = makePicture(50, 31, bits, 99);
+    const std::string path = dir.file("own.gif");
+    ASSERT_EQ(WriteGraphicFile(path.c_str(), makeBlock(picture, bits).data()), 1);
+    expectSameAsGiflib(path);
+  }
+
+  const Picture picture = makePicture(40, 30, 5, 7);
+  {
+    SCOPED_TRACE("local colour table");
+    const std::string path = dir.file("local.gif");
+    writeWithGiflib(path, picture, {false, true, -1});
+    expectSameAsGiflib(path);
+  }
+  {
+    SCOPED_TRACE("transparency");
+    const std::string path = dir.file("transparent.gif");
+    writeWithGiflib(path, picture, {true, false, 3});
+    expectSameAsGiflib(path);
+  }
+  {
+    SCOPED_TRACE("128-byte prefix");
+    const std::string path = dir.file("plain.gif");
+    writeWithGiflib(path, picture, {});
+    std::vector<uint8_t> prefixed(128, 'x');
+    const auto plain = readBytes(path);
+    prefixed.insert(prefixed.end(), plain.begin(), plain.end());
+    Block expected(ReadGraphicFile(path.c_str()));
+    Block actual(ReadGraphicFile(dir.write("prefixed.gif", prefixed).c_str()));
+    ASSERT_TRUE(actual);
+    EXPECT_EQ(unpackBlock(actual.get()).indices, unpackBlock(expected.get()).indices);
+    EXPECT_EQ(unpackBlock(actual.get()).rgb, unpackBlock(expected.get()).rgb);
+  }
+  {
+    SCOPED_TRACE("4096 codes, clear code from giflib");
+    const Picture noise = makePicture(300, 200, 8, 3);
+    const std::string path = dir.file("full.gif");
+    writeWithGiflib(path, noise, {});
+    expectSameAsGiflib(path);
+  }
+  {
+    SCOPED_TRACE("4096 codes, no clear code: the full table goes on being used");
+    const Picture noise = makePicture(300, 200, 8, 4);
+    const std::string path = dir.write(
+        "noclear.gif", GifBuilder(300, 200, 8, noise.rgb)
+                           .bytes({','}).bytes({0, 0, 0, 0, 44, 1, 200, 0, 0, 8})
+                           .bytes(lzwData(noise.indices, 8, false)).trailer().data);
+    expectSameAsGiflib(path);
+  }
+}
+
+TEST(Pixmo32Codec, TruncatedDataKeepsTheRowsDecodedBeforeIt) {
+  TempDir dir;
+  const Picture picture = makePicture(64, 64, 8, 11);
+  const std::string full = dir.file("full.gif");
+  writeWithGiflib(full, picture, {});
+  auto bytes = readBytes(full);
+  bytes.resize(bytes.size() / 2);
+  const std::string cut = dir.write("cut.gif", bytes);
+
+  const Decoded reference = decodeWithGiflib(cut);
+  ASSERT_FALSE(reference.ok);
+  ASSERT_GT(reference.rowsDecoded, 0);
+  Block block(ReadGraphicFile(cut.c_str()));
+  ASSERT_TRUE(block);
+  EXPECT_EQ(GetError(nullptr), 2);
+  const Unpacked ours = unpackBlock(block.get());
+  const size_t decoded = size_t(reference.rowsDecoded) * 64;
+  EXPECT_TRUE(std::equal(ours.indices.begin(), ours.indices.begin() + decoded, picture.indices.begin()));
+  // A row is stored only when complete.
+  EXPECT_EQ(ours.indices.back(), 0);
+}
+
+// Damaged and odd code streams of a 2 x 2 image, minimum code size 2
+// (clear 4, end 5), in 3-bit codes.
+TEST(Pixmo32Codec, CodeStreamCases) {
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> data;  // code size byte, sub-blocks
+    int error;
+    std::vector<uint8_t> pixels;
+  };
+  const Case cases[] = {
+      // clear 1 2 3 0 end, the last two codes already 4 bits wide
+      {"complete", {2, 3, 0x8C, 0x06, 0x05, 0}, 0, {1, 2, 3, 0}},
+      // the same without the end code: both rows are kept
+      {"no end code", {2, 2, 0x8C, 0x06, 0}, 2, {1, 2, 3, 0}},
+      {"no terminator either", {2, 2, 0x8C, 0x06}, 2, {1, 2, 3, 0}},
+      {"short sub-block", {2, 9, 0x8C, 0x06}, 2, {0, 0, 0, 0}},
+      // clear, then code 7, beyond the next free code 6
+      {"code beyond the table", {2, 1, 0x3C, 0}, 2, {0, 0, 0, 0}},
+      // clear, then code 6: the next free code without a previous string
+      {"next free code first", {2, 1, 0x34, 0}, 2, {0, 0, 0, 0}},
+      // clear 1 6 end: 6 is the previous string plus its first byte (1 1);
+      // the second row stays incomplete and is not stored
+      {"next free code", {2, 2, 0x8C, 0x0B, 0}, 0, {1, 1, 0, 0}},
+      {"code size 1", {1, 2, 0x8C, 0x06, 0}, 2, {0, 0, 0, 0}},
+      {"code size 9", {9, 2, 0x8C, 0x06, 0}, 2, {0, 0, 0, 0}},
+  };
+  TempDir dir;
+  const std::vector<uint8_t> rgb(12, 0x40);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GifBuilder gif(2, 2, 2, rgb);
+    gif.bytes({',', 0, 0, 0, 0, 2, 0, 2, 0, 0}).bytes(c.data);
+    Block block(ReadGraphicFile(dir.write("case.gif", gif.data).c_str()));
+    ASSERT_TRUE(block);
+    EXPECT_EQ(GetError(nullptr), c.error);
+    EXPECT_EQ(unpackBlock(block.get()).indices, c.pixels);
+  }
+}
+
+TEST(Pixmo32Codec, PixelsBeyondTheLastRowAreDropped) {
+  TempDir dir;
+  std::vector<uint8_t> pixels(5000);
+  for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i * 7);
+  const std::vector<uint8_t> rgb(256 * 3, 1);
+  for (bool interlaced : {false, true}) {
+    GifBuilder gif(3, 5, 8, rgb);
+    gif.bytes({',', 0, 0, 0, 0, 3, 0, 5, 0, static_cast<uint8_t>(interlaced ? 0x40 : 0), 8})
+        .bytes(lzwData(pixels, 8));
+    Block block(ReadGraphicFile(dir.write("long.gif", gif.data).c_str()));
+    ASSERT_TRUE(block);
+    EXPECT_EQ(GetError(nullptr), 0);
+    const std::vector<uint8_t> first(pixels.begin(), pixels.begin() + 15);
+    // The stream's five rows land on display rows 0, 4, 2, 1, 3 when interlaced.
+    const std::vector<int> rowOf = interlaced ? std::vector<int>{0, 4, 2, 1, 3} : std::vector<int>{0, 1, 2, 3, 4};
+    const auto got = unpackBlock(block.get()).indices;
+    for (int k = 0; k < 5; ++k)
+      EXPECT_TRUE(std::equal(first.begin() + 3 * k, first.begin() + 3 * k + 3, got.begin() + 3 * rowOf[k]));
+  }
+}
+
+TEST(Pixmo32Codec, FileInformationHasHeaderAndTableOnly) {
+  TempDir dir;
+  const Picture picture = makePicture(21, 13, 3, 5);
+  const std::string path = dir.file("info.gif");
+  writeWithGiflib(path, picture, {false, true, -1});
+  Block block(GetFileInformation(path.c_str()));
+  ASSERT_TRUE(block);
+  EXPECT_EQ(GetError(nullptr), 0);
+  const Unpacked info = unpackBlock(block.get(), false);
+  EXPECT_EQ(info.width, 21);
+  EXPECT_EQ(info.height, 13);
+  EXPECT_EQ(info.bits, 4);
+  EXPECT_EQ(info.imageSize, 0u);
+  std::vector<uint8_t> table = picture.rgb;  // the local table, padded to 16 entries
+  table.resize(48, 0);
+  EXPECT_EQ(info.rgb, table);
+}
+
+// Failures of the readers and the writer, with the code and message each leaves.
+TEST(Pixmo32Codec, FailuresReportTheirCode) {
+  TempDir dir;
+  const std::vector<uint8_t> rgb(6, 0);
+  const std::string noGif = dir.write("text.gif", std::vector<uint8_t>(300, 'a'));
+  const std::string shortTable = dir.write("table.gif", {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x87, 0, 0, 1, 2});
+  const std::string noImage = dir.write("empty.gif", GifBuilder(1, 1, 1, rgb).trailer().data);
+  const std::string zeroFirst = dir.write("zero.gif", GifBuilder(1, 1, 1, rgb).bytes({0, ','}).data);
+  const std::string shortDescriptor = dir.write("desc.gif", GifBuilder(1, 1, 1, rgb).bytes({',', 0, 0}).data);
+  const std::string noCodeSize =
+      dir.write("size.gif", GifBuilder(1, 1, 1, rgb).bytes({',', 0, 0, 0, 0, 1, 0, 1, 0, 0}).data);
+  const std::string missing = dir.file("missing.gif");
+  struct Case {
+    const char* name;
+    void* (*read)(const char*);
+    std::string path;
+    int code;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"missing file", ReadGraphicFile, missing, 1, "Error opening the file"},
+      {"missing file, information", GetFileInformation, missing, 1, "Error opening the file"},
+      {"not a GIF", ReadGraphicFile, noGif, 2, "Corrupted or badly formed file"},
+      {"short global table", ReadGraphicFile, shortTable, 3, "Error reading the file"},
+      {"no image", ReadGraphicFile, noImage, 2, "Corrupted or badly formed file"},
+      {"no image, information", GetFileInformation, noImage, 3, "Error reading the file"},
+      {"zero byte before the image", ReadGraphicFile, zeroFirst, 2, "Corrupted or badly formed file"},
+      {"short image descriptor", ReadGraphicFile, shortDescriptor, 3, "Error reading the file"},
+      {"no code size", ReadGraphicFile, noCodeSize, 3, "Error reading the file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.read(c.path.c_str()), nullptr);
+    EXPECT_EQ(GetError(nullptr), c.code);
+    EXPECT_EQ(lastMessage(), c.message);
+  }
+  Block ok(GetFileInformation(noCodeSize.c_str()));
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(lastMessage(), "No error");
+}
+
+TEST(Pixmo32Codec, WritesTheExactBytes) {
+  TempDir dir;
+  Picture picture{3, 1, 1, {0, 0, 0}, {10, 20, 30, 40, 50, 60}};
+  const std::string path = dir.file("tiny.gif");
+  ASSERT_EQ(WriteGraphicFile(path.c_str(), makeBlock(picture, 1).data()), 1);
+  EXPECT_EQ(GetError(nullptr), 0);
+  // 1-bit: a 2-entry table and minimum code size 2; codes clear 0 6 end.
+  const std::vector<uint8_t> expected = {'G', 'I', 'F', '8', '9', 'a', 3, 0, 1, 0, 0x80, 0, 0,
+                                         10, 20, 30, 40, 50, 60,
+                                         ',', 0, 0, 0, 0, 3, 0, 1, 0, 0,
+                                         2, 2, 0x84, 0x0B, 0, ';'};
+  EXPECT_EQ(readBytes(path), expected);
+}
+
+// The code stream of a file written by this library: sub-block sizes, and
+// the number of table entries at each clear code after the first.
+struct CodeStreamShape {
+  std::vector<size_t> blockSizes;
+  std::vector<int> entriesAtClear;
+};
+
+CodeStreamShape analyse(const std::vector<uint8_t>& gif, int c) {
+  CodeStreamShape shape;
+  size_t at = 13 + 3 * (size_t(1) << ((gif[10] & 7) + 1)) + 10 + 1;
+  std::vector<uint8_t> data;
+  while (at < gif.size() && gif[at] != 0) {
+    shape.blockSizes.push_back(gif[at]);
+    data.insert(data.end(), gif.begin() + at + 1, gif.begin() + at + 1 + gif[at]);
+    at += gif[at] + 1;
+  }
+  const int clear = 1 << c;
+  int width = c + 1, next = clear + 2;
+  bool first = true, started = false;
+  for (size_t bit = 0; bit + width <= data.size() * 8;) {
+    int code = 0;
+    for (int i = 0; i < width; ++i, ++bit) code |= ((data[bit / 8] >> (bit % 8)) & 1) << i;
+    if (code == clear) {
+      if (started) shape.entriesAtClear.push_back(next);
+      started = true;
+      width = c + 1, next = clear + 2, first = true;
+      continue;
+    }
+    if (code == clear + 1) break;
+    if (!first && next < 4096 && ++next == (1 << width) && width < 12) ++width;
+    first = false;
+  }
+  return shape;
+}
+
+TEST(Pixmo32Codec, WriterClearsAtAFullTableAndPacksBlocksOf251Or252Bytes) {
+  TempDir dir;
+  struct Case {
+    const char* name;
+    Picture picture;
+    int bits;
+  };
+  // One colour fills the table only after some 7.4 million pixels.
+  Picture run{4000, 2000, 8, std::vector<uint8_t>(4000 * 2000, 9), makePicture(1, 1, 8, 1).rgb};
+  const Case cases[] = {
+      {"a long run of one colour", run, 8},
+      {"noise, 8 bits", makePicture(200, 150, 8, 21), 8},
+      {"noise, 4 bits", makePicture(300, 200, 4, 22), 4},
+      {"noise, 1 bit", makePicture(500, 300, 1, 23), 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir.file("out.gif");
+    ASSERT_EQ(WriteGraphicFile(path.c_str(), makeBlock(c.picture, c.bits).data()), 1);
+    const CodeStreamShape shape = analyse(readBytes(path), c.bits < 2 ? 2 : c.bits);
+    ASSERT_FALSE(shape.blockSizes.empty());
+    for (size_t i = 0; i + 1 < shape.blockSizes.size(); ++i)
+      EXPECT_TRUE(shape.blockSizes[i] == 251 || shape.blockSizes[i] == 252) << shape.blockSizes[i];
+    EXPECT_FALSE(shape.entriesAtClear.empty());
+    for (int entries : shape.entriesAtClear) EXPECT_EQ(entries, 4096);
+    const Decoded back = decodeWithGiflib(path);
+    ASSERT_TRUE(back.ok);
+    EXPECT_EQ(back.indices, c.picture.indices);
+    Block block(ReadGraphicFile(path.c_str()));
+    EXPECT_EQ(GetError(nullptr), 0);
+    EXPECT_EQ(unpackBlock(block.get()).indices, c.picture.indices);
+  }
+}
+
+// Whatever the last code, the end code must follow at the width the reader
+// expects; lengths 1 to 150 pass every width change of short images.
+TEST(Pixmo32Codec, WrittenFilesReadBackWithoutError) {
+  TempDir dir;
+  const std::string path = dir.file("len.gif");
+  for (int bits : {1, 4, 8}) {
+    const Picture noise = makePicture(150, 1, bits, 31);
+    for (int pattern = 0; pattern < 3; ++pattern) {
+      for (int n = 1; n <= 150; ++n) {
+        Picture p{n, 1, bits, {}, noise.rgb};
+        for (int x = 0; x < n; ++x)
+          p.indices.push_back(pattern == 0 ? 1 : pattern == 1 ? uint8_t(x % 2) : noise.indices[size_t(x)]);
+        ASSERT_EQ(WriteGraphicFile(path.c_str(), makeBlock(p, bits).data()), 1);
+        Block block(ReadGraphicFile(path.c_str()));
+        ASSERT_EQ(GetError(nullptr), 0) << "bits " << bits << " pattern " << pattern << " length " << n;
+        ASSERT_EQ(unpackBlock(block.get()).indices, p.indices);
+      }
+    }
+  }
+}
+
+TEST(Pixmo32Codec, FailedWritesLeaveNoNewFileAndKeepAnOldOne) {
+  TempDir dir;
+  const Picture picture = makePicture(4, 4, 8, 1);
+  auto deep = makeBlock(picture, 8);
+  deep[14] = 24;
+  const std::string fresh = dir.file("fresh.gif");
+  EXPECT_EQ(WriteGraphicFile(fresh.c_str(), deep.data()), 0);
+  EXPECT_EQ(GetError(nullptr), 8);
+  EXPECT_EQ(lastMessage(), "Too many bits for the destination");
+  EXPECT_FALSE(std::filesystem::exists(fresh));
+
+  const std::string old = dir.write("old.gif", {'o', 'l', 'd'});
+  EXPECT_EQ(WriteGraphicFile(old.c_str(), nullptr), 0);
+  EXPECT_EQ(GetError(nullptr), 4);
+  EXPECT_EQ(readBytes(old), (std::vector<uint8_t>{'o', 'l', 'd'}));
+
+  EXPECT_EQ(WriteGraphicFile(dir.file("no/such/folder.gif").c_str(), makeBlock(picture, 8).data()), 0);
+  EXPECT_EQ(GetError(nullptr), 6);
+  EXPECT_EQ(lastMessage(), "Error creating the file");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.file("")), {}), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Pixmo32Library, ExportsTheInterfaceAndNothingElse) {
+  void* library = dlopen(PIXMO32_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+  ASSERT_TRUE(library) << dlerror();
+  for (const char* name : {"GetFileExtension", "GetLibraryVersion", "GetCopyright", "GetNotice", "GetError",
+                           "GetFileInformation", "ReadGraphicFile", "WriteGraphicFile", "dzBitmapsFromGif",
+                           "dzPlayGif", "dzPlayGifOnce", "dzStopGif", "PixmoBitmapPixels", "PixmoPaletteEntries",
+                           "PixmoDeleteObject"})
+    EXPECT_TRUE(dlsym(library, name)) << name;
+  EXPECT_FALSE(dlsym(library, "_ZN5pixmo8setErrorEt"));
+  dlclose(library);
+}
+
+}  // namespace
