@@ -1,0 +1,51 @@
+#pragma once
+// Scripts: named, ordered lists of script items, run when an event of the
+// same name is fired on their owner. Items return result codes that let the
+// script go on, skip a conditional block or stop.
+
+#include <memory>
+#include <vector>
+
+#include "Element.h"
+
+// What an item's Execute returns; any code not listed stops the script too.
+namespace itemresult {
+constexpr int Ok = 0;
+constexpr int ConditionTrue = 1;
+constexpr int ConditionFalse = 2;   // skip to the matching ELSE or ENDIF
+constexpr int TargetMissing = 6;    // the addressed element is missing, or the work failed
+constexpr int PropertyMismatch = 7;
+constexpr int NoLocalFrame = 9;
+constexpr int UnknownScope = 10;
+constexpr int VariableMissing = 11;
+}  // namespace itemresult
+
+class CScriptItem : public CElement {
+ public:
+  // The part an item plays in block matching.
+  enum class Block { None, If, Else, EndIf };
+
+  virtual int Execute() = 0;
+  virtual Block BlockRole() const { return Block::None; }
+};
+
+class CScript : public CElement {
+ public:
+  // Scripts that fire each other nest at most this deep; deeper runs are refused.
+  static constexpr int kMaxDepth = 64;
+
+  // Reads "numScriptItems" and "name", creates each item by its type name
+  // (unknown types create nothing), loads the items, then the common keys.
+  bool Load(CDataFile& data) override;
+  void Execute();
+
+  const std::vector<std::unique_ptr<CScriptItem>>& Items() const { return m_items; }
+
+ private:
+  // From an ELSE reached by running its IF branch: the position after its ENDIF.
+  bool SkipElseBranch(size_t& position) const;
+  // From an IF whose condition failed: the position of its ELSE or ENDIF.
+  bool FindElseOrEndIf(size_t& position) const;
+
+  std::vector<std::unique_ptr<CScriptItem>> m_items;
+};
