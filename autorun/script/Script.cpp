@@ -81,3 +81,15 @@ void CScript::Execute() {
   }
   --g_nScriptDepth;
 }
+
+void CScript::RunPreLoadScripts(CDataFile& data) {
+  for (int n = 1; n <= 3; ++n) {
+    const std::string section = "Script_" + std::to_string(n);
+    std::string name;
+    if (!data.GetString(section, "name", name) || name != "PreLoad") continue;
+    CScript script;
+    script.m_strSection = section;
+    script.Load(data);
+    script.Execute();
+  }
+}

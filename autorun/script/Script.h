@@ -39,6 +39,10 @@ class CScript : public CElement {
   bool Load(CDataFile& data) override;
   void Execute();
 
+  // Runs the page scripts named "PreLoad" among "Script_1" to "Script_3" (no
+  // others), each as a temporary script, before the page is built.
+  static void RunPreLoadScripts(CDataFile& data);
+
   const std::vector<std::unique_ptr<CScriptItem>>& Items() const { return m_items; }
 
  private:

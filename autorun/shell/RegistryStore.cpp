@@ -66,7 +66,7 @@ std::vector<CIniRegistryStore::Key> CIniRegistryStore::Parse(const std::string& 
     }
     const size_t eq = line.find('=');
     if (eq == std::string::npos || keys.empty()) continue;  // values outside a key are ignored
-    keys.back().values.push_back({trimmed(line.substr(0, eq)), line.substr(eq + 1)});
+    keys.back().values.push_back({trimmed(line.substr(0, eq)), trimmed(line.substr(eq + 1))});
   }
   return keys;
 }

@@ -28,7 +28,8 @@ class CRegistryStore {
 //   InstallDir=/opt/demo
 //   AppBar=dword:00000001
 //
-// Values written "dword:" and eight hex digits are DWORDs, all others strings.
+// Names and values lose the blanks around them. Values written "dword:" and
+// eight hex digits are DWORDs, all others strings.
 // Lines starting with ';' or '#' are comments. The file is read at each query,
 // so values changed while the program runs are seen.
 class CIniRegistryStore : public CRegistryStore {
