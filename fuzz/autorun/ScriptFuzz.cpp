@@ -3,21 +3,13 @@
 #include <cstdint>
 #include <string>
 
-#include "DataFile.h"
+#include "../../tests/autorun_shell/TextData.h"
 #include "Script.h"
 #include "ScriptContext.h"
 #include "ScriptableObject.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string text(reinterpret_cast<const char*>(data), size);
-  CDataFile file;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    file.m_lines.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
+  CDataFile file = dataFrom(std::string_view(reinterpret_cast<const char*>(data), size));
 
   CScriptContext context;
   context.Variables().AddBuiltIns({"/", "/", "/", "/demo/"});

@@ -142,3 +142,22 @@ TEST(MultiFileZez, FindNextAndPrevWrapAround) {
 }
 
 }  // namespace
+
+namespace {
+
+// demo-gnu-gzip.zez is demo.zez compressed by the gzip program (with a file
+// name in its header), not by zlib's writer.
+TEST(ContainerFixtures, AGzipProgramFileReadsLikeThePlainOne) {
+  CMultiFileZez plain, compressed;
+  EXPECT_TRUE(plain.Open(TEST_FIXTURES_DIR "/autorun/demo.zez"));
+  EXPECT_TRUE(compressed.Open(TEST_FIXTURES_DIR "/autorun/demo-gnu-gzip.zez"));
+  ASSERT_EQ(plain.Count(), 2u);
+  ASSERT_EQ(compressed.Count(), 2u);
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(compressed.At(i)->m_strEntryName, plain.At(i)->m_strEntryName);
+    EXPECT_EQ(compressed.At(i)->m_lines, plain.At(i)->m_lines);
+  }
+  EXPECT_EQ(plain.FindByName("AUTORUN800.ZEB")->m_lines, (std::vector<std::string>{"[Main]", "width = 640"}));
+}
+
+}  // namespace
