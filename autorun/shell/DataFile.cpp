@@ -92,12 +92,33 @@ bool CDataFile::IsSectionHeader(const std::string& line) {
   return line.size() > 2 && line.front() == '[' && line.back() == ']';
 }
 
-long CDataFile::FindSection(const std::string& section) const {
-  const std::string header = "[" + section + "]";
-  for (size_t i = 0; i < m_lines.size(); ++i) {
-    if (m_lines[i] == header) return static_cast<long>(i);
+void CDataFile::SetLines(std::vector<std::string> lines) {
+  m_lines = std::move(lines);
+  m_bIndexed = false;
+}
+
+void CDataFile::AddLine(std::string line) {
+  m_lines.push_back(std::move(line));
+  m_bIndexed = false;
+}
+
+void CDataFile::EnsureIndexed() const {
+  if (!m_bIndexed) {
+    // Every line that could equal a "[name]" header; the first of a text wins.
+    m_headerIndex.clear();
+    for (size_t i = 0; i < m_lines.size(); ++i) {
+      const std::string& line = m_lines[i];
+      if (line.size() >= 2 && line.front() == '[' && line.back() == ']')
+        m_headerIndex.emplace(line, static_cast<long>(i));
+    }
+    m_bIndexed = true;
   }
-  return -1;
+}
+
+long CDataFile::FindSection(const std::string& section) const {
+  EnsureIndexed();
+  const auto it = m_headerIndex.find("[" + section + "]");
+  return it == m_headerIndex.end() ? -1 : it->second;
 }
 
 long CDataFile::FindKey(long header, const std::string& key) const {
@@ -198,11 +219,18 @@ void CDataFile::SetLine(const std::string& section, const std::string& key, cons
   if (header < 0) {
     m_lines.push_back("[" + section + "]");
     header = static_cast<long>(m_lines.size()) - 1;
+    m_bIndexed = false;
   }
   std::string line = key + " = " + value;
+  // A key line shaped like a header ("[a = b]") must be found as one.
+  if (line.front() == '[' && line.back() == ']') m_bIndexed = false;
   const long existing = FindKey(header, key);
-  if (existing >= 0) m_lines[static_cast<size_t>(existing)] = std::move(line);
-  else m_lines.insert(m_lines.begin() + header + 1, std::move(line));
+  if (existing >= 0) {
+    m_lines[static_cast<size_t>(existing)] = std::move(line);
+  } else {
+    m_lines.insert(m_lines.begin() + header + 1, std::move(line));
+    m_bIndexed = false;  // the lines below moved down
+  }
 }
 
 void CDataFile::SetInt(const std::string& section, const std::string& key, int value) {
@@ -232,7 +260,7 @@ void CDataFile::SetVariant(const std::string& section, const std::string& key, c
 std::unique_ptr<CDataFile> CDataFile::Copy() const {
   auto copy = std::make_unique<CDataFile>();
   copy->m_strSeparator = m_strSeparator;
-  copy->m_lines = m_lines;
+  copy->SetLines(m_lines);
   copy->m_strEntryName = m_strEntryName;
   return copy;
 }
@@ -245,6 +273,7 @@ bool CDataFile::LoadEntry(const std::string& path, const char* entryName) {
   while (stream.readHeader(name, size) == CZezStream::Header::Entry) {
     if (!entryName || ascii::equalsNoCase(name, entryName)) {
       stream.readLines(size, m_lines);
+      m_bIndexed = false;
       m_strEntryName = name;
       return true;
     }
@@ -268,13 +297,13 @@ bool CDataFile::ReadTextFile(const std::string& path) {
   std::string line;
   for (const char c : text) {
     if (c == '\r' || c == '\n') {
-      if (!line.empty()) m_lines.push_back(std::move(line));
+      if (!line.empty()) AddLine(std::move(line));
       line.clear();
     } else {
       line += c;
     }
   }
-  if (!line.empty()) m_lines.push_back(std::move(line));
+  if (!line.empty()) AddLine(std::move(line));
   return !m_lines.empty();
 }
 
@@ -307,6 +336,15 @@ bool CDataFile::WriteTextFile(const std::string& path) const {
 
 std::vector<int> CDataFile::NumberedSections(const std::string& prefix, int first, int last) const {
   std::vector<int> numbers;
+  if (last < first) return numbers;
+  EnsureIndexed();
+  // Few numbers: ask the index for each; many: walk the headers once.
+  if (static_cast<std::int64_t>(last) - first < static_cast<std::int64_t>(m_headerIndex.size())) {
+    for (int n = first;; ++n) {
+      if (FindSection(prefix + std::to_string(n)) >= 0) numbers.push_back(n);
+      if (n == last) return numbers;
+    }
+  }
   for (const std::string& line : m_lines) {
     if (!IsSectionHeader(line) || line.compare(1, prefix.size(), prefix) != 0) continue;
     // Exactly what "%d" prints: no sign, no leading zero, no other characters.

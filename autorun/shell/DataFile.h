@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "Variant.h"
@@ -40,7 +41,7 @@ class CDataFile {
   // without one writes the conversion's error code.
   void SetVariant(const std::string& section, const std::string& key, const CVariant& value);
 
-  void Clear() { m_lines.clear(); }
+  void Clear() { SetLines({}); }
   std::unique_ptr<CDataFile> Copy() const;
 
   // Reads one entry of a container (the first one when entryName is null,
@@ -68,14 +69,25 @@ class CDataFile {
   // A line of more than 2 characters that starts with '[' and ends with ']'.
   static bool IsSectionHeader(const std::string& line);
 
+  // The text, one entry per line, without line ends.
+  const std::vector<std::string>& Lines() const { return m_lines; }
+  void SetLines(std::vector<std::string> lines);
+  void AddLine(std::string line);
+
   std::string m_strSeparator = "\r\n";
-  std::vector<std::string> m_lines;
   std::string m_strEntryName;  // name inside its container; empty for plain text files
 
  private:
+  void EnsureIndexed() const;
   // Index of the section's header line, or -1.
   long FindSection(const std::string& section) const;
   // Index of the key's line inside the section, or -1.
   long FindKey(long header, const std::string& key) const;
   void SetLine(const std::string& section, const std::string& key, const std::string& value);
+
+  std::vector<std::string> m_lines;
+  // Where each header line first occurs, built on the first lookup after a
+  // change, so that a lookup costs the length of its section, not of the file.
+  mutable std::unordered_map<std::string, long> m_headerIndex;
+  mutable bool m_bIndexed = false;
 };

@@ -17,7 +17,9 @@ bool CMultiFileZez::Open(const std::string& path) {
       case CZezStream::Header::Entry:
         break;
     }
-    stream.readLines(size, dataFile->m_lines);
+    std::vector<std::string> lines;
+    stream.readLines(size, lines);
+    dataFile->SetLines(std::move(lines));
     stream.skip(1);  // the entry's final zero byte
     m_files.push_back(std::move(dataFile));
   }

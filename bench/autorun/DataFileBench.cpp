@@ -14,7 +14,9 @@
 
 namespace {
 
-// A project text of about `lines` lines: elements with scripts and items,
+constexpr int kFiveThousandLines = 68;  // elements: 5 038 lines
+
+// A project text of 74 lines per element: elements with scripts and items,
 // laid out as the authoring tools write them.
 std::string projectText(int elements) {
   std::string text = "[Main]\r\ntitle = Benchmark\r\nwidth = 800\r\nheight = 600\r\nnumElements = " +
@@ -45,35 +47,35 @@ std::string writeContainer(const std::string& name, const std::string& text, boo
 
 void BM_LoadDataFile(benchmark::State& state) {
   const bool gzip = state.range(0) != 0;
-  const std::string text = projectText(90);  // about 5 000 lines
+  const std::string text = projectText(kFiveThousandLines);
   const std::string path = writeContainer(gzip ? "bench_load.gz.zez" : "bench_load.zez", text, gzip);
   size_t lines = 0;
   for (auto _ : state) {
     CDataFile data;
     data.LoadEntry(path, nullptr);
-    lines = data.m_lines.size();
-    benchmark::DoNotOptimize(data.m_lines.data());
+    lines = data.Lines().size();
+    benchmark::DoNotOptimize(data.Lines().data());
   }
   state.counters["lines"] = static_cast<double>(lines);
   std::filesystem::remove(path);
 }
 BENCHMARK(BM_LoadDataFile)->Arg(0)->Arg(1)->ArgName("gzip")->Unit(benchmark::kMillisecond);
 
-// 10 000 look-ups of keys spread over the whole file: each walks the lines
-// from the top to its section, so the cost grows with the file.
+// 10 000 look-ups of keys spread over the whole file: the header index finds
+// the section, then the lines of that section are walked.
 void BM_TenThousandLookups(benchmark::State& state) {
   CDataFile data;
-  const std::string text = projectText(90);
+  const std::string text = projectText(kFiveThousandLines);
   size_t start = 0;
   while (start < text.size()) {
     const size_t end = text.find("\r\n", start);
-    data.m_lines.push_back(text.substr(start, end - start));
+    data.AddLine(text.substr(start, end - start));
     start = end + 2;
   }
   std::mt19937 random(7);
   std::vector<std::pair<std::string, std::string>> queries;
   for (int i = 0; i < 10000; ++i) {
-    const int e = static_cast<int>(random() % 90) + 1;
+    const int e = static_cast<int>(random() % kFiveThousandLines) + 1;
     queries.emplace_back("Element_" + std::to_string(e) + "_Script_2_ScriptItem_" + std::to_string(random() % 5 + 1),
                          "value");
   }
@@ -81,7 +83,7 @@ void BM_TenThousandLookups(benchmark::State& state) {
     std::string value;
     for (const auto& [section, key] : queries) benchmark::DoNotOptimize(data.GetString(section, key, value));
   }
-  state.counters["lines"] = static_cast<double>(data.m_lines.size());
+  state.counters["lines"] = static_cast<double>(data.Lines().size());
 }
 BENCHMARK(BM_TenThousandLookups)->Unit(benchmark::kMillisecond);
 
@@ -96,7 +98,7 @@ void BM_LargePageLoad(benchmark::State& state) {
     CMultiFileZez archive;
     archive.Open(path);
     const auto copy = archive.FindByName("autorun.zeb")->Copy();
-    lines = copy->m_lines.size();
+    lines = copy->Lines().size();
     CScriptableObject page;
     page.m_strSection = "Main";
     page.Load(*copy);
@@ -112,6 +114,6 @@ void BM_LargePageLoad(benchmark::State& state) {
   state.counters["lines"] = static_cast<double>(lines);
   std::filesystem::remove(path);
 }
-BENCHMARK(BM_LargePageLoad)->Arg(90)->Arg(180)->ArgName("elements")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LargePageLoad)->Arg(kFiveThousandLines)->Arg(200)->ArgName("elements")->Unit(benchmark::kMillisecond);
 
 }  // namespace

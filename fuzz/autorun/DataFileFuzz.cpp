@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string section = lines[0];
   const std::string key = lines.size() > 1 ? lines[1] : "";
   CDataFile file;
-  file.m_lines.assign(lines.begin() + std::min<size_t>(2, lines.size()), lines.end());
+  file.SetLines(std::vector<std::string>(lines.begin() + std::min<size_t>(2, lines.size()), lines.end()));
 
   std::string s;
   int n = 0;

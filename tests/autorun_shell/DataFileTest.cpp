@@ -41,7 +41,7 @@ class DataFileKeys : public ::testing::TestWithParam<KeyCase> {};
 TEST_P(DataFileKeys, NeedOneBlankAroundTheEqualsSign) {
   const KeyCase& c = GetParam();
   CDataFile data = dataFrom("[S]");
-  data.m_lines.push_back(c.line);
+  data.AddLine(c.line);
   std::string value = "untouched";
   EXPECT_EQ(data.GetString("S", c.key, value), c.found) << c.line;
   EXPECT_EQ(value, c.value) << c.line;
@@ -178,8 +178,30 @@ TEST(DataFileUpdate, InsertsNewKeysUnderTheHeaderAndReplacesExistingOnes) {
   data.SetString("Main", "second", "two");
   data.SetInt("Main", "WIDTH", 640);
   data.SetInt("New", "n", -3);
-  EXPECT_EQ(data.m_lines, (std::vector<std::string>{"[Main]", "second = two", "first = 1", "WIDTH = 640",
+  EXPECT_EQ(data.Lines(), (std::vector<std::string>{"[Main]", "second = two", "first = 1", "WIDTH = 640",
                                                     "[Other]", "x = 1", "[New]", "n = -3"}));
+}
+
+TEST(DataFileUpdate, LookupsSeeEveryChange) {
+  CDataFile data = dataFrom("[A]\n[B]\nx = 1");
+  std::string value;
+  ASSERT_TRUE(data.GetString("B", "x", value));
+  data.SetInt("A", "new", 1);  // moves section B down a line
+  ASSERT_TRUE(data.GetString("B", "x", value));
+  EXPECT_EQ(value, "1");
+  data.SetString("B", "[C", "]");  // a key line that is also a header line
+  EXPECT_FALSE(data.GetString("B", "x", value));  // the new header now ends B before x
+  data.SetInt("C = ", "y", 2);
+  ASSERT_TRUE(data.GetString("C = ", "y", value));
+  EXPECT_EQ(data.Lines()[4], "y = 2");
+  data.AddLine("[D]");
+  data.AddLine("z = 3");
+  ASSERT_TRUE(data.GetString("D", "z", value));
+  data.SetLines({"[D]", "z = 4"});
+  ASSERT_TRUE(data.GetString("D", "z", value));
+  EXPECT_EQ(value, "4");
+  data.Clear();
+  EXPECT_FALSE(data.GetString("D", "z", value));
 }
 
 TEST(DataFileUpdate, SetVariantWritesTextForms) {
@@ -235,7 +257,7 @@ TEST_F(DataFileTextFile, WritesCrLfAndReadsEveryLineEndDroppingEmptyLines) {
   }
   CDataFile data;
   ASSERT_TRUE(data.ReadTextFile(path));
-  EXPECT_EQ(data.m_lines, (std::vector<std::string>{"[Vexo Archive]", "score = 5", "name = x", "last"}));
+  EXPECT_EQ(data.Lines(), (std::vector<std::string>{"[Vexo Archive]", "score = 5", "name = x", "last"}));
 
   ASSERT_TRUE(data.WriteTextFile(path));
   std::ifstream in(path, std::ios::binary);
@@ -248,7 +270,7 @@ TEST_F(DataFileTextFile, MissingOrEmptyFilesReadNothing) {
   EXPECT_FALSE(data.ReadTextFile(dir.file("missing")));
   std::ofstream(dir.file("blank")) << "\r\n\n";
   EXPECT_FALSE(data.ReadTextFile(dir.file("blank")));
-  EXPECT_TRUE(data.m_lines.empty());
+  EXPECT_TRUE(data.Lines().empty());
 }
 
 TEST_F(DataFileTextFile, AFailedWriteKeepsThePreviousFile) {
@@ -259,7 +281,7 @@ TEST_F(DataFileTextFile, AFailedWriteKeepsThePreviousFile) {
   EXPECT_FALSE(data.WriteTextFile(path));
   CDataFile back;
   ASSERT_TRUE(back.ReadTextFile(path));
-  EXPECT_EQ(back.m_lines, std::vector<std::string>{"old"});
+  EXPECT_EQ(back.Lines(), std::vector<std::string>{"old"});
   EXPECT_FALSE(data.WriteTextFile(dir.file("no/such/folder.mvs")));
 }
 
@@ -267,7 +289,7 @@ TEST(DataFileCopy, KeepsLinesSeparatorAndEntryName) {
   CDataFile data = dataFrom("[Main]\nx = 1");
   data.m_strEntryName = "autorun800.zeb";
   const auto copy = data.Copy();
-  EXPECT_EQ(copy->m_lines, data.m_lines);
+  EXPECT_EQ(copy->Lines(), data.Lines());
   EXPECT_EQ(copy->m_strEntryName, "autorun800.zeb");
   EXPECT_EQ(copy->m_strSeparator, "\r\n");
 }

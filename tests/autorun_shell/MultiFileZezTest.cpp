@@ -34,11 +34,11 @@ TEST_P(ContainerRead, ReadsEveryEntryLineByLine) {
   EXPECT_TRUE(archive.Open(path));
   ASSERT_EQ(archive.Count(), 3u);
   EXPECT_EQ(archive.At(0)->m_strEntryName, "autorun.zeb");
-  EXPECT_EQ(archive.At(0)->m_lines, (Lines{"[Main]", "title = Demo", "", "last = 1"}));
+  EXPECT_EQ(archive.At(0)->Lines(), (Lines{"[Main]", "title = Demo", "", "last = 1"}));
   // The line reader's buffer splits a long line after 1023 characters.
-  EXPECT_EQ(archive.At(1)->m_lines, (Lines{std::string(1023, 'x'), std::string(477, 'x')}));
+  EXPECT_EQ(archive.At(1)->Lines(), (Lines{std::string(1023, 'x'), std::string(477, 'x')}));
   EXPECT_EQ(archive.At(2)->m_strEntryName, std::string(256, 'n'));
-  EXPECT_EQ(archive.At(2)->m_lines, Lines{"[Main]"});
+  EXPECT_EQ(archive.At(2)->Lines(), Lines{"[Main]"});
 }
 
 TEST_P(ContainerRead, LoadEntryFindsNamesRegardlessOfCase) {
@@ -46,11 +46,11 @@ TEST_P(ContainerRead, LoadEntryFindsNamesRegardlessOfCase) {
   CDataFile data;
   ASSERT_TRUE(data.LoadEntry(path, "AUTORUN1024.ZEB"));
   EXPECT_EQ(data.m_strEntryName, "autorun1024.zeb");
-  EXPECT_EQ(data.m_lines, Lines{"b = 2"});
+  EXPECT_EQ(data.Lines(), Lines{"b = 2"});
 
   CDataFile first;
   ASSERT_TRUE(first.LoadEntry(path, nullptr));
-  EXPECT_EQ(first.m_lines, Lines{"a = 1"});
+  EXPECT_EQ(first.Lines(), Lines{"a = 1"});
   EXPECT_FALSE(first.LoadEntry(path, "other.zeb"));
 }
 
@@ -58,13 +58,13 @@ TEST_P(ContainerRead, LoadProjectFilePrefersTheWantedThenTheGenericThenTheFirstE
   const std::string path = write({{"intro.zeb", "intro\n"}, {"x.zeb", "generic\n"}, {"x1024.zeb", "wide\n"}}, "x.zez");
   const std::string other = write({{"intro.zeb", "intro\n"}, {"y.zeb", "y\n"}}, "z.zez");
   CDataFile data;
-  data.m_lines = {"stale"};
+  data.SetLines({"stale"});
   ASSERT_TRUE(data.LoadProjectFile(path, "x1024.zeb"));
-  EXPECT_EQ(data.m_lines, Lines{"wide"});
+  EXPECT_EQ(data.Lines(), Lines{"wide"});
   ASSERT_TRUE(data.LoadProjectFile(path, "x800.zeb"));
-  EXPECT_EQ(data.m_lines, Lines{"generic"});
+  EXPECT_EQ(data.Lines(), Lines{"generic"});
   ASSERT_TRUE(data.LoadProjectFile(other, "z800.zeb"));
-  EXPECT_EQ(data.m_lines, Lines{"intro"});
+  EXPECT_EQ(data.Lines(), Lines{"intro"});
 }
 
 INSTANTIATE_TEST_SUITE_P(PlainAndGzip, ContainerRead, ::testing::Bool(),
@@ -84,7 +84,7 @@ TEST_F(ContainerBytes, ALongNameLengthFieldIsRead) {
   EXPECT_TRUE(archive.Open(dir.file("long.zez")));
   ASSERT_EQ(archive.Count(), 1u);
   EXPECT_EQ(archive.At(0)->m_strEntryName, "a.zeb");
-  EXPECT_EQ(archive.At(0)->m_lines, Lines{"x"});
+  EXPECT_EQ(archive.At(0)->Lines(), Lines{"x"});
 }
 
 TEST_F(ContainerBytes, BrokenHeadersKeepWhatWasReadBefore) {
@@ -155,9 +155,9 @@ TEST(ContainerFixtures, AGzipProgramFileReadsLikeThePlainOne) {
   ASSERT_EQ(compressed.Count(), 2u);
   for (size_t i = 0; i < 2; ++i) {
     EXPECT_EQ(compressed.At(i)->m_strEntryName, plain.At(i)->m_strEntryName);
-    EXPECT_EQ(compressed.At(i)->m_lines, plain.At(i)->m_lines);
+    EXPECT_EQ(compressed.At(i)->Lines(), plain.At(i)->Lines());
   }
-  EXPECT_EQ(plain.FindByName("AUTORUN800.ZEB")->m_lines, (std::vector<std::string>{"[Main]", "width = 640"}));
+  EXPECT_EQ(plain.FindByName("AUTORUN800.ZEB")->Lines(), (std::vector<std::string>{"[Main]", "width = 640"}));
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ inline CDataFile dataFrom(std::string_view text) {
   while (start < text.size()) {
     size_t end = text.find('\n', start);
     if (end == std::string_view::npos) end = text.size();
-    data.m_lines.emplace_back(text.substr(start, end - start));
+    data.AddLine(std::string(text.substr(start, end - start)));
     start = end + 1;
   }
   return data;

@@ -45,9 +45,9 @@ TEST_F(ZezTool, PackedContainersReadBackLineForLinePlainAndCompressed) {
     ASSERT_TRUE(archive.Open(out));
     ASSERT_EQ(archive.Count(), 2u);
     EXPECT_EQ(archive.At(0)->m_strEntryName, "autorun.zeb");
-    EXPECT_EQ(archive.At(0)->m_lines,
+    EXPECT_EQ(archive.At(0)->Lines(),
               (std::vector<std::string>{"[Main]", "title = Demo", "", "numScripts = 0"}));
-    EXPECT_EQ(archive.At(1)->m_lines, (std::vector<std::string>{"[Main]", "width = 640"}));
+    EXPECT_EQ(archive.At(1)->Lines(), (std::vector<std::string>{"[Main]", "width = 640"}));
 
     std::string bytes;
     ASSERT_TRUE(zez::readStream(out, bytes));

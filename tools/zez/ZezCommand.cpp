@@ -59,7 +59,7 @@ int cat(const std::string& path, const std::string& entryName, std::ostream& out
     err << "zez: " << path << ": no entry named " << entryName << '\n';
     return 1;
   }
-  for (const std::string& line : data.m_lines) out << line << '\n';
+  for (const std::string& line : data.Lines()) out << line << '\n';
   return 0;
 }
 
