@@ -30,29 +30,15 @@ bool CScript::Load(CDataFile& data) {
   return CElement::Load(data);
 }
 
-bool CScript::SkipElseBranch(size_t& position) const {
+bool CScript::FindBlockEnd(size_t from, bool elseEnds, size_t& end) const {
   int depth = 1;
-  for (size_t p = position + 1; p < m_items.size(); ++p) {
+  for (size_t p = from + 1; p < m_items.size(); ++p) {
     const CScriptItem::Block role = m_items[p]->BlockRole();
     if (role == CScriptItem::Block::If) ++depth;
     else if (role == CScriptItem::Block::EndIf) --depth;
+    else if (role == CScriptItem::Block::Else && elseEnds && depth == 1) --depth;
     if (depth == 0) {
-      position = p + 1;
-      return true;
-    }
-  }
-  return false;
-}
-
-bool CScript::FindElseOrEndIf(size_t& position) const {
-  int depth = 1;
-  for (size_t p = position + 1; p < m_items.size(); ++p) {
-    const CScriptItem::Block role = m_items[p]->BlockRole();
-    if (role == CScriptItem::Block::If) ++depth;
-    else if (role == CScriptItem::Block::EndIf) --depth;
-    else if (role == CScriptItem::Block::Else && depth == 1) --depth;
-    if (depth == 0) {
-      position = p;
+      end = p;
       return true;
     }
   }
@@ -67,13 +53,14 @@ void CScript::Execute() {
     if (m_items[p]->BlockRole() == CScriptItem::Block::Else) {
       // Reached by running the IF branch: its ELSE branch is skipped. The item
       // after the ENDIF runs directly, even when it is another ELSE.
-      if (!SkipElseBranch(p) || p >= m_items.size()) break;
+      if (!FindBlockEnd(p, false, p) || ++p >= m_items.size()) break;
     }
     const int code = m_items[p]->Execute();
     if (code == itemresult::Ok || code == itemresult::ConditionTrue) {
       ++p;
     } else if (code == itemresult::ConditionFalse) {
-      if (!FindElseOrEndIf(p)) break;
+      // Resume after this IF's own ELSE or ENDIF; nested blocks are skipped whole.
+      if (!FindBlockEnd(p, true, p)) break;
       ++p;
     } else {
       break;

@@ -46,10 +46,9 @@ class CScript : public CElement {
   const std::vector<std::unique_ptr<CScriptItem>>& Items() const { return m_items; }
 
  private:
-  // From an ELSE reached by running its IF branch: the position after its ENDIF.
-  bool SkipElseBranch(size_t& position) const;
-  // From an IF whose condition failed: the position of its ELSE or ENDIF.
-  bool FindElseOrEndIf(size_t& position) const;
+  // The item that closes the block opened at `from`: its ENDIF, or with
+  // elseEnds also its own ELSE. False when the list ends first.
+  bool FindBlockEnd(size_t from, bool elseEnds, size_t& end) const;
 
   std::vector<std::unique_ptr<CScriptItem>> m_items;
 };

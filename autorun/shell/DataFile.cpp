@@ -86,6 +86,16 @@ double parseReal(const std::string& text) {
   return value;
 }
 
+// A lookup whose value text is converted; the output is set only when found.
+template <class T, class Convert>
+bool GetConverted(const CDataFile& data, const std::string& section, const std::string& key, T& out,
+                  Convert convert) {
+  std::string text;
+  if (!data.GetString(section, key, text)) return false;
+  out = convert(text);
+  return true;
+}
+
 }  // namespace
 
 bool CDataFile::IsSectionHeader(const std::string& line) {
@@ -141,38 +151,25 @@ bool CDataFile::GetString(const std::string& section, const std::string& key, st
 }
 
 bool CDataFile::GetInt(const std::string& section, const std::string& key, int& out) const {
-  std::string text;
-  if (!GetString(section, key, text)) return false;
-  out = parseBasePrefix(text);
-  return true;
+  return GetConverted(*this, section, key, out, parseBasePrefix);
 }
 
 bool CDataFile::GetDecimal(const std::string& section, const std::string& key, int& out) const {
-  std::string text;
-  if (!GetString(section, key, text)) return false;
-  out = parseDecimal(text);
-  return true;
+  return GetConverted(*this, section, key, out, parseDecimal);
 }
 
 bool CDataFile::GetShort(const std::string& section, const std::string& key, std::int16_t& out) const {
-  std::string text;
-  if (!GetString(section, key, text)) return false;
-  out = static_cast<std::int16_t>(parseDecimal(text));
-  return true;
+  return GetConverted(*this, section, key, out,
+                      [](const std::string& text) { return static_cast<std::int16_t>(parseDecimal(text)); });
 }
 
 bool CDataFile::GetDouble(const std::string& section, const std::string& key, double& out) const {
-  std::string text;
-  if (!GetString(section, key, text)) return false;
-  out = parseReal(text);
-  return true;
+  return GetConverted(*this, section, key, out, parseReal);
 }
 
 bool CDataFile::GetBool(const std::string& section, const std::string& key, bool& out) const {
-  std::string text;
-  if (!GetString(section, key, text)) return false;
-  out = text.find("true") != std::string::npos;
-  return true;
+  return GetConverted(*this, section, key, out,
+                      [](const std::string& text) { return text.find("true") != std::string::npos; });
 }
 
 bool CDataFile::GetVariant(const std::string& section, const std::string& key, int typeCode,
