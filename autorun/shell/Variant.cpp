@@ -1,11 +1,11 @@
 #include "Variant.h"
 
-#include "AsciiCase.h"
-
 #include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <string_view>
+
+#include "AsciiCase.h"
 
 namespace {
 
