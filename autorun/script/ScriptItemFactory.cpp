@@ -1,0 +1,32 @@
+#include "ScriptItemFactory.h"
+
+#include "BlockActions.h"
+#include "PropertyActions.h"
+#include "VariableActions.h"
+
+namespace {
+template <class Item>
+std::unique_ptr<CScriptItem> make() {
+  return std::make_unique<Item>();
+}
+}  // namespace
+
+CScriptItemFactory::CScriptItemFactory() {
+  Register("SetVariable", make<CSetVariableAction>);
+  Register("Create Variable", make<CSetVariableAction>);
+  Register("Modify Variable", make<CModifyVariableAction>);
+  Register("IF/WHILE Statement", make<CIfWhileAction>);
+  Register("ELSE Statement", make<CElseAction>);
+  Register("ENDIF Statement", make<CEndIfAction>);
+  Register("GetProperty", make<CGetPropertyAction>);
+  Register("SetProperty", make<CSetPropertyAction>);
+}
+
+void CScriptItemFactory::Register(const std::string& typeName, Creator creator) {
+  m_creators[typeName] = std::move(creator);
+}
+
+std::unique_ptr<CScriptItem> CScriptItemFactory::Create(const std::string& typeName) const {
+  const auto it = m_creators.find(typeName);
+  return it == m_creators.end() ? nullptr : it->second();
+}

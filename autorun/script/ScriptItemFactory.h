@@ -1,0 +1,27 @@
+#pragma once
+// Creates script items from the type names stored in "name". The engine's own
+// items (variables, conditions, block markers, properties) are registered at
+// construction; the actions register themselves through Register.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+class CScriptItem;
+
+class CScriptItemFactory {
+ public:
+  using Creator = std::function<std::unique_ptr<CScriptItem>()>;
+
+  CScriptItemFactory();
+
+  // Type names compare exactly (case-sensitive). A later registration of a
+  // name replaces the earlier one.
+  void Register(const std::string& typeName, Creator creator);
+  // Null for a type name that nothing registered.
+  std::unique_ptr<CScriptItem> Create(const std::string& typeName) const;
+
+ private:
+  std::map<std::string, Creator> m_creators;
+};

@@ -1,0 +1,60 @@
+#include "MultiFileZez.h"
+
+#include "AsciiCase.h"
+#include "ZezStream.h"
+
+bool CMultiFileZez::Open(const std::string& path) {
+  CZezStream stream;
+  if (!stream.open(path)) return false;
+  for (;;) {
+    auto dataFile = std::make_unique<CDataFile>();
+    std::uint32_t size = 0;
+    switch (stream.readHeader(dataFile->m_strEntryName, size)) {
+      case CZezStream::Header::End:
+        return true;
+      case CZezStream::Header::Mismatch:
+        return false;
+      case CZezStream::Header::Entry:
+        break;
+    }
+    std::vector<std::string> lines;
+    stream.readLines(size, lines);
+    dataFile->SetLines(std::move(lines));
+    stream.skip(1);  // the entry's final zero byte
+    m_files.push_back(std::move(dataFile));
+  }
+}
+
+CDataFile* CMultiFileZez::Add(std::unique_ptr<CDataFile> dataFile) {
+  if (dataFile) m_files.push_back(std::move(dataFile));
+  return m_files.empty() ? nullptr : m_files.back().get();
+}
+
+CDataFile* CMultiFileZez::FindByName(const std::string& name) const {
+  if (name.empty()) return nullptr;
+  for (const auto& file : m_files) {
+    if (ascii::equalsNoCase(file->m_strEntryName, name)) return file.get();
+  }
+  return nullptr;
+}
+
+long CMultiFileZez::IndexOf(const CDataFile* dataFile) const {
+  for (size_t i = 0; i < m_files.size(); ++i) {
+    if (m_files[i].get() == dataFile) return static_cast<long>(i);
+  }
+  return -1;
+}
+
+CDataFile* CMultiFileZez::Next(const CDataFile* dataFile) const {
+  if (m_files.size() < 2) return nullptr;
+  const long i = IndexOf(dataFile);
+  if (i < 0) return nullptr;
+  return m_files[(static_cast<size_t>(i) + 1) % m_files.size()].get();
+}
+
+CDataFile* CMultiFileZez::Prev(const CDataFile* dataFile) const {
+  if (m_files.size() < 2) return nullptr;
+  const long i = IndexOf(dataFile);
+  if (i < 0) return nullptr;
+  return m_files[(static_cast<size_t>(i) + m_files.size() - 1) % m_files.size()].get();
+}

@@ -1,0 +1,40 @@
+#pragma once
+// A project container read into memory: every entry becomes a CDataFile, in
+// the order read or added. Entries are looked up by name (case-insensitive)
+// and stepped through in a ring.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DataFile.h"
+
+class CMultiFileZez {
+ public:
+  CMultiFileZez() = default;
+  virtual ~CMultiFileZez() = default;
+  CMultiFileZez(const CMultiFileZez&) = delete;
+  CMultiFileZez& operator=(const CMultiFileZez&) = delete;
+
+  // Appends every entry of the container file. True when the stream ended
+  // cleanly after the last entry; entries read before a broken header stay.
+  bool Open(const std::string& path);
+
+  // Appends a data file (null is ignored) and returns the last entry.
+  CDataFile* Add(std::unique_ptr<CDataFile> dataFile);
+
+  CDataFile* FindByName(const std::string& name) const;
+  // The entry after (before) the given one, wrapping around; null with fewer
+  // than two entries or for a data file that is not in the list.
+  CDataFile* Next(const CDataFile* dataFile) const;
+  CDataFile* Prev(const CDataFile* dataFile) const;
+
+  size_t Count() const { return m_files.size(); }
+  CDataFile* At(size_t index) const { return m_files[index].get(); }
+  void Destroy() { m_files.clear(); }
+
+ private:
+  long IndexOf(const CDataFile* dataFile) const;
+
+  std::vector<std::unique_ptr<CDataFile>> m_files;
+};
