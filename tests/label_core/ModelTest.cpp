@@ -13,39 +13,13 @@
 
 namespace {
 
-struct Model {
-  CFormatList formats;
-  CLayoutList layouts;
-  CMapStringToString symbols;
-  ~Model() {
-    DeleteFormats(formats);
-    DeleteLayouts(layouts);
-  }
-  QByteArray save() {
-    QByteArray bytes;
-    QBuffer device(&bytes);
-    device.open(QIODevice::WriteOnly);
-    WriteConfigStore(device, formats, layouts, symbols);
-    return bytes;
-  }
-  // Throws like the store reader does.
-  void load(const QByteArray& bytes) {
-    QByteArray copy = bytes;
-    QBuffer device(&copy);
-    device.open(QIODevice::ReadOnly);
-    ReadConfigStore(device, formats, layouts, symbols);
-  }
-};
+using Model = StoreModel;
 
 // The worked example of the store: one format, one template, one empty
 // layout that the layout list refers back to.
 TEST(ConfigStoreTest, WritesTheWorkedExampleByteForByte) {
   Model m;
-  CLayout* regal = makeLayout("Regal");
-  m.layouts.push_back(regal);
-  CPapierFormat* f = makeFormat(7, "A4 Etiketten", "Zweckform 3474");
-  f->m_Vorlagen.push_back(makeTemplate("Standard", regal));
-  m.formats.push_back(f);
+  addStandardFormat(m.formats, m.layouts);
   m.symbols["Apfel"] = "apfel.bmp";
   const QByteArray expected = fixtureBytes("store_example.cfg");
   ASSERT_FALSE(expected.isEmpty());
