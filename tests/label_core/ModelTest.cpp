@@ -81,6 +81,22 @@ TEST(ConfigStoreTest, RoundTripKeepsBytesAndSharing) {
   EXPECT_GT(first.indexOf(QByteArray(300, 'x')), first.indexOf("Zweckform 3659"));
 }
 
+// The INI import may hang one template into two formats: it is written once,
+// loads shared and is freed once.
+TEST(ConfigStoreTest, TemplateSharedByTwoFormats) {
+  Model m;
+  addStandardFormat(m.formats, m.layouts);
+  CPapierFormat* twin = makeFormat(8, "A4 Etiketten", "Zwilling");
+  twin->m_Vorlagen.push_back(m.formats[0]->m_Vorlagen[0]);
+  m.formats.push_back(twin);
+  const QByteArray bytes = m.save();
+  EXPECT_EQ(bytes.count("Standard"), 1);
+  Model back;
+  back.load(bytes);
+  EXPECT_EQ(back.formats[0]->m_Vorlagen[0], back.formats[1]->m_Vorlagen[0]);
+  EXPECT_EQ(back.save(), bytes);
+}
+
 TEST(ConfigStoreTest, EmptyModelWritesNothingAndFailsToLoad) {
   Model m;
   EXPECT_TRUE(m.save().isEmpty());
