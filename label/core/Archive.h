@@ -182,7 +182,8 @@ class CArchive {
   size_t m_end = 0;  // loading: bytes valid in the buffer
 
   // Storing: the index of each written object and class. Index 0 is null.
-  std::unordered_map<const void*, uint32_t> m_storeMap;
+  std::unordered_map<const CObject*, uint32_t> m_storeMap;
+  std::vector<std::pair<const CRuntimeClass*, uint32_t>> m_storeClasses;
   uint32_t m_nMapCount = 1;
   // Loading: entry i is table index i; index 0 stands for null.
   std::deque<const void*> m_loadTable;
