@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -100,6 +101,24 @@ void BM_SaveStack(benchmark::State& state) {
   state.counters["peak_over_file"] = peak / size;
 }
 
+// The archive stream alone: the same stack serialized into memory.
+void BM_SerializeStackInMemory(benchmark::State& state) {
+  Setup setup;
+  CTavikSorviaDoc doc;
+  setup.fill(doc);
+  int64_t size = 0;
+  for (auto _ : state) {
+    QByteArray bytes;
+    QBuffer device(&bytes);
+    device.open(QIODevice::WriteOnly);
+    CArchive ar(&device, CArchive::store);
+    doc.Serialize(ar);
+    ar.Close();
+    size = bytes.size();
+  }
+  state.SetBytesProcessed(size * state.iterations());
+}
+
 void BM_LoadStack(benchmark::State& state) {
   Setup setup;
   {
@@ -128,6 +147,7 @@ void BM_LoadStack(benchmark::State& state) {
 
 // Wall-clock time: the save includes writing the file out to the disk.
 BENCHMARK(BM_SaveStack)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
+BENCHMARK(BM_SerializeStackInMemory)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
 BENCHMARK(BM_LoadStack)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
 
 }  // namespace

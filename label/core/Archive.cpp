@@ -35,6 +35,45 @@ const char* CArchiveException::what() const noexcept {
   return "archive error";
 }
 
+namespace {
+
+size_t slotOf(const void* key, size_t mask) {
+  // Fibonacci hashing of the address; the low bits are alignment.
+  return static_cast<size_t>((reinterpret_cast<uintptr_t>(key) >> 3) * 0x9E3779B97F4A7C15ull >> 20) & mask;
+}
+
+}  // namespace
+
+uint32_t& CObjectIndexMap::FindOrInsert(const void* key, bool& isNew) {
+  if ((m_count + 1) * 4 > m_slots.size() * 3) Grow();
+  const size_t mask = m_slots.size() - 1;
+  for (size_t i = slotOf(key, mask);; i = (i + 1) & mask) {
+    Slot& slot = m_slots[i];
+    if (slot.key == key) {
+      isNew = false;
+      return slot.value;
+    }
+    if (!slot.key) {
+      slot.key = key;
+      ++m_count;
+      isNew = true;
+      return slot.value;
+    }
+  }
+}
+
+void CObjectIndexMap::Grow() {
+  std::vector<Slot> old(std::max<size_t>(64, m_slots.size() * 2));
+  old.swap(m_slots);
+  const size_t mask = m_slots.size() - 1;
+  for (const Slot& slot : old) {
+    if (!slot.key) continue;
+    size_t i = slotOf(slot.key, mask);
+    while (m_slots[i].key) i = (i + 1) & mask;
+    m_slots[i] = slot;
+  }
+}
+
 CArchive::CArchive(QIODevice* file, Mode mode, size_t bufferSize)
     : m_file(file), m_mode(mode), m_buffer(std::max<size_t>(bufferSize, 16)) {
   if (mode == load) AddEntry(nullptr, isDead);
@@ -214,18 +253,17 @@ void CArchive::WriteObject(const CObject* obj) {
     *this << kNullTag;
     return;
   }
-  // One hash look-up per object: the slot is filled in below when it is new
-  // (references to map elements survive rehashing).
-  auto [it, isNew] = m_storeMap.try_emplace(obj, 0);
+  // One look-up per object: a new object's slot is filled in below.
+  bool isNew = false;
+  uint32_t& objectIndex = m_storeMap.FindOrInsert(obj, isNew);
   if (!isNew) {
-    if (it->second < kBigObjectTag) {
-      *this << static_cast<uint16_t>(it->second);
+    if (objectIndex < kBigObjectTag) {
+      *this << static_cast<uint16_t>(objectIndex);
     } else {
-      *this << kBigObjectTag << it->second;
+      *this << kBigObjectTag << objectIndex;
     }
     return;
   }
-  uint32_t& objectIndex = it->second;
   const CRuntimeClass* cls = obj->GetRuntimeClass();
   auto known = std::find_if(m_storeClasses.begin(), m_storeClasses.end(),
                             [cls](const auto& entry) { return entry.first == cls; });

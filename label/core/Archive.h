@@ -14,7 +14,6 @@
 #include <exception>
 #include <map>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 class QIODevice;
@@ -83,6 +82,24 @@ struct CRect {
   int32_t Width() const { return right - left; }
   int32_t Height() const { return bottom - top; }
   bool operator==(const CRect&) const = default;
+};
+
+// The writer's table from object to index: open addressing over one array,
+// so a store of many objects costs no allocation per object.
+class CObjectIndexMap {
+ public:
+  // The index slot of `key`; a new key gets a slot holding 0 and `isNew`.
+  // The reference stays valid until the next insertion.
+  uint32_t& FindOrInsert(const void* key, bool& isNew);
+
+ private:
+  struct Slot {
+    const void* key = nullptr;
+    uint32_t value = 0;
+  };
+  void Grow();
+  std::vector<Slot> m_slots;
+  size_t m_count = 0;
 };
 
 class CArchive {
@@ -182,7 +199,7 @@ class CArchive {
   size_t m_end = 0;  // loading: bytes valid in the buffer
 
   // Storing: the index of each written object and class. Index 0 is null.
-  std::unordered_map<const CObject*, uint32_t> m_storeMap;
+  CObjectIndexMap m_storeMap;
   std::vector<std::pair<const CRuntimeClass*, uint32_t>> m_storeClasses;
   uint32_t m_nMapCount = 1;
   // Loading: entry i is table index i; index 0 stands for null.
