@@ -21,8 +21,8 @@ namespace {
 
 constexpr int kLabels = 100000;
 
-// Resident memory in bytes: "VmRSS" now or "VmHWM", the peak since the last
-// ResetPeak().
+// Resident memory in bytes: "VmRSS" now or "VmHWM", the peak since the
+// last reset.
 long statusBytes(const char* key) {
   std::ifstream status("/proc/self/status");
   std::string line;
@@ -32,9 +32,28 @@ long statusBytes(const char* key) {
   return 0;
 }
 
-void ResetPeak() {
-  malloc_trim(0);
-  std::ofstream("/proc/self/clear_refs") << "5";
+// The resident memory an operation adds at its peak, over several runs.
+class PeakMeter {
+ public:
+  void Start() {
+    malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";  // resets VmHWM
+    before_ = statusBytes("VmRSS:");
+  }
+  void Stop() { peak_ = std::max(peak_, statusBytes("VmHWM:") - before_); }
+  long Peak() const { return peak_; }
+
+ private:
+  long before_ = 0;
+  long peak_ = 0;
+};
+
+// Throughput over the file's size and the peak as a multiple of it.
+void reportFile(benchmark::State& state, const QString& path, const PeakMeter& meter) {
+  const double size = static_cast<double>(QFileInfo(path).size());
+  state.SetBytesProcessed(static_cast<int64_t>(size) * state.iterations());
+  state.counters["file_MB"] = size / 1e6;
+  state.counters["peak_over_file"] = meter.Peak() / size;
 }
 
 CTavikObj* field(const char* text, const char* standard, int32_t kind, CRect rect) {
@@ -84,21 +103,17 @@ void BM_SaveStack(benchmark::State& state) {
   Setup setup;
   CTavikSorviaDoc doc;
   setup.fill(doc);
-  long peak = 0;
+  PeakMeter meter;
   for (auto _ : state) {
     state.PauseTiming();
-    ResetPeak();
-    const long before = statusBytes("VmRSS:");
+    meter.Start();
     state.ResumeTiming();
     if (!doc.SaveStackFile(setup.path)) state.SkipWithError("save failed");
     state.PauseTiming();
-    peak = std::max(peak, statusBytes("VmHWM:") - before);
+    meter.Stop();
     state.ResumeTiming();
   }
-  const double size = static_cast<double>(QFileInfo(setup.path).size());
-  state.SetBytesProcessed(static_cast<int64_t>(size) * state.iterations());
-  state.counters["file_MB"] = size / 1e6;
-  state.counters["peak_over_file"] = peak / size;
+  reportFile(state, setup.path, meter);
 }
 
 // The archive stream alone: the same stack serialized into memory.
@@ -126,23 +141,19 @@ void BM_LoadStack(benchmark::State& state) {
     setup.fill(doc);
     doc.SaveStackFile(setup.path);
   }
-  long peak = 0;
+  PeakMeter meter;
   for (auto _ : state) {
     state.PauseTiming();
     auto doc = std::make_unique<CTavikSorviaDoc>();
-    ResetPeak();
-    const long before = statusBytes("VmRSS:");
+    meter.Start();
     state.ResumeTiming();
     if (!doc->OnOpenDocument(setup.path)) state.SkipWithError("load failed");
     state.PauseTiming();
-    peak = std::max(peak, statusBytes("VmHWM:") - before);
+    meter.Stop();
     doc.reset();
     state.ResumeTiming();
   }
-  const double size = static_cast<double>(QFileInfo(setup.path).size());
-  state.SetBytesProcessed(static_cast<int64_t>(size) * state.iterations());
-  state.counters["file_MB"] = size / 1e6;
-  state.counters["peak_over_file"] = peak / size;
+  reportFile(state, setup.path, meter);
 }
 
 // Wall-clock time: the save includes writing the file out to the disk.
