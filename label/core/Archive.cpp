@@ -37,7 +37,7 @@ const char* CArchiveException::what() const noexcept {
 
 CArchive::CArchive(QIODevice* file, Mode mode, size_t bufferSize)
     : m_file(file), m_mode(mode), m_buffer(std::max<size_t>(bufferSize, 16)) {
-  if (mode == load) m_loadTable.emplace_back();  // index 0 stands for null
+  if (mode == load) AddEntry(nullptr, isDead);
 }
 
 CArchive::~CArchive() = default;
@@ -252,15 +252,16 @@ CObject* CArchive::ReadObject(const CRuntimeClass* required, Claim claim) {
 
   if (!(obTag & kBigClassTag)) {
     // A back-reference to an object read before.
-    if (obTag >= m_loadTable.size()) throw CArchiveException(CArchiveException::badIndex);
-    Entry& e = m_loadTable[obTag];
-    if (!e.obj || !e.alive) throw CArchiveException(CArchiveException::badIndex);
-    if (required && !e.obj->IsKindOf(required)) throw CArchiveException(CArchiveException::badClass);
-    if (claim == owned) {
-      if (e.claimed) throw CArchiveException(CArchiveException::badIndex);
-      e.claimed = true;
+    if (obTag >= m_loadTable.size() || (m_loadFlags[obTag] & (isClass | isDead))) {
+      throw CArchiveException(CArchiveException::badIndex);
     }
-    return e.obj;
+    auto* obj = static_cast<CObject*>(const_cast<void*>(m_loadTable[obTag]));
+    if (required && !obj->IsKindOf(required)) throw CArchiveException(CArchiveException::badClass);
+    if (claim == owned) {
+      if (m_loadFlags[obTag] & isClaimed) throw CArchiveException(CArchiveException::badIndex);
+      m_loadFlags[obTag] |= isClaimed;
+    }
+    return obj;
   }
 
   const CRuntimeClass* cls = nullptr;
@@ -273,24 +274,24 @@ CObject* CArchive::ReadObject(const CRuntimeClass* required, Claim claim) {
     cls = CRuntimeClass::FromName(name);
     if (!cls) throw CArchiveException(CArchiveException::badClass);
     if (schema != cls->m_wSchema) throw CArchiveException(CArchiveException::badSchema);
-    m_loadTable.push_back({cls, nullptr, false, true});
+    AddEntry(cls, isClass);
   } else {
     const uint32_t index = obTag & ~kBigClassTag;
-    if (index >= m_loadTable.size() || !m_loadTable[index].cls) {
+    if (index >= m_loadTable.size() || !(m_loadFlags[index] & isClass)) {
       throw CArchiveException(CArchiveException::badIndex);
     }
-    cls = m_loadTable[index].cls;
+    cls = static_cast<const CRuntimeClass*>(m_loadTable[index]);
   }
   if (required && !cls->IsDerivedFrom(required)) throw CArchiveException(CArchiveException::badClass);
 
   CObject* obj = cls->m_pfnCreateObject();
   const size_t index = m_loadTable.size();
-  m_loadTable.push_back({nullptr, obj, claim == owned, true});
+  AddEntry(obj, claim == owned ? isClaimed : 0);
   try {
     obj->Serialize(*this);
   } catch (...) {
     // Nobody holds the object yet; what it owns goes with it.
-    m_loadTable[index].alive = false;
+    m_loadFlags[index] |= isDead;
     delete obj;
     throw;
   }
@@ -299,8 +300,10 @@ CObject* CArchive::ReadObject(const CRuntimeClass* required, Claim claim) {
 
 std::vector<CObject*> CArchive::UnclaimedObjects() const {
   std::vector<CObject*> out;
-  for (const Entry& e : m_loadTable) {
-    if (e.obj && e.alive && !e.claimed) out.push_back(e.obj);
+  for (size_t i = 0; i < m_loadTable.size(); ++i) {
+    if (!(m_loadFlags[i] & (isClass | isClaimed | isDead))) {
+      out.push_back(static_cast<CObject*>(const_cast<void*>(m_loadTable[i])));
+    }
   }
   return out;
 }

@@ -7,8 +7,10 @@
 // throws CArchiveException on damaged data; the owner of the stream catches
 // it around the whole load and reports it in its own words.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <exception>
 #include <map>
 #include <string>
@@ -153,13 +155,13 @@ class CArchive {
   void ReadChars(std::string& s, uint64_t length);
   uint64_t ReadStringLength(bool& wide);
 
-  // One entry of the loading table: a class or an object.
-  struct Entry {
-    const CRuntimeClass* cls = nullptr;  // set for class entries
-    CObject* obj = nullptr;              // set for object entries
-    bool claimed = false;
-    bool alive = true;
-  };
+  // Loading table entry i: a class or an object, with flags. Two deques
+  // keep it at 9 bytes an entry and never copy it while it grows.
+  enum EntryFlags : uint8_t { isClass = 1, isClaimed = 2, isDead = 4 };
+  void AddEntry(const void* p, uint8_t flags) {
+    m_loadTable.push_back(p);
+    m_loadFlags.push_back(flags);
+  }
 
   QIODevice* m_file;
   Mode m_mode;
@@ -170,8 +172,9 @@ class CArchive {
   // Storing: the index of each written object and class. Index 0 is null.
   std::unordered_map<const void*, uint32_t> m_storeMap;
   uint32_t m_nMapCount = 1;
-  // Loading: entry i is table index i.
-  std::vector<Entry> m_loadTable;
+  // Loading: entry i is table index i; index 0 stands for null.
+  std::deque<const void*> m_loadTable;
+  std::deque<uint8_t> m_loadFlags;
 };
 
 // Object lists: a count, then each element as an object reference. Loading
@@ -183,6 +186,10 @@ void SerializeList(CArchive& ar, List& list, CArchive::Claim claim = CArchive::o
     for (const T* obj : list) ar.WriteObject(obj);
   } else {
     const uint32_t n = ar.ReadCount();
+    if constexpr (requires { list.reserve(0); }) {
+      // A damaged count must not reserve what the data cannot hold.
+      list.reserve(list.size() + std::min<uint32_t>(n, 1024));
+    }
     for (uint32_t i = 0; i < n; ++i) {
       if (CObject* obj = ar.ReadObject(&T::runtimeClass, claim)) list.push_back(static_cast<T*>(obj));
     }
