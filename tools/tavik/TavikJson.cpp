@@ -106,9 +106,13 @@ class CJsonReader {
   }
   template <class Int>
   void Get(const QJsonObject& o, const char* key, Int& out) {
+    Get(o, key, out, std::numeric_limits<Int>::min(), std::numeric_limits<Int>::max());
+  }
+  template <class Int>
+  void Get(const QJsonObject& o, const char* key, Int& out, Int min, Int max) {
     Scope s(*this, key);
     const QJsonValue v = o.value(QLatin1String(key));
-    if (!v.isUndefined()) out = Number<Int>(v);
+    if (!v.isUndefined()) out = Number<Int>(v, min, max);
   }
   void Get(const QJsonObject& o, const char* key, CRect& out) {
     Scope s(*this, key);
@@ -128,13 +132,11 @@ class CJsonReader {
 
  private:
   template <class Int>
-  Int Number(const QJsonValue& v) const {
+  Int Number(const QJsonValue& v, Int min = std::numeric_limits<Int>::min(),
+             Int max = std::numeric_limits<Int>::max()) const {
     const double d = v.toDouble(std::nan(""));
-    if (!v.isDouble() || std::floor(d) != d || d < double(std::numeric_limits<Int>::min()) ||
-        d > double(std::numeric_limits<Int>::max()))
-      Fail(QStringLiteral("expected a whole number from %1 to %2")
-               .arg(qint64(std::numeric_limits<Int>::min()))
-               .arg(qint64(std::numeric_limits<Int>::max())));
+    if (!v.isDouble() || std::floor(d) != d || d < double(min) || d > double(max))
+      Fail(QStringLiteral("expected a whole number from %1 to %2").arg(qint64(min)).arg(qint64(max)));
     return static_cast<Int>(d);
   }
   std::optional<std::vector<int32_t>> Numbers(const QJsonValue& v, qsizetype count) {
@@ -151,8 +153,9 @@ class CJsonReader {
 
 std::unique_ptr<CTavikObj> fieldFromJson(CJsonReader& r, const QJsonObject& o) {
   auto f = std::make_unique<CTavikObj>();
-  r.Get(o, "m_nKind", f->m_nKind);
-  r.Get(o, "m_nAlign", f->m_nAlign);
+  // Kinds and alignments a file could not load as they are.
+  r.Get(o, "m_nKind", f->m_nKind, int32_t(FIELD_TEXT), int32_t(FIELD_PRICE_EURO));
+  r.Get(o, "m_nAlign", f->m_nAlign, int32_t(ALIGN_LEFT), int32_t(ALIGN_RIGHT));
   r.Get(o, "m_crColor", f->m_crColor);
   r.Get(o, "m_rect", f->m_rect);
   r.Get(o, "m_strText", f->m_strText);
