@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "ModelTestUtil.h"
 #include "TavikSorvia.h"
 #include "TavikSorviaDoc.h"
 
@@ -36,18 +37,8 @@ void ResetPeak() {
 }
 
 CTavikObj* field(const char* text, const char* standard, int32_t kind, CRect rect) {
-  auto* f = new CTavikObj;
-  f->m_cf.cbSize = CHARFORMAT::kSize;
-  f->m_cf.dwMask = 0xE8000001;
-  f->m_cf.crTextColor = 0x888888;
-  f->m_cf.bCharSet = 1;
-  f->m_cf.SetFaceName("Arial");
-  f->m_nKind = kind;
-  f->m_rect = rect;
-  f->m_strText = text;
+  CTavikObj* f = makeTextField(text, rect, kind);
   f->m_strStandardText = standard;
-  f->m_bAuto = 1;
-  f->m_nSchriftgroesse = AutoFontSize(rect);
   return f;
 }
 
@@ -63,16 +54,7 @@ struct Setup {
     }
     app.m_strSymbolPath = TEST_FIXTURES_DIR "/label/symbols/";
     app.m_mapSymbole["Apfel"] = "apfel.bmp";
-    auto* layout = new CLayout;
-    layout->m_strName = "Regal";
-    app.m_pLayouts.push_back(layout);
-    auto* format = new CPapierFormat;
-    format->m_nID = 7;
-    auto* vorlage = new CVorlage;
-    vorlage->m_strName = "Standard";
-    vorlage->m_pLayout = layout;
-    format->m_Vorlagen.push_back(vorlage);
-    app.m_pFormate.push_back(format);
+    addStandardFormat(app.m_pFormate, app.m_pLayouts);
     path = tmp.filePath("gross.et2");
   }
 

@@ -1,6 +1,6 @@
 #pragma once
-// What the label fuzz targets share: a silent message seam and in-memory
-// archive helpers.
+// What the label fuzz targets share: a silent message seam and the input
+// as bytes.
 
 #include <QBuffer>
 #include <QByteArray>
@@ -17,14 +17,4 @@ class SilentMessages : public messages::MessageSeam {
 
 inline QByteArray inputBytes(const uint8_t* data, size_t size) {
   return QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-}
-
-// A stream's bytes after `write` stored them.
-template <class Write>
-QByteArray storedBytes(Write write) {
-  QByteArray bytes;
-  QBuffer device(&bytes);
-  device.open(QIODevice::WriteOnly);
-  write(device);
-  return bytes;
 }

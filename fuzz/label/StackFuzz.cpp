@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "FuzzSupport.h"
+#include "ModelTestUtil.h"
 #include "TavikSorvia.h"
 #include "TavikSorviaDoc.h"
 
@@ -15,16 +16,7 @@ CTavikSorviaApp& application() {
     auto* a = new CTavikSorviaApp;
     a->m_strSymbolPath = TEST_FIXTURES_DIR "/label/symbols/";
     a->m_mapSymbole = {{"Apfel", "apfel.bmp"}, {"Fehlt", "fehlt.bmp"}};
-    auto* layout = new CLayout;
-    layout->m_strName = "Regal";
-    a->m_pLayouts.push_back(layout);
-    auto* format = new CPapierFormat;
-    format->m_nID = 7;
-    auto* vorlage = new CVorlage;
-    vorlage->m_strName = "Standard";
-    vorlage->m_pLayout = layout;
-    format->m_Vorlagen.push_back(vorlage);
-    a->m_pFormate.push_back(format);
+    addStandardFormat(a->m_pFormate, a->m_pLayouts);
     return a;
   }();
   return *app;
@@ -43,11 +35,13 @@ bool load(CTavikSorviaDoc& doc, QByteArray bytes) {
 }
 
 QByteArray save(CTavikSorviaDoc& doc) {
-  return storedBytes([&doc](QIODevice& d) {
-    CArchive ar(&d, CArchive::store);
-    if (!doc.Serialize(ar)) std::abort();
-    ar.Close();
-  });
+  QByteArray bytes;
+  QBuffer device(&bytes);
+  device.open(QIODevice::WriteOnly);
+  CArchive ar(&device, CArchive::store);
+  if (!doc.Serialize(ar)) std::abort();
+  ar.Close();
+  return bytes;
 }
 
 }  // namespace

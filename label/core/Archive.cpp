@@ -214,7 +214,10 @@ void CArchive::WriteObject(const CObject* obj) {
     *this << kNullTag;
     return;
   }
-  if (auto it = m_storeMap.find(obj); it != m_storeMap.end()) {
+  // One hash look-up per object: the slot is filled in below when it is new
+  // (references to map elements survive rehashing).
+  auto [it, isNew] = m_storeMap.try_emplace(obj, 0);
+  if (!isNew) {
     if (it->second < kBigObjectTag) {
       *this << static_cast<uint16_t>(it->second);
     } else {
@@ -222,20 +225,23 @@ void CArchive::WriteObject(const CObject* obj) {
     }
     return;
   }
+  uint32_t& objectIndex = it->second;
   const CRuntimeClass* cls = obj->GetRuntimeClass();
-  if (auto it = m_storeMap.find(cls); it != m_storeMap.end()) {
-    if (it->second < kBigObjectTag) {
-      *this << static_cast<uint16_t>(kClassTag | it->second);
+  auto known = std::find_if(m_storeClasses.begin(), m_storeClasses.end(),
+                            [cls](const auto& entry) { return entry.first == cls; });
+  if (known != m_storeClasses.end()) {
+    if (known->second < kBigObjectTag) {
+      *this << static_cast<uint16_t>(kClassTag | known->second);
     } else {
-      *this << kBigObjectTag << (kBigClassTag | it->second);
+      *this << kBigObjectTag << (kBigClassTag | known->second);
     }
   } else {
     const uint16_t length = static_cast<uint16_t>(std::strlen(cls->m_lpszClassName));
     *this << kNewClassTag << cls->m_wSchema << length;
     Put(cls->m_lpszClassName, length);
-    m_storeMap.emplace(cls, m_nMapCount++);
+    m_storeClasses.emplace_back(cls, m_nMapCount++);
   }
-  m_storeMap.emplace(obj, m_nMapCount++);
+  objectIndex = m_nMapCount++;
   const_cast<CObject*>(obj)->Serialize(*this);
 }
 

@@ -44,6 +44,20 @@ class CObject {
   bool IsKindOf(const CRuntimeClass* cls) const { return GetRuntimeClass()->IsDerivedFrom(cls); }
 };
 
+// In the class body of a serializable model class: its run-time class and
+// creator. Model objects own lists of pointers, so they are not copyable.
+#define DECLARE_SERIAL(class_name)                                                 \
+ public:                                                                           \
+  static const CRuntimeClass runtimeClass;                                         \
+  static CObject* CreateObject() { return new class_name; }                        \
+  const CRuntimeClass* GetRuntimeClass() const override { return &runtimeClass; } \
+  class_name(const class_name&) = delete;                                          \
+  class_name& operator=(const class_name&) = delete;
+
+// In the class's source file: its name in the archive and its schema.
+#define IMPLEMENT_SERIAL(class_name, schema) \
+  const CRuntimeClass class_name::runtimeClass = {#class_name, schema, &class_name::CreateObject, nullptr};
+
 class CArchiveException : public std::exception {
  public:
   enum Cause { endOfFile, badClass, badSchema, badIndex, writeFailed };
@@ -170,7 +184,8 @@ class CArchive {
   size_t m_end = 0;  // loading: bytes valid in the buffer
 
   // Storing: the index of each written object and class. Index 0 is null.
-  std::unordered_map<const void*, uint32_t> m_storeMap;
+  std::unordered_map<const CObject*, uint32_t> m_storeMap;
+  std::vector<std::pair<const CRuntimeClass*, uint32_t>> m_storeClasses;
   uint32_t m_nMapCount = 1;
   // Loading: entry i is table index i; index 0 stands for null.
   std::deque<const void*> m_loadTable;

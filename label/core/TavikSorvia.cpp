@@ -51,6 +51,9 @@ void CTavikSorviaApp::StartUp(const QLocale& locale) {
   if (!m_strSavePath.empty()) QDir::setCurrent(toQString(m_strSavePath));
   ReadLocale(locale);
   ChooseStartFormat();
+}
+
+void CTavikSorviaApp::ReadUseChanges() {
   UserSettings user;
   g_bUebernehmen = user.value(QStringLiteral("UseChanges")).toString() == QStringLiteral("TRUE");
 }
