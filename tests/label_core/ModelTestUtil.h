@@ -71,19 +71,8 @@ inline CLayout* addStandardFormat(CFormatList& formats, CLayoutList& layouts) {
   return regal;
 }
 
-// A configuration store's three collections, owned.
-struct StoreModel {
-  CFormatList formats;
-  CLayoutList layouts;
-  CMapStringToString symbols;
-
-  StoreModel() = default;
-  StoreModel(const StoreModel&) = delete;
-  StoreModel& operator=(const StoreModel&) = delete;
-  ~StoreModel() {
-    DeleteFormats(formats);
-    DeleteLayouts(layouts);
-  }
+// A configuration store's three collections, owned, with saving and loading.
+struct StoreModel : CStoreContent {
   QByteArray save() {
     QByteArray bytes;
     QBuffer device(&bytes);
