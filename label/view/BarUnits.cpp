@@ -1,0 +1,48 @@
+#include "BarUnits.h"
+
+#include <charconv>
+#include <cstdio>
+#include <string>
+
+double parseDecimal(const QString& text) {
+  const std::string s = text.toStdString();
+  size_t i = 0;
+  while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
+  bool negative = false;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+  double value = 0;
+  // from_chars ignores the user's locale, so '.' is always the decimal point.
+  std::from_chars(s.data() + i, s.data() + s.size(), value, std::chars_format::general);
+  return negative ? -value : value;
+}
+
+QString formatGeneral4(double value) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.4g", value);
+  return QString::fromLatin1(buffer);
+}
+
+double unitsToMm(int units, int dimension) { return double(units) / 10000.0 * dimension; }
+
+QString mmText(double mm) { return formatGeneral4(mm) + QStringLiteral(" mm"); }
+
+int mmToUnits(double mm, int dimension) { return dimension == 0 ? 0 : int(mm * 10000 / dimension); }
+
+double fontSizeToMm(int schriftgroesse, int labelHeight) {
+  return double(schriftgroesse) * BAR_FONT_FACTOR * labelHeight / 10000;
+}
+
+int mmToFontSize(double mm, int labelHeight) {
+  return labelHeight == 0 ? 0 : int(mm * BAR_FONT_INVERSE * 10000 / labelHeight);
+}
+
+int symbolWidthForHeight(int height, double pw, double ph, int labelWidth, int labelHeight) {
+  if (ph <= 0 || labelWidth == 0) return 0;
+  // Extended precision, truncated: label units differ in x and y.
+  return int(static_cast<long double>(height) * (pw / ph) * (static_cast<long double>(labelHeight) / labelWidth));
+}
+
+int symbolHeightForWidth(int width, double pw, double ph, int labelWidth, int labelHeight) {
+  if (pw <= 0 || labelHeight == 0) return 0;
+  return int(static_cast<long double>(width) * (ph / pw) * (static_cast<long double>(labelWidth) / labelHeight));
+}
