@@ -1,0 +1,134 @@
+#include "ConfigStore.h"
+
+#include <QFile>
+#include <algorithm>
+#include <unordered_set>
+
+#include "MessageSeam.h"
+#include "SafeSave.h"
+#include "TavikSorvia.h"
+#include "Text.h"
+
+namespace {
+
+// Templates and layouts are held by plain references, so the stream may have
+// read some that no list owns: a layout only a template names, or templates
+// of a format dropped by an error.
+void adoptUnclaimed(const CArchive& ar, CFormatList& formats, CLayoutList& layouts) {
+  std::unordered_set<const CVorlage*> inFormats;
+  for (const CPapierFormat* f : formats) inFormats.insert(f->m_Vorlagen.begin(), f->m_Vorlagen.end());
+  for (CObject* obj : ar.UnclaimedObjects()) {
+    if (obj->IsKindOf(&CLayout::runtimeClass)) {
+      layouts.push_back(static_cast<CLayout*>(obj));
+    } else if (obj->IsKindOf(&CVorlage::runtimeClass) && !inFormats.contains(static_cast<const CVorlage*>(obj))) {
+      delete obj;
+    }
+  }
+}
+
+}  // namespace
+
+void ReadConfigStore(QIODevice& file, CFormatList& formats, CLayoutList& layouts, CMapStringToString& symbols) {
+  CArchive ar(&file, CArchive::load);
+  try {
+    SerializeList<CPapierFormat>(ar, formats);
+    SerializeList<CLayout>(ar, layouts);
+    SerializeMap(ar, symbols);
+  } catch (const CArchiveException&) {
+    adoptUnclaimed(ar, formats, layouts);
+    throw;
+  }
+  adoptUnclaimed(ar, formats, layouts);
+}
+
+void WriteConfigStore(QIODevice& file, CFormatList& formats, CLayoutList& layouts, CMapStringToString& symbols) {
+  CArchive ar(&file, CArchive::store);
+  if (!formats.empty() || !layouts.empty() || !symbols.empty()) {
+    SerializeList<CPapierFormat>(ar, formats);
+    SerializeList<CLayout>(ar, layouts);
+    SerializeMap(ar, symbols);
+  }
+  ar.Close();
+}
+
+QString CTavikSorviaApp::StorePath() const { return joinPath(m_strAppPath, "Tavik.cfg"); }
+
+QString CTavikSorviaApp::StandardPath() const { return joinPath(m_strAppPath, "Standard.cfg"); }
+
+void CTavikSorviaApp::LoadConfiguration() {
+  LoadSettings();
+  DeleteModel();
+  QFile file(StorePath());
+  if (!file.open(QIODevice::ReadOnly)) {
+    messages::inform(QStringLiteral("Datei konnte nicht geladen werden,\n importieren sie eine Tavik.ini"));
+    return;
+  }
+  try {
+    ReadConfigStore(file, m_pFormate, m_pLayouts, m_mapSymbole);
+  } catch (const CArchiveException&) {
+    messages::inform(QStringLiteral("Ein kritischer Fehler trat auf!\n Tavik.cfg konnte nicht geladen werden."));
+  }
+}
+
+void CTavikSorviaApp::SaveConfiguration() {
+  const QString path = StorePath();
+  const SaveResult result = SaveFileSafely(path, [this](QIODevice& file) {
+    WriteConfigStore(file, m_pFormate, m_pLayouts, m_mapSymbole);
+    return true;
+  });
+  if (result == SaveResult::openFailed) {
+    if (QFile::exists(path)) {
+      messages::inform(QStringLiteral("Datei konnte nicht geschrieben werden,\n Sie ist schreibgeschützt.") + path);
+    } else {
+      messages::inform(QStringLiteral("Datei konnte nicht geschrieben werden,\n Sie ist nicht vorhanden.") + path);
+    }
+  } else if (result == SaveResult::writeFailed) {
+    messages::inform(QStringLiteral("Datei konnte nicht geschrieben werden,\n") + path);
+  }
+  SaveSettings();
+}
+
+namespace {
+
+// Copies `from` over the existing file `to` (which is never created). The
+// messages name the file that could not be opened.
+bool copyStore(const QString& from, const QString& to, const QString& fromMessage, const QString& toMessage) {
+  QFile source(from);
+  if (!source.open(QIODevice::ReadOnly)) {
+    messages::inform(fromMessage);
+    return false;
+  }
+  const QByteArray bytes = source.readAll();
+  if (!QFile::exists(to) ||
+      SaveFileSafely(to, [&bytes](QIODevice& file) { return file.write(bytes) == bytes.size(); }) !=
+          SaveResult::saved) {
+    messages::inform(toMessage);
+    return false;
+  }
+  return true;
+}
+
+const QString kCfgNotOpened = QStringLiteral("Die Datei Tavik.cfg konnte nicht geöffnet werden!");
+const QString kStandardNotOpened = QStringLiteral("Die Datei Standard.cfg konnte nicht geöffnet werden!");
+
+}  // namespace
+
+void CTavikSorviaApp::SetAsStandard() {
+  if (copyStore(StorePath(), StandardPath(), kCfgNotOpened, kStandardNotOpened)) {
+    messages::inform(QStringLiteral("Aktuelle Konfiguration als Standard gesetzt"), messages::Icon::Information);
+  }
+}
+
+void CTavikSorviaApp::RestoreStandard(CStandardRestoreHost& host) {
+  if (!host.SaveModified()) return;
+  copyStore(StandardPath(), StorePath(), kStandardNotOpened, kCfgNotOpened);
+  host.ForgetModel();
+  DeleteModel();
+  LoadConfiguration();
+  if (m_pFormate.empty()) {
+    messages::inform(QStringLiteral("Ein kritischer Fehler trat auf,\nTavik.cfg konnte nicht geladen werden!"));
+    return;
+  }
+  m_pAktFormat = m_pFormate.front();
+  host.NewStack();
+}

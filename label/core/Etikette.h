@@ -1,0 +1,35 @@
+#pragma once
+// One label of a stack: its own copies of the layout's fields.
+
+#include <cstdint>
+#include <vector>
+
+#include "Archive.h"
+#include "OLEObj.h"
+#include "TavikObj.h"
+
+class CEtikette : public CObject {
+ public:
+  static const CRuntimeClass runtimeClass;
+  static CObject* CreateObject() { return new CEtikette; }
+  const CRuntimeClass* GetRuntimeClass() const override { return &runtimeClass; }
+
+  CEtikette() = default;
+  ~CEtikette() override;
+  CEtikette(const CEtikette&) = delete;
+  CEtikette& operator=(const CEtikette&) = delete;
+
+  void Serialize(CArchive& ar) override;
+
+  // Copies text, character format and alignment back from every live edit
+  // control and destroys the controls.
+  void CommitEdits();
+  // True when every text field still shows its default text.
+  bool IsBlank() const;
+
+  int32_t m_bChanged = 0;  // never saved
+  std::vector<COLEObj*> m_Symbole;  // owned
+  std::vector<CTavikObj*> m_Texte;  // owned
+  int32_t m_nAnzahl = 1;
+  int32_t m_nStatus = 0;
+};

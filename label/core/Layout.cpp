@@ -1,0 +1,17 @@
+#include "Layout.h"
+
+const CRuntimeClass CLayout::runtimeClass = {"CLayout", 1, &CLayout::CreateObject, nullptr};
+
+CLayout::~CLayout() {
+  for (CTavikObj* o : m_Objekte) delete o;
+}
+
+void CLayout::Serialize(CArchive& ar) {
+  CObject::Serialize(ar);
+  SerializeList<CTavikObj>(ar, m_Objekte);
+  if (ar.IsStoring()) {
+    ar << m_strName;
+  } else {
+    ar >> m_strName;
+  }
+}

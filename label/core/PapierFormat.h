@@ -1,0 +1,46 @@
+#pragma once
+// The geometry of one kind of label sheet and the templates printed on it.
+// Lengths in tenths of a millimetre.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Archive.h"
+#include "Layout.h"
+#include "Vorlage.h"
+
+class CPapierFormat : public CObject {
+ public:
+  static const CRuntimeClass runtimeClass;
+  static CObject* CreateObject() { return new CPapierFormat; }
+  const CRuntimeClass* GetRuntimeClass() const override { return &runtimeClass; }
+
+  CPapierFormat() = default;
+  CPapierFormat(const CPapierFormat&) = delete;
+  CPapierFormat& operator=(const CPapierFormat&) = delete;
+
+  void Serialize(CArchive& ar) override;
+
+  // Templates may be shared by several formats, so a format does not delete
+  // them; DeleteFormats frees each template once.
+  std::vector<CVorlage*> m_Vorlagen;
+  int32_t m_nID = 0;
+  std::string m_strGruppe;
+  std::string m_strName;
+  int32_t m_nLabelsY = 1;
+  int32_t m_nLabelsX = 1;
+  int32_t m_nRandOben = 0;
+  int32_t m_nRandLinks = 0;
+  int32_t m_nPitchY = 10;
+  int32_t m_nPitchX = 10;
+  CSize m_sizeEtikette{10, 10};
+};
+
+using CFormatList = std::vector<CPapierFormat*>;
+
+// Deletes every format of the list and every template they hold (each once),
+// and empties the list. Layouts are not touched.
+void DeleteFormats(CFormatList& formats);
+// Deletes every layout of the list and empties it.
+void DeleteLayouts(CLayoutList& layouts);

@@ -1,0 +1,125 @@
+#pragma once
+// The application object of the label program, without its windows: the
+// model roots, the settings, the symbol cache and the configuration store.
+// Exactly one exists while the program (or a test) runs; symbol fields reach
+// it through Current().
+
+#include <QLocale>
+#include <QString>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Archive.h"
+#include "Etikette.h"
+#include "Layout.h"
+#include "PapierFormat.h"
+#include "PictureItem.h"
+
+class CDocument;
+
+// The symbol that shows the empty picture "leer.bmp".
+inline const std::string kKeinSymbol = "kein Symbol";
+
+// One entry of the symbol cache: how many fields show the picture.
+struct CSymbolCacheEntry {
+  int m_nRefs = 0;
+  std::unique_ptr<CPictureItem> m_pItem;
+};
+
+// What "Standard wiederherstellen" needs from the open stack and its views.
+class CStandardRestoreHost {
+ public:
+  virtual ~CStandardRestoreHost() = default;
+  // Asks to save a modified stack; false when the user cancels.
+  virtual bool SaveModified() = 0;
+  // Forgets every reference into the model that is about to be freed (the
+  // view's selected fields, the document's paper format and layout).
+  virtual void ForgetModel() = 0;
+  // Starts a new stack on the reloaded model and redraws; refreshes the
+  // symbol list of the settings dialog.
+  virtual void NewStack() = 0;
+};
+
+class CTavikSorviaApp {
+ public:
+  CTavikSorviaApp();
+  ~CTavikSorviaApp();
+  CTavikSorviaApp(const CTavikSorviaApp&) = delete;
+  CTavikSorviaApp& operator=(const CTavikSorviaApp&) = delete;
+
+  // The application object, or nullptr when none exists (command-line tools).
+  static CTavikSorviaApp* Current();
+
+  // Start-up without windows: machine-wide settings, configuration store,
+  // current folder, locale, start format and layout, "UseChanges".
+  void StartUp(const QLocale& locale = QLocale());
+  // Exit: writes "Format", "Layout" and "UseChanges" and frees the model.
+  void ExitInstance();
+
+  // Machine-wide settings (group "Path" and "Settings" of the system scope).
+  void LoadSettings();
+  void SaveSettings();
+  // Currency symbol (with one blank), decimal and thousands separators.
+  void ReadLocale(const QLocale& locale);
+  // m_pAktFormat and m_pAktLayout from the per-user "Format" and "Layout".
+  void ChooseStartFormat();
+  // The per-user main window rectangle, (0, 0)-(640, 480) by default.
+  CRect WindowRect() const;
+  // Writes the per-user "LRU" value (every successful stack save).
+  static void WriteLru(const QString& path);
+  static QString ReadLru();
+
+  // Configuration store "Tavik.cfg" in m_strAppPath.
+  void LoadConfiguration();
+  void SaveConfiguration();
+  // "als Standard festlegen" and "Standard wiederherstellen".
+  void SetAsStandard();
+  void RestoreStandard(CStandardRestoreHost& host);
+  QString StorePath() const;
+  QString StandardPath() const;
+
+  // Frees every paper format (with its templates) and every layout.
+  void DeleteModel();
+
+  // The picture of a symbol, shared by all fields that show it; nullptr
+  // (after a message) when it cannot be had. Each successful acquire is
+  // matched by one release.
+  CPictureItem* AcquireSymbol(const std::string& name, CDocument* doc);
+  void ReleaseSymbol(const std::string& name);
+
+  // Model roots.
+  CFormatList m_pFormate;  // owned, with their templates
+  CLayoutList m_pLayouts;  // owned
+  CMapStringToString m_mapSymbole;  // symbol name -> picture file
+  std::map<std::string, CSymbolCacheEntry> m_mapSymbolCache;
+  CPapierFormat* m_pAktFormat = nullptr;
+  CLayout* m_pAktLayout = nullptr;
+
+  // Settings (Windows-1252 bytes; folders end with their separator).
+  std::string m_strSavePath;
+  std::string m_strSymbolPath;
+  std::string m_strAppPath;
+  float m_fEuroFactor = 0;
+  int32_t m_bAutoSave = 0;
+  int32_t m_bColorBkGd = 0;
+  int32_t m_bODBC = 0;
+  std::string m_strCurrency;
+  std::string m_strDecimalSep;
+  std::string m_strThousandSep;
+};
+
+// "Änderungen übernehmen": new labels take over the look of the current
+// label, or of the snapshot g_pMuster (owned) when there is none.
+extern bool g_bUebernehmen;
+extern CEtikette* g_pMuster;
+// The label clipboard (owned labels).
+extern std::vector<CEtikette*> g_Ablage;
+
+// The settings text of a Euro factor: 7 significant digits, a whole number
+// ends with its point, exponential form when 7 digits do not suffice.
+std::string FormatEuroFactor(float factor);
+// The leading decimal number of a text, with a point whatever the locale;
+// 0 when the text starts with no number.
+float ParseEuroFactor(const std::string& text);
