@@ -1,6 +1,7 @@
 #include "OLEObj.h"
 
 #include "MessageSeam.h"
+#include "PictureItem.h"
 #include "TavikSorvia.h"
 
 const CRuntimeClass COLEObj::runtimeClass = {"COLEObj", 0, &COLEObj::CreateObject, nullptr};
@@ -18,6 +19,16 @@ bool COLEObj::SetSymbol(const std::string& name, CDocument* doc) {
   m_strSymbol = name;
   if (CTavikSorviaApp* app = CTavikSorviaApp::Current()) m_pItem = app->AcquireSymbol(name, doc);
   return m_pItem != nullptr;
+}
+
+void COLEObj::FitWidthToPicture(const CSize& labelSize) {
+  if (!m_pItem) return;
+  const QSize natural = m_pItem->NaturalSize();
+  if (natural.height() <= 0 || labelSize.cx == 0) return;
+  const long double h = m_rect.Height();
+  const long double ratio = static_cast<long double>(natural.width()) / natural.height();
+  const long double aspect = static_cast<long double>(labelSize.cy) / labelSize.cx;
+  m_rect.right = m_rect.left + static_cast<int32_t>(h * ratio * aspect);
 }
 
 void COLEObj::Serialize(CArchive& ar) {

@@ -28,6 +28,9 @@ class COLEObj : public CObject {
   bool SetSymbol(const std::string& name, CDocument* doc);
   // Gives back the picture held, if any.
   void ReleasePicture();
+  // Automatic width: the right edge follows the picture's aspect ratio on a
+  // label of `labelSize` (the paper format's label width and height).
+  void FitWidthToPicture(const CSize& labelSize);
 
   CPictureItem* m_pItem = nullptr;  // shared through the symbol cache; never saved
   int32_t m_bAuto = 0;

@@ -1,0 +1,14 @@
+#include "StackFile.h"
+
+#include "Archive.h"
+#include "Etikette.h"
+
+void ReadStackFile(CArchive& ar, CEtikettenListe& labels, CStackBinding& binding) {
+  SerializeList<CEtikette>(ar, labels);
+  ar >> binding.formatId >> binding.templateName >> binding.current;
+}
+
+void WriteStackFile(CArchive& ar, CEtikettenListe& labels, const CStackBinding& binding) {
+  SerializeList<CEtikette>(ar, labels);
+  ar << binding.formatId << binding.templateName << binding.current;
+}

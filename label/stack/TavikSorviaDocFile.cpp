@@ -1,0 +1,164 @@
+// The stack document's file side: open, save and the stack file binding.
+
+#include <QFile>
+
+#include "Layout.h"
+#include "MessageSeam.h"
+#include "PapierFormat.h"
+#include "SafeSave.h"
+#include "StackView.h"
+#include "TavikSorvia.h"
+#include "TavikSorviaDoc.h"
+#include "Text.h"
+
+namespace {
+
+const CVorlage* templateOfLayout(const CPapierFormat* format, const CLayout* layout) {
+  if (!format) return nullptr;
+  for (const CVorlage* v : format->m_Vorlagen) {
+    if (v->m_pLayout == layout) return v;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool CTavikSorviaDoc::Serialize(CArchive& ar) {
+  ar.m_pDocument = this;
+  if (ar.IsStoring()) {
+    const CVorlage* vorlage = templateOfLayout(m_pPapierFormat, m_pLayout);
+    if (!vorlage) {
+      messages::inform(QStringLiteral("Ein interner Fehler trat auf.\nLayout nicht als Vorlage im Papierformat definiert!"));
+      return false;
+    }
+    WriteStackFile(ar, m_Etiketten, {m_pPapierFormat->m_nID, vorlage->m_strName, m_nAktuell});
+    return true;
+  }
+  CEtikettenListe labels;
+  CStackBinding binding;
+  try {
+    ReadStackFile(ar, labels, binding);
+  } catch (...) {
+    for (CEtikette* l : labels) delete l;
+    throw;
+  }
+  if (!BindModel(binding)) {
+    for (CEtikette* l : labels) delete l;
+    return false;
+  }
+  FinishLoad(labels, binding.current);
+  return true;
+}
+
+bool CTavikSorviaDoc::BindModel(const CStackBinding& binding) {
+  CTavikSorviaApp* app = CTavikSorviaApp::Current();
+  CPapierFormat* format = nullptr;
+  if (app) {
+    for (CPapierFormat* f : app->m_pFormate) {
+      if (f->m_nID == binding.formatId) {
+        format = f;
+        break;
+      }
+    }
+  }
+  if (!format) {
+    messages::inform(QStringLiteral("Das Papierformat des Stapels ( ID = %1 ) wurde nicht gefunden,\nder Stapel wird mit dem aktuellen\nPapierformat geöffnet")
+                         .arg(binding.formatId));
+    format = m_pPapierFormat;
+    if (!format && app && !app->m_pFormate.empty()) format = app->m_pFormate.front();
+  }
+  if (!format) return false;
+
+  CLayout* layout = nullptr;
+  bool found = false;
+  for (CVorlage* v : format->m_Vorlagen) {
+    if (v->m_strName == binding.templateName) {
+      layout = v->m_pLayout;
+      found = true;
+      break;
+    }
+  }
+  if (!found) {
+    messages::inform(QStringLiteral("Die Vorlage des Stapels ( Name = ") + toQString(binding.templateName) +
+                     QStringLiteral(" ) wurde nicht gefunden,\nder Stapel wird mit der aktuellen\n Vorlage geöffnet"));
+    layout = m_pLayout;
+    if (!layout && !format->m_Vorlagen.empty()) layout = format->m_Vorlagen.front()->m_pLayout;
+  }
+  if (!layout) return false;
+  m_pPapierFormat = format;
+  m_pLayout = layout;
+  return true;
+}
+
+void CTavikSorviaDoc::FinishLoad(CEtikettenListe& labels, int32_t current) {
+  m_Etiketten.splice(m_Etiketten.end(), labels);
+  if (m_Etiketten.empty()) {
+    messages::inform(QStringLiteral("Fehler in internen Strukturen, der Stapel wurde nicht geladen"));
+    m_posAktuell = m_Etiketten.end();
+    m_nAktuell = 0;
+    return;
+  }
+  // Only a damaged file names a label outside the stack: the first serves.
+  if (current < 1 || static_cast<size_t>(current) > m_Etiketten.size()) current = 1;
+  m_nAktuell = current;
+  m_posAktuell = std::next(m_Etiketten.begin(), current - 1);
+  for (CEtikette* label : m_Etiketten) {
+    if (m_pView) m_pView->LayoutControls(*label);
+    label->CommitEdits();
+  }
+}
+
+bool CTavikSorviaDoc::OnOpenDocument(const QString& path) {
+  AskKeepUebernehmen();
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    messages::inform(QStringLiteral("Fehler beim Öffnen des Dokuments.\n") + path);
+    return false;
+  }
+  // Read into a list of its own first, so a damaged file leaves the open
+  // stack as it was.
+  CEtikettenListe labels;
+  CStackBinding binding;
+  try {
+    CArchive ar(&file, CArchive::load);
+    ar.m_pDocument = this;
+    ReadStackFile(ar, labels, binding);
+  } catch (const CArchiveException&) {
+    for (CEtikette* l : labels) delete l;
+    messages::inform(QStringLiteral("Unerwartetes Dateiformat.\n") + path);
+    return false;
+  }
+  if (!BindModel(binding)) {
+    for (CEtikette* l : labels) delete l;
+    return false;
+  }
+  DeleteContents();
+  FinishLoad(labels, binding.current);
+  SetPathName(path);
+  m_bModified = false;
+  m_sizeDoc = {2100, 2950};
+  return true;
+}
+
+bool CTavikSorviaDoc::SaveStackFile(const QString& path) {
+  bool bound = true;
+  const SaveResult result = SaveFileSafely(path, [this, &bound](QIODevice& file) {
+    CArchive ar(&file, CArchive::store);
+    bound = Serialize(ar);
+    if (bound) ar.Close();
+    return bound;
+  });
+  if (result == SaveResult::saved) return true;
+  // The missing template has been reported already.
+  if (bound) messages::inform(QStringLiteral("Fehler beim Speichern des Dokuments.\n") + path);
+  return false;
+}
+
+bool CTavikSorviaDoc::OnSaveDocument(const QString& path) {
+  CTavikSorviaApp::WriteLru(path);
+  if (!SaveStackFile(path)) return false;
+  for (CEtikette* label : m_Etiketten) label->m_bChanged = 0;
+  SetPathName(path);
+  m_bModified = false;
+  return true;
+}
