@@ -62,9 +62,12 @@ class CMainFrame : public QMainWindow {
   QStringList recentFiles() const { return m_RecentFiles; }
   // Called with the chosen path when a recent-file entry is picked.
   std::function<void(const QString&)> onOpenRecent;
+  // Asked before the window closes (the save question); closing stops on false.
+  std::function<bool()> canClose;
 
  protected:
   bool event(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

@@ -36,13 +36,8 @@ int mmToFontSize(double mm, int labelHeight) {
   return labelHeight == 0 ? 0 : int(mm * BAR_FONT_INVERSE * 10000 / labelHeight);
 }
 
-int symbolWidthForHeight(int height, double pw, double ph, int labelWidth, int labelHeight) {
-  if (ph <= 0 || labelWidth == 0) return 0;
-  // Extended precision, truncated: label units differ in x and y.
-  return int(static_cast<long double>(height) * (pw / ph) * (static_cast<long double>(labelHeight) / labelWidth));
-}
-
 int symbolHeightForWidth(int width, double pw, double ph, int labelWidth, int labelHeight) {
   if (pw <= 0 || labelHeight == 0) return 0;
+  // Extended precision, truncated: label units differ in x and y.
   return int(static_cast<long double>(width) * (ph / pw) * (static_cast<long double>(labelWidth) / labelHeight));
 }

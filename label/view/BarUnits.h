@@ -30,8 +30,7 @@ double fontSizeToMm(int schriftgroesse, int labelHeight);
 // A font size typed in mm back to m_nSchriftgroesse.
 int mmToFontSize(double mm, int labelHeight);
 
-// The extent of an automatic-width symbol: the width that keeps the picture's
-// proportions for a given height, and the height for a given width, both in
-// label units (W, H the label size; pw, ph the picture's natural size).
-int symbolWidthForHeight(int height, double pw, double ph, int labelWidth, int labelHeight);
+// The height that keeps an automatic-width symbol's picture in its proportions
+// for a given width, in label units (W, H the label size; pw, ph the
+// picture's natural size). The width for a height is COLEObj::FitWidthToPicture.
 int symbolHeightForWidth(int width, double pw, double ph, int labelWidth, int labelHeight);

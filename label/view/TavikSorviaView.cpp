@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPushButton>
 #include <QSettings>
 
 #include "BarUnits.h"
@@ -79,6 +80,8 @@ QSize CTavikSorviaView::LabelSize() const {
     return QSize(format->m_sizeEtikette.cx, format->m_sizeEtikette.cy);
   return QSize(1000, 999);
 }
+
+CSize CTavikSorviaView::LabelCSize() const { return CSize{LabelSize().width(), LabelSize().height()}; }
 
 CScreenMapping CTavikSorviaView::Mapping() const {
   return CScreenMapping(m_pDoc->m_pPapierFormat ? LabelSize() : QSize(), size());
@@ -330,22 +333,21 @@ void CTavikSorviaView::mouseReleaseEvent(QMouseEvent*) {
   update();
 }
 
-int CTavikSorviaView::AutoWidth(const COLEObj* symbol, int height) const {
-  const QSize natural = symbol->m_pItem ? symbol->m_pItem->NaturalSize() : QSize();
-  return symbolWidthForHeight(height, natural.width(), natural.height(), LabelSize().width(), LabelSize().height());
+void CTavikSorviaView::FitHeightToPicture(COLEObj* symbol) const {
+  if (!symbol->m_pItem) return;
+  const QSize n = symbol->m_pItem->NaturalSize();
+  symbol->m_rect.bottom = symbol->m_rect.top + symbolHeightForWidth(symbol->m_rect.Width(), n.width(), n.height(),
+                                                                     LabelSize().width(), LabelSize().height());
 }
 
 void CTavikSorviaView::ApplySymbolRect(const QRect& labelRect, bool heightChanged) {
-  CRect r = toCRect(labelRect);
-  if (m_pSelSymbol->m_bAuto && m_pSelSymbol->m_pItem) {
-    const QSize natural = m_pSelSymbol->m_pItem->NaturalSize();
-    if (heightChanged)
-      r.right = r.left + AutoWidth(m_pSelSymbol, r.Height());
-    else
-      r.bottom = r.top + symbolHeightForWidth(r.Width(), natural.width(), natural.height(), LabelSize().width(),
-                                              LabelSize().height());
-  }
-  m_pSelSymbol->m_rect = r;
+  m_pSelSymbol->m_rect = toCRect(labelRect);
+  if (!m_pSelSymbol->m_bAuto) return;
+  // The picture keeps its proportions: the changed side leads.
+  if (heightChanged)
+    m_pSelSymbol->FitWidthToPicture(LabelCSize());
+  else
+    FitHeightToPicture(m_pSelSymbol);
 }
 
 void CTavikSorviaView::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -627,19 +629,15 @@ void CTavikSorviaView::OnBarEdit(int id, const QString& text, bool enter) {
     case 2038:  // symbol height
       if (!m_pSelSymbol) return;
       m_pSelSymbol->m_rect.bottom = m_pSelSymbol->m_rect.top + mmToUnits(mm, size.height());
-      if (m_pSelSymbol->m_bAuto)
-        m_pSelSymbol->m_rect.right = m_pSelSymbol->m_rect.left + AutoWidth(m_pSelSymbol, m_pSelSymbol->m_rect.Height());
+      if (m_pSelSymbol->m_bAuto) m_pSelSymbol->FitWidthToPicture(LabelCSize());
       break;
     case 2039:  // symbol width
       if (!m_pSelSymbol) return;
-      if (!m_pSelSymbol->m_bAuto) {
+      // With an automatic width the width stays and the height follows it.
+      if (!m_pSelSymbol->m_bAuto)
         m_pSelSymbol->m_rect.right = m_pSelSymbol->m_rect.left + mmToUnits(mm, size.width());
-      } else if (m_pSelSymbol->m_pItem) {
-        const QSize n = m_pSelSymbol->m_pItem->NaturalSize();
-        m_pSelSymbol->m_rect.bottom =
-            m_pSelSymbol->m_rect.top +
-            symbolHeightForWidth(m_pSelSymbol->m_rect.Width(), n.width(), n.height(), size.width(), size.height());
-      }
+      else
+        FitHeightToPicture(m_pSelSymbol);
       break;
     case 1038:
       if (!m_pSelFeld) return;
@@ -721,8 +719,7 @@ void CTavikSorviaView::OnColor() {
 void CTavikSorviaView::OnAutoCheck(bool checked) {
   if (m_pSelSymbol) {
     m_pSelSymbol->m_bAuto = checked;
-    if (checked)
-      m_pSelSymbol->m_rect.right = m_pSelSymbol->m_rect.left + AutoWidth(m_pSelSymbol, m_pSelSymbol->m_rect.Height());
+    if (checked) m_pSelSymbol->FitWidthToPicture(LabelCSize());
   } else if (m_pSelFeld) {
     m_pSelFeld->m_bAuto = checked;
   }
@@ -757,7 +754,7 @@ void CTavikSorviaView::OnSymbolChosen(const QString& name) {
   *place = symbol;
   delete old;
   m_pSelSymbol = symbol;
-  if (symbol->m_bAuto) symbol->m_rect.right = symbol->m_rect.left + AutoWidth(symbol, symbol->m_rect.Height());
+  if (symbol->m_bAuto) symbol->FitWidthToPicture(LabelCSize());
   label->m_bChanged = 1;
   Redraw();
   UpdatePropertyBar();
@@ -794,7 +791,7 @@ void CTavikSorviaView::OnAutoSave() {
   if (!target.exists() || target.isWritable()) {
     result = SaveFileSafely(path, [this](QIODevice& file) {
       CArchive ar(&file, CArchive::store, 4096);
-      m_pDoc->Serialize(ar);
+      if (!m_pDoc->Serialize(ar)) return false;
       ar.Close();
       return true;
     });

@@ -65,6 +65,8 @@ class CTavikSorviaView : public QWidget, public CStackView {
   void OnCancelEditCntr();
   void OnAutoSave();
 
+  // Clears both selections (before the stack is replaced, among others).
+  void ClearSelection();
   // Creates the control of a field of the current label; false after the message.
   bool CreateFieldEdit(CTavikObj* field);
   // Refills the property bars from the selection.
@@ -96,7 +98,6 @@ class CTavikSorviaView : public QWidget, public CStackView {
 
  private:
   CEtikette* CurrentLabel() const;
-  void ClearSelection();
   void LabelChanged();
   // Makes the label at pos current and counts its number.
   void MakeCurrent(CTavikSorviaDoc::POSITION pos);
@@ -114,7 +115,9 @@ class CTavikSorviaView : public QWidget, public CStackView {
   void OnSymbolChosen(const QString& name);
   void OnUebernehmen(bool checked);
   void EditSymbol(COLEObj* symbol);
-  int AutoWidth(const COLEObj* symbol, int height) const;
+  // An automatic-width symbol whose width was set: the height follows the picture.
+  void FitHeightToPicture(COLEObj* symbol) const;
+  CSize LabelCSize() const;
 
   CTavikSorviaDoc* m_pDoc;
   CPreisFormat m_Preise;

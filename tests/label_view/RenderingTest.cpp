@@ -109,12 +109,11 @@ TEST(BarUnits, DecimalsAreReadLikeTheCLibrary) {
   for (const Case& c : cases) EXPECT_DOUBLE_EQ(parseDecimal(QString::fromLatin1(c.text)), c.value) << c.text;
 }
 
-TEST(BarUnits, AutomaticSymbolKeepsThePhysicalAspect) {
-  // A square picture on a label twice as wide as high: 200 units high is
-  // 200 x 0.1 x H tall, so it needs 100 units of the (twice as wide) width.
-  EXPECT_EQ(symbolWidthForHeight(200, 32, 32, 800, 400), 100);
+TEST(BarUnits, AutomaticSymbolHeightKeepsThePhysicalAspect) {
+  // A square picture on a label twice as wide as high: 100 units of the
+  // (twice as wide) width need 200 units of height.
   EXPECT_EQ(symbolHeightForWidth(100, 32, 32, 800, 400), 200);
   // A picture twice as wide as high on a square label.
-  EXPECT_EQ(symbolWidthForHeight(150, 64, 32, 500, 500), 300);
-  EXPECT_EQ(symbolWidthForHeight(150, 64, 0, 500, 500), 0);
+  EXPECT_EQ(symbolHeightForWidth(300, 64, 32, 500, 500), 150);
+  EXPECT_EQ(symbolHeightForWidth(300, 0, 32, 500, 500), 0);
 }
