@@ -64,8 +64,10 @@ struct CRect {
   int32_t top = 0;
   int32_t right = 0;
   int32_t bottom = 0;
-  int32_t Width() const { return right - left; }
-  int32_t Height() const { return bottom - top; }
+  // Wrap around like the 32-bit arithmetic the files were made with, so
+  // that a damaged rectangle cannot overflow.
+  int32_t Width() const { return static_cast<int32_t>(static_cast<uint32_t>(right) - static_cast<uint32_t>(left)); }
+  int32_t Height() const { return static_cast<int32_t>(static_cast<uint32_t>(bottom) - static_cast<uint32_t>(top)); }
   bool operator==(const CRect&) const = default;
 };
 

@@ -1,0 +1,26 @@
+#!/bin/sh
+# Points the label program's machine-wide settings at this demo folder.
+#
+# Writes CONFIG_DIR/DORX/Tavik Sorvia.conf (default: demo/config), the file
+# that QSettings reads for the system scope when XDG_CONFIG_DIRS starts with
+# CONFIG_DIR. Then start the program with
+#   XDG_CONFIG_DIRS=CONFIG_DIR TavikSorvia
+# Configuration store and symbols come from this folder, stacks are saved
+# in demo/stacks.
+set -eu
+demo=$(cd "$(dirname "$0")" && pwd)
+config=${1:-$demo/config}
+mkdir -p "$config/DORX"
+cat > "$config/DORX/Tavik Sorvia.conf" <<CONF
+[Path]
+AppPath="$demo/"
+SavePath="$demo/stacks/"
+SymbolPath="$demo/symbols/"
+
+[Settings]
+EuroFactor=1.95583
+AutoSave=TRUE
+ColorBkGd=FALSE
+ODBC=no
+CONF
+echo "$config/DORX/Tavik Sorvia.conf"

@@ -1,0 +1,54 @@
+// The INI import over arbitrary text: read, merge twice into one model (so
+// that names clash), answering the name questions with OK and Cancel in
+// turn; the merged model must then be whole enough to be stored.
+#include <QBuffer>
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <set>
+
+#include "ConfigStore.h"
+#include "IniImport.h"
+
+namespace {
+
+class AlternatingNames : public CNameVergeben {
+ public:
+  std::optional<std::string> AskName(const QString&, const std::string& proposed,
+                                     const std::function<bool(const std::string&)>&) override {
+    if (++m_asked % 2 == 0) return std::nullopt;
+    return proposed + "'";
+  }
+
+ private:
+  unsigned m_asked = 0;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  CFormatList formats;
+  CLayoutList layouts;
+  CMapStringToString symbols;
+  AlternatingNames names;
+  for (int round = 0; round < 2; ++round) {
+    CIniImport ini;
+    ini.Read(text);
+    ini.Merge(formats, layouts, symbols, names);
+  }
+
+  // Every template left in a format shows a layout of the model.
+  const std::set<const CLayout*> known(layouts.begin(), layouts.end());
+  for (const CPapierFormat* f : formats)
+    for (const CVorlage* t : f->m_Vorlagen)
+      if (!known.contains(t->m_pLayout)) std::abort();
+
+  QByteArray bytes;
+  QBuffer device(&bytes);
+  device.open(QIODevice::WriteOnly);
+  WriteConfigStore(device, formats, layouts, symbols);
+  DeleteFormats(formats);
+  DeleteLayouts(layouts);
+  return 0;
+}

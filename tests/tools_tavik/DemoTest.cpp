@@ -1,0 +1,54 @@
+// The demo folder as the program sees it once demo/settings.sh has pointed
+// the machine-wide settings at it: formats, templates, symbols and a stack,
+// all without a single message.
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include "Etikette.h"
+#include "RecordingMessages.h"
+#include "StackFile.h"
+#include "TavikSorvia.h"
+#include "Text.h"
+
+TEST(Demo, SettingsPointTheProgramAtAWorkingConfiguration) {
+  QTemporaryDir config;
+  ASSERT_EQ(QProcess::execute(QStringLiteral("sh"), {QStringLiteral(DEMO_DIR "/settings.sh"), config.path()}), 0);
+  QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, config.path());
+
+  RecordingMessages messages;
+  CTavikSorviaApp app;
+  app.LoadConfiguration();
+  EXPECT_EQ(toQString(app.m_strAppPath), QStringLiteral(DEMO_DIR "/"));
+  EXPECT_FLOAT_EQ(app.m_fEuroFactor, 1.95583f);
+  EXPECT_EQ(app.m_pFormate.size(), 8u);
+
+  for (const auto& [name, file] : app.m_mapSymbole) {
+    EXPECT_NE(app.AcquireSymbol(name, nullptr), nullptr) << name;
+    app.ReleaseSymbol(name);
+  }
+  EXPECT_NE(app.AcquireSymbol(kKeinSymbol, nullptr), nullptr);
+  app.ReleaseSymbol(kKeinSymbol);
+
+  // The demo stack names a format and template of the demo store.
+  QFile file(joinPath(app.m_strSavePath, "Regalpreise.et2"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  CEtikettenListe labels;
+  CStackBinding binding;
+  {
+    CArchive ar(&file, CArchive::load);
+    ReadStackFile(ar, labels, binding);
+  }
+  EXPECT_EQ(labels.size(), 6u);
+  const auto format = std::find_if(app.m_pFormate.begin(), app.m_pFormate.end(),
+                                   [&](const CPapierFormat* f) { return f->m_nID == binding.formatId; });
+  ASSERT_NE(format, app.m_pFormate.end());
+  EXPECT_TRUE(std::any_of((*format)->m_Vorlagen.begin(), (*format)->m_Vorlagen.end(),
+                          [&](const CVorlage* t) { return t->m_strName == binding.templateName; }));
+  for (CEtikette* label : labels) delete label;
+  EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
+}

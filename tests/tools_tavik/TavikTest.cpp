@@ -1,0 +1,246 @@
+// The command-line companion: JSON round trips byte for byte, the JSON
+// form itself, and the INI import without questions.
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "ConfigStore.h"
+#include "Etikette.h"
+#include "TavikJson.h"
+
+namespace {
+
+struct Outcome {
+  int exitCode;
+  QByteArray out;
+  QString err;
+};
+
+Outcome tavik(const QStringList& args) {
+  QProcess p;
+  p.start(QStringLiteral(TAVIK_EXE), args);
+  p.waitForFinished(30000);
+  return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
+          QString::fromLocal8Bit(p.readAllStandardError())};
+}
+
+QByteArray fileBytes(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+}
+
+const QString kDemoStore = QStringLiteral(DEMO_DIR "/Tavik.cfg");
+const QString kDemoStack = QStringLiteral(DEMO_DIR "/stacks/Regalpreise.et2");
+
+// The store as JSON, through the library.
+QJsonObject storeJson(const QString& path) {
+  QFile file(path);
+  EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+  CStoreContent store;
+  ReadConfigStore(file, store.formats, store.layouts, store.symbols);
+  return StoreToJson(store);
+}
+
+}  // namespace
+
+TEST(TavikJson, FileToJsonAndBackGivesTheSameBytes) {
+  QTemporaryDir dir;
+  for (const QString& path : {kDemoStore, kDemoStack, QStringLiteral(TEST_FIXTURES_DIR "/label/store_example.cfg"),
+                              QStringLiteral(TEST_FIXTURES_DIR "/label/stack_example.et2")}) {
+    SCOPED_TRACE(path.toStdString());
+    const Outcome toJson = tavik({QStringLiteral("to-json"), path});
+    ASSERT_EQ(toJson.exitCode, 0) << toJson.err.toStdString();
+    const QString json = dir.filePath(QStringLiteral("file.json"));
+    const QString out = dir.filePath(QStringLiteral("out"));
+    writeFile(json, toJson.out);
+    const Outcome fromJson = tavik({QStringLiteral("from-json"), json, out});
+    ASSERT_EQ(fromJson.exitCode, 0) << fromJson.err.toStdString();
+    EXPECT_TRUE(fromJson.err.isEmpty());
+    EXPECT_EQ(fileBytes(out), fileBytes(path));
+  }
+}
+
+TEST(TavikJson, TheDemoStackIsItsJsonSource) {
+  QTemporaryDir dir;
+  const QString out = dir.filePath(QStringLiteral("Regalpreise.et2"));
+  ASSERT_EQ(tavik({QStringLiteral("from-json"), QStringLiteral(DEMO_DIR "/stacks/Regalpreise.json"), out}).exitCode, 0);
+  EXPECT_EQ(fileBytes(out), fileBytes(kDemoStack));
+}
+
+TEST(TavikJson, StringsAreUtf8AndSharedLayoutsAreNamed) {
+  const QJsonObject store = storeJson(kDemoStore);
+  EXPECT_EQ(store[QLatin1String("symbols")][QStringLiteral("Tiefkühl")].toString(), QStringLiteral("tiefkuehl.bmp"));
+  // "layout Regal" serves five formats, and is listed once.
+  int regal = 0;
+  for (const QJsonValue& f : store[QLatin1String("formats")].toArray())
+    for (const QJsonValue& t : f[QLatin1String("m_Vorlagen")].toArray())
+      regal += t[QLatin1String("layout")] == QStringLiteral("layout Regal");
+  EXPECT_EQ(regal, 5);
+  int listed = 0;
+  for (const QJsonValue& l : store[QLatin1String("layouts")].toArray())
+    listed += l[QLatin1String("m_strName")] == QStringLiteral("layout Regal");
+  EXPECT_EQ(listed, 1);
+
+  const Outcome stack = tavik({QStringLiteral("to-json"), kDemoStack});
+  const QJsonObject json = QJsonDocument::fromJson(stack.out).object();
+  const QJsonObject euro = json[QLatin1String("labels")][0][QLatin1String("m_Texte")][3].toObject();
+  EXPECT_EQ(euro[QLatin1String("m_strText")].toString(), QStringLiteral("0,66 €"));
+  EXPECT_EQ(euro[QLatin1String("m_nKind")].toInt(), FIELD_PRICE_EURO);
+  EXPECT_EQ(json[QLatin1String("template")].toString(), QStringLiteral("Regalpreis"));
+}
+
+TEST(TavikJson, LayoutsSharingANameAreReferredToByPosition) {
+  CStoreContent store;
+  for (const char* name : {"Gleich", "Gleich"}) {
+    store.layouts.push_back(new CLayout);
+    store.layouts.back()->m_strName = name;
+  }
+  store.formats.push_back(new CPapierFormat);
+  for (CLayout* l : store.layouts) {
+    store.formats[0]->m_Vorlagen.push_back(new CVorlage);
+    store.formats[0]->m_Vorlagen.back()->m_pLayout = l;
+  }
+  const QJsonObject json = StoreToJson(store);
+  const QJsonArray templates = json[QLatin1String("formats")][0][QLatin1String("m_Vorlagen")].toArray();
+  EXPECT_EQ(templates[1][QLatin1String("layout")].toInt(), 1);
+
+  CStoreContent back;
+  bool lossy = false;
+  StoreFromJson(json, back, lossy);
+  ASSERT_EQ(back.layouts.size(), 2u);
+  EXPECT_EQ(back.formats[0]->m_Vorlagen[0]->m_pLayout, back.layouts[0]);
+  EXPECT_EQ(back.formats[0]->m_Vorlagen[1]->m_pLayout, back.layouts[1]);
+}
+
+TEST(TavikJson, MissingKeysTakeTheDefaultsOfNewObjects) {
+  CStackContent stack;
+  bool lossy = false;
+  StackFromJson(QJsonDocument::fromJson(R"({"labels":[{"m_Symbole":[{}],"m_Texte":[{"m_strText":"x"}]}]})").object(),
+                stack, lossy);
+  ASSERT_EQ(stack.labels.size(), 1u);
+  const CEtikette* label = stack.labels.front();
+  EXPECT_EQ(label->m_nAnzahl, 1);
+  EXPECT_EQ(label->m_Symbole[0]->m_rect, (CRect{10, 10, 210, 210}));
+  EXPECT_EQ(label->m_Texte[0]->m_strText, "x");
+  EXPECT_EQ(stack.binding.templateName, "");
+  EXPECT_FALSE(lossy);
+}
+
+TEST(TavikJson, CharactersWithoutWindows1252FormBecomeQuestionMarksWithOneNotice) {
+  QTemporaryDir dir;
+  const QString json = dir.filePath(QStringLiteral("stack.json"));
+  const QString out = dir.filePath(QStringLiteral("out.et2"));
+  writeFile(json, R"({"labels":[{"m_Texte":[{"m_strText":"Preis 5 € ≈ ☺"}]}],"template":"Ω"})");
+  const Outcome run = tavik({QStringLiteral("from-json"), json, out});
+  ASSERT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.err.count(QStringLiteral("'?'")), 1) << run.err.toStdString();
+  const Outcome back = tavik({QStringLiteral("to-json"), out});
+  const QJsonObject stack = QJsonDocument::fromJson(back.out).object();
+  EXPECT_EQ(stack[QLatin1String("labels")][0][QLatin1String("m_Texte")][0][QLatin1String("m_strText")].toString(),
+            QStringLiteral("Preis 5 € ? ?"));
+  EXPECT_EQ(stack[QLatin1String("template")].toString(), QStringLiteral("?"));
+}
+
+TEST(TavikJson, BadInputFailsWithItsPlaceAndLeavesTheTargetAlone) {
+  struct Case {
+    const char* json;
+    const char* message;
+  };
+  const Case cases[] = {
+      {R"({"labels":[{"m_Texte":[{"m_nKind":"2"}]}]})", "labels[0].m_Texte[0].m_nKind: expected a whole number"},
+      {R"({"labels":[{"m_Symbole":[{"m_rect":[1,2,3]}]}]})", "labels[0].m_Symbole[0].m_rect: expected an array of 4"},
+      {R"({"labels":[], "current": 2147483648})", "current: expected a whole number"},
+      {R"({"formats":[{"m_Vorlagen":[{"layout":"Fehlt"}]}]})", "formats[0].m_Vorlagen[0].layout: no layout is named"},
+      {R"({"formats":[{"m_Vorlagen":[{"layout":3}]}]})", "expected the name or the position of a layout"},
+      {R"({"symbols":{"A":1}})", "symbols.A: expected a file name"},
+      {R"({"labels":[{"m_Texte":[{"m_cf":{"bCharSet":256}}]}]})", "m_cf.bCharSet: expected a whole number from 0 to 255"},
+      {R"({"etiketten":[]})", "neither a stack"},
+      {R"({"labels":)", "not JSON"},
+  };
+  QTemporaryDir dir;
+  const QString json = dir.filePath(QStringLiteral("bad.json"));
+  const QString out = dir.filePath(QStringLiteral("out"));
+  writeFile(out, "previous");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.json);
+    writeFile(json, c.json);
+    const Outcome run = tavik({QStringLiteral("from-json"), json, out});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains(QLatin1String(c.message))) << run.err.toStdString();
+    EXPECT_EQ(fileBytes(out), "previous");
+  }
+}
+
+TEST(TavikJson, ADamagedFileIsReportedNotPrinted) {
+  QTemporaryDir dir;
+  const QString cut = dir.filePath(QStringLiteral("cut.et2"));
+  writeFile(cut, fileBytes(kDemoStack).left(100));
+  const Outcome run = tavik({QStringLiteral("to-json"), cut});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_TRUE(run.out.isEmpty());
+  EXPECT_TRUE(run.err.contains(QLatin1String("damaged file"))) << run.err.toStdString();
+
+  EXPECT_EQ(tavik({QStringLiteral("to-json"), dir.filePath(QStringLiteral("none.et2"))}).exitCode, 1);
+  EXPECT_EQ(tavik({QStringLiteral("to-json")}).exitCode, 2);
+  EXPECT_EQ(tavik({QStringLiteral("frobnicate")}).exitCode, 2);
+}
+
+TEST(TavikImportIni, IntoANewStoreAndAgainWithCancelOrRename) {
+  QTemporaryDir dir;
+  const QString store = dir.filePath(QStringLiteral("Tavik.cfg"));
+  const QStringList import = {QStringLiteral("import-ini"), QStringLiteral(DEMO_DIR "/Tavik.ini"),
+                              QStringLiteral("--app-path"), dir.path()};
+  ASSERT_EQ(tavik(import).exitCode, 0);
+  const QByteArray first = fileBytes(store);
+  EXPECT_EQ(first, fileBytes(kDemoStore));
+
+  // Again: every format and layout clashes; Cancel keeps the store as it was.
+  const Outcome again = tavik(import);
+  EXPECT_EQ(again.exitCode, 0);
+  EXPECT_EQ(again.err.count(QLatin1String("Not imported")), 8 + 5) << again.err.toStdString();
+  EXPECT_EQ(fileBytes(store), first);
+
+  const Outcome renamed = tavik(import + QStringList{QStringLiteral("--rename")});
+  EXPECT_EQ(renamed.exitCode, 0);
+  const QJsonObject json = storeJson(store);
+  EXPECT_EQ(json[QLatin1String("formats")].toArray().size(), 16);
+  EXPECT_EQ(json[QLatin1String("layouts")].toArray().size(), 10);
+  EXPECT_EQ(json[QLatin1String("formats")][1][QLatin1String("m_strName")].toString(),
+            QStringLiteral("3652 (70 x 42.3 mm)"));
+  EXPECT_TRUE(renamed.err.contains(QStringLiteral("Imported as \"layout Regal (2)\""))) << renamed.err.toStdString();
+}
+
+TEST(TavikImportIni, FailuresLeaveTheStoreAlone) {
+  QTemporaryDir dir;
+  const QString store = dir.filePath(QStringLiteral("Tavik.cfg"));
+  const QString ini = QStringLiteral(DEMO_DIR "/Tavik.ini");
+
+  const Outcome missing = tavik({QStringLiteral("import-ini"), dir.filePath(QStringLiteral("fehlt.ini")),
+                             QStringLiteral("--app-path"), dir.path()});
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_TRUE(missing.err.contains(QLatin1String("Tavik.ini nicht gefunden "))) << missing.err.toStdString();
+  EXPECT_FALSE(QFile::exists(store));
+
+  writeFile(store, fileBytes(kDemoStore).left(50));
+  const Outcome damaged = tavik({QStringLiteral("import-ini"), ini, QStringLiteral("--app-path"), dir.path()});
+  EXPECT_EQ(damaged.exitCode, 1);
+  EXPECT_TRUE(damaged.err.contains(QLatin1String("damaged file"))) << damaged.err.toStdString();
+  EXPECT_EQ(fileBytes(store), fileBytes(kDemoStore).left(50));
+
+  EXPECT_EQ(tavik({QStringLiteral("import-ini"), ini}).exitCode, 2);
+  EXPECT_EQ(tavik({QStringLiteral("import-ini"), ini, QStringLiteral("--app-path"), dir.filePath("none")}).exitCode, 1);
+  const Outcome help = tavik({QStringLiteral("import-ini"), QStringLiteral("--help")});
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_TRUE(help.out.contains("Cancel") && help.out.contains("--rename"));
+}
