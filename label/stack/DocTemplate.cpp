@@ -101,7 +101,10 @@ bool CSingleDocTemplate::InitInstance(const QString& stackPath) {
 
   const CRect r = m_App.WindowRect();
   m_pFrame->show();
-  m_pFrame->setGeometry(QRect(QPoint(r.left, r.top), QSize(r.Width(), r.Height())));
+  // The saved rectangle is the outer one, window frame included.
+  const QSize margins = m_pFrame->frameGeometry().size() - m_pFrame->size();
+  m_pFrame->move(r.left, r.top);
+  m_pFrame->resize(r.Width() - margins.width(), r.Height() - margins.height());
   m_pView->OnInitialUpdate();
   m_pFrame->repaint();
 

@@ -73,6 +73,8 @@ CPropertyBar::CPropertyBar(const QString& fieldGroupTitle, int barId, QWidget* p
   m_pFieldLayout = new QVBoxLayout(fieldGroup);
   m_pMainLayout->addWidget(fieldGroup);
   setWidget(body);
+  // About the 140 dialog units of the bar's design.
+  body->setFixedWidth(230);
 
   m_Anzahl = makeEdit(body);
   m_pDatenbank = new QPushButton(QStringLiteral("Mit Datenbank Verbinden"), body);
@@ -151,4 +153,7 @@ void CSymbolBar::setSymbolNames(const QStringList& names) {
   setSortedItems(m_pSymbol, names);
 }
 
-void CTextBar::setFontNames(const QStringList& names) { setSortedItems(m_pFont, names); }
+void CTextBar::setFontNames(const QStringList& names) {
+  setSortedItems(m_pFont, names);
+  m_pFont->setCurrentIndex(-1);
+}

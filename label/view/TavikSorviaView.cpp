@@ -64,7 +64,8 @@ void CTavikSorviaView::OnInitialUpdate() {
 }
 
 void CTavikSorviaView::SaveWindowRect() const {
-  const QRect r = window()->geometry();
+  // The outer rectangle, window frame included, as start-up restores it.
+  const QRect r = window()->frameGeometry();
   QSettings settings(QSettings::UserScope, QStringLiteral("DORX"), QStringLiteral("Tavik Sorvia"));
   settings.beginGroup(QStringLiteral("Settings"));
   settings.setValue(QStringLiteral("Top"), r.top());
