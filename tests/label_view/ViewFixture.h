@@ -4,6 +4,7 @@
 // and the symbol "Apfel"), a German locale whose currency is "DM".
 
 #include <QApplication>
+#include <QDir>
 #include <QTest>
 
 #include "AppFixture.h"
@@ -17,6 +18,12 @@ class ViewFixture : public AppFixture {
  protected:
   void SetUp() override {
     AppFixture::SetUp();
+    // The symbols are copied, so that tests may change them.
+    QDir(tmp.path()).mkdir(QStringLiteral("symbols"));
+    for (const char* name : {"apfel.bmp", "leer.bmp"})
+      QFile::copy(QStringLiteral(TEST_FIXTURES_DIR "/label/symbols/") + QLatin1String(name),
+                  tmp.filePath(QStringLiteral("symbols/")) + QLatin1String(name));
+    app->m_strSymbolPath = fromQString(tmp.filePath(QStringLiteral("symbols"))) + '/';
     CLayout* regal = makeLayout("Regal");
     CTavikObj* artikel = makeTextField("Artikel", {50, 50, 550, 250});
     artikel->m_bAuto = 0;
