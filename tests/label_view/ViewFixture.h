@@ -17,6 +17,11 @@
 class ViewFixture : public AppFixture {
  protected:
   void SetUp() override {
+    buildRegalModel();
+    startWindow(QString());
+  }
+
+  void buildRegalModel() {
     AppFixture::SetUp();
     // The symbols are copied, so that tests may change them.
     QDir(tmp.path()).mkdir(QStringLiteral("symbols"));
@@ -41,10 +46,13 @@ class ViewFixture : public AppFixture {
     app->m_fEuroFactor = 1.95583f;
     app->m_strSavePath = fromQString(tmp.path()) + '/';
     g_Ablage.clear();
+  }
 
+  // The windowed start-up with a stack named on the command line (or none).
+  void startWindow(const QString& stack) {
     ui = std::make_unique<CSingleDocTemplate>(
         *app, CPreisFormat(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("DM")));
-    ASSERT_TRUE(ui->InitInstance(QString()));
+    ASSERT_TRUE(ui->InitInstance(stack));
     frame()->resize(900, 600);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(frame()));
     QApplication::processEvents();
