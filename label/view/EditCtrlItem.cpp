@@ -6,12 +6,11 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
+#include "ColorRef.h"
 #include "MessageSeam.h"
 #include "Text.h"
 
 namespace {
-
-QColor fromColorRef(uint32_t cr) { return QColor(cr & 0xFF, (cr >> 8) & 0xFF, (cr >> 16) & 0xFF); }
 
 // Keys that belong to the main window's accelerators even while a field has the focus.
 bool isFrameAccelerator(const QKeyEvent* key) {
@@ -37,10 +36,7 @@ CEditCtrlItem* CEditCtrlItem::Create(CTavikObj* field, QWidget* parent, const QR
   edit->setGeometry(pixelRect);
   edit->RequestResize();  // ignored: the control is still hidden
   // The stored twips height is used until the view applies the screen height.
-  const uint32_t mask = CHARFORMAT::CFM_BOLD | CHARFORMAT::CFM_ITALIC | CHARFORMAT::CFM_UNDERLINE | CFM_STRIKEOUT |
-                        CHARFORMAT::CFM_SIZE | CHARFORMAT::CFM_COLOR | CHARFORMAT::CFM_FACE |
-                        CHARFORMAT::CFM_CHARSET;
-  edit->SetDefaultCharFormat(field->m_cf, mask);
+  edit->SetDefaultCharFormat(field->m_cf, kCreateMask);
   edit->SetFieldText(field->m_strText);
   return edit;
 }
@@ -73,28 +69,50 @@ unsigned CEditCtrlItem::ParagraphAlignment() const {
   return PFA_LEFT;
 }
 
-std::string CEditCtrlItem::Text() const {
+std::string CEditCtrlItem::Text() const { return FromControlText(toPlainText()); }
+
+CHARFORMAT CEditCtrlItem::CharFormat() const { return m_cf; }
+
+bool CEditCtrlItem::MergeCharFormat(CHARFORMAT& base, const CHARFORMAT& cf, uint32_t mask) {
+  if ((mask & CHARFORMAT::CFM_FACE) && cf.FaceName().empty()) return false;
+  const uint32_t effectBits = mask & (CHARFORMAT::CFM_BOLD | CHARFORMAT::CFM_ITALIC | CHARFORMAT::CFM_UNDERLINE |
+                                      CFM_STRIKEOUT);
+  base.dwEffects = (base.dwEffects & ~effectBits) | (cf.dwEffects & effectBits);
+  if (mask & CHARFORMAT::CFM_SIZE) base.yHeight = cf.yHeight;
+  if (mask & CHARFORMAT::CFM_COLOR) base.crTextColor = cf.crTextColor;
+  if (mask & CHARFORMAT::CFM_FACE) base.SetFaceName(cf.FaceName());
+  if (mask & CHARFORMAT::CFM_CHARSET) base.bCharSet = cf.bCharSet;
+  base.dwMask |= mask;
+  base.cbSize = CHARFORMAT::kSize;
+  return true;
+}
+
+bool CEditCtrlItem::SetDefaultCharFormat(const CHARFORMAT& cf, uint32_t mask) {
+  if (!MergeCharFormat(m_cf, cf, mask)) return false;
+  applyFormat();
+  return true;
+}
+
+QString CEditCtrlItem::ToControlText(const std::string& bytes) {
+  QString text = toQString(bytes);
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  return text;
+}
+
+std::string CEditCtrlItem::FromControlText(QString text) {
   // Paragraphs end with CR LF in stored texts, as the platform's control gives them.
-  QString text = toPlainText();
   text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
   return fromQString(text);
 }
 
-CHARFORMAT CEditCtrlItem::CharFormat() const { return m_cf; }
-
-bool CEditCtrlItem::SetDefaultCharFormat(const CHARFORMAT& cf, uint32_t mask) {
-  if ((mask & CHARFORMAT::CFM_FACE) && cf.FaceName().empty()) return false;
-  const uint32_t effectBits = mask & (CHARFORMAT::CFM_BOLD | CHARFORMAT::CFM_ITALIC | CHARFORMAT::CFM_UNDERLINE |
-                                      CFM_STRIKEOUT);
-  m_cf.dwEffects = (m_cf.dwEffects & ~effectBits) | (cf.dwEffects & effectBits);
-  if (mask & CHARFORMAT::CFM_SIZE) m_cf.yHeight = cf.yHeight;
-  if (mask & CHARFORMAT::CFM_COLOR) m_cf.crTextColor = cf.crTextColor;
-  if (mask & CHARFORMAT::CFM_FACE) m_cf.SetFaceName(cf.FaceName());
-  if (mask & CHARFORMAT::CFM_CHARSET) m_cf.bCharSet = cf.bCharSet;
-  m_cf.dwMask |= mask;
-  m_cf.cbSize = CHARFORMAT::kSize;
-  applyFormat();
-  return true;
+void CEditCtrlItem::DeriveReported(CTavikObj& field, int twips) {
+  if (field.m_nAlign < ALIGN_LEFT || field.m_nAlign > ALIGN_RIGHT) return;
+  CHARFORMAT cf = field.m_cf;
+  MergeCharFormat(cf, field.m_cf, kCreateMask);
+  cf.yHeight = twips;
+  cf.dwMask |= CHARFORMAT::CFM_SIZE;
+  field.m_cf = cf;
+  field.m_strText = FromControlText(ToControlText(field.m_strText));
 }
 
 void CEditCtrlItem::SetCharHeight(int twips) {
@@ -131,10 +149,8 @@ void CEditCtrlItem::applyFormat() {
 }
 
 void CEditCtrlItem::SetFieldText(const std::string& bytes) {
-  QString text = toQString(bytes);
-  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   const Qt::Alignment align = alignment();
-  setPlainText(text);
+  setPlainText(ToControlText(bytes));
   selectAll();
   setAlignment(align);
   applyFormat();

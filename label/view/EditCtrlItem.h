@@ -19,6 +19,10 @@ class CEditCtrlItem : public QTextEdit, public CFieldEdit {
   // Strike-out is the fourth effect; the model's record names the first three.
   static constexpr uint32_t CFE_STRIKEOUT = 0x8, CFM_STRIKEOUT = 0x8;
   static constexpr uint32_t kDefaultTextColor = 0x888888;
+  // The members a new control takes from its field's stored format.
+  static constexpr uint32_t kCreateMask = CHARFORMAT::CFM_BOLD | CHARFORMAT::CFM_ITALIC |
+                                          CHARFORMAT::CFM_UNDERLINE | CFM_STRIKEOUT | CHARFORMAT::CFM_SIZE |
+                                          CHARFORMAT::CFM_COLOR | CHARFORMAT::CFM_FACE | CHARFORMAT::CFM_CHARSET;
 
   // A hidden, disabled control over the field at its pixel rectangle, with
   // the field's alignment, character format and text; nullptr (after the
@@ -31,6 +35,14 @@ class CEditCtrlItem : public QTextEdit, public CFieldEdit {
   unsigned ParagraphAlignment() const override;
   std::string Text() const override;
   CHARFORMAT CharFormat() const override;
+
+  // Sets the members of `base` named by mask from `cf`, as a control's default
+  // format takes them; false when they cannot be taken (an empty face name).
+  static bool MergeCharFormat(CHARFORMAT& base, const CHARFORMAT& cf, uint32_t mask);
+  // Gives the field the character format, text and alignment that a control
+  // created for it and given the screen height `twips` would report, without
+  // creating one: loading a large stack lays out only the label shown.
+  static void DeriveReported(CTavikObj& field, int twips);
 
   // Sets the members of the default character format named by mask; false
   // when the format cannot be applied (an empty face name).
@@ -80,6 +92,9 @@ class CEditCtrlItem : public QTextEdit, public CFieldEdit {
  private:
   CEditCtrlItem(CTavikObj* field, QWidget* parent);
   void applyFormat();
+  // Stored texts and the control's text differ in their line breaks.
+  static QString ToControlText(const std::string& bytes);
+  static std::string FromControlText(QString text);
 
   CTavikObj* m_pField;
   CHARFORMAT m_cf;  // the control's default character format

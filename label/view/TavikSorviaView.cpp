@@ -12,6 +12,7 @@
 #include <QSettings>
 
 #include "BarUnits.h"
+#include "ColorRef.h"
 #include "EditCtrlItem.h"
 #include "MessageSeam.h"
 #include "PropertyBars.h"
@@ -25,9 +26,6 @@
 namespace {
 
 constexpr uint32_t kGrey = 0x888888;
-
-QColor fromColorRef(uint32_t cr) { return QColor(cr & 0xFF, (cr >> 8) & 0xFF, (cr >> 16) & 0xFF); }
-uint32_t toColorRef(const QColor& c) { return uint32_t(c.red()) | uint32_t(c.green()) << 8 | uint32_t(c.blue()) << 16; }
 
 QRect toQRect(const CRect& r) { return QRect(QPoint(r.left, r.top), QSize(r.Width(), r.Height())); }
 CRect toCRect(const QRect& r) { return CRect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
@@ -132,6 +130,12 @@ void CTavikSorviaView::paintEvent(QPaintEvent*) {
 }
 
 void CTavikSorviaView::LayoutControls(CEtikette& label) {
+  if (&label != CurrentLabel()) {
+    // A label not shown gets what its controls would report, without controls.
+    for (CTavikObj* field : label.m_Texte)
+      if (!field->m_pEdit) CEditCtrlItem::DeriveReported(*field, ScreenTwips(field->m_nSchriftgroesse));
+    return;
+  }
   const bool wasLayout = m_bLayoutLauf;
   m_bLayoutLauf = true;
   const CScreenMapping mapping = Mapping();
@@ -148,12 +152,14 @@ void CTavikSorviaView::LayoutControls(CEtikette& label) {
   m_bLayoutLauf = wasLayout;
 }
 
-void CTavikSorviaView::ApplyFontHeight(CTavikObj* field) {
-  auto* edit = static_cast<CEditCtrlItem*>(field->m_pEdit);
-  if (!edit) return;
+int CTavikSorviaView::ScreenTwips(int schriftgroesse) const {
   // Label units to pixels with the view's mapping, then pixels to twips.
-  const int pixels = Mapping().heightToPixel(field->m_nSchriftgroesse);
-  edit->SetCharHeight(pixels * 1440 / std::max(1, logicalDpiY()));
+  const int pixels = Mapping().heightToPixel(schriftgroesse);
+  return pixels * 1440 / std::max(1, logicalDpiY());
+}
+
+void CTavikSorviaView::ApplyFontHeight(CTavikObj* field) {
+  if (auto* edit = static_cast<CEditCtrlItem*>(field->m_pEdit)) edit->SetCharHeight(ScreenTwips(field->m_nSchriftgroesse));
 }
 
 bool CTavikSorviaView::CreateFieldEdit(CTavikObj* field) {

@@ -102,6 +102,8 @@ class CTavikSorviaView : public QWidget, public CStackView {
   // Makes the label at pos current and counts its number.
   void MakeCurrent(CTavikSorviaDoc::POSITION pos);
   void ApplyFontHeight(CTavikObj* field);
+  // The screen character height of a font size, in twips.
+  int ScreenTwips(int schriftgroesse) const;
   void UpdateStatusPanes();
   void SelectNextField();
   void ConnectBars();

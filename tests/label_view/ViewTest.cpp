@@ -247,3 +247,41 @@ TEST_F(ViewTest, AutosaveIntoAMissingFolder) {
   EXPECT_EQ(messages.texts(), QStringList({"Datei konnte nicht geschrieben werden,\n Sie ist nicht vorhanden." +
                                            tmp.filePath(QStringLiteral("fehlt/AutoSave.et2"))}));
 }
+
+TEST_F(ViewTest, OpeningAStackLaysOutOnlyTheShownLabelYetEveryFieldGetsWhatItsControlReports) {
+  for (const char* name : {"A", "B\r\nzweite Zeile", "C"}) {
+    type(0, QString::fromLatin1(name));
+    command(ID_ETIKETTE_WEITER);
+  }
+  // Stored formats that a control would change: a mask without size, a stale height.
+  for (CEtikette* l : doc()->m_Etiketten) {
+    l->m_Texte[1]->m_cf.dwMask = CHARFORMAT::CFM_BOLD;
+    l->m_Texte[1]->m_cf.yHeight = 12345;
+  }
+  const QString path = tmp.filePath(QStringLiteral("drei.et2"));
+  ASSERT_TRUE(doc()->OnSaveDocument(path));
+  command(ID_ETIKETTE_ERSTE);
+  ASSERT_TRUE(ui->OpenDocumentFile(path));
+  EXPECT_EQ(view()->findChildren<CEditCtrlItem*>().size(), current()->m_Texte.size());
+  EXPECT_EQ(doc()->m_nAktuell, 4);  // the stack was saved on its fourth label
+
+  auto snapshot = [](CTavikObj* f) {
+    const CHARFORMAT& cf = f->m_cf;
+    return std::make_tuple(cf.cbSize, cf.dwMask, cf.dwEffects, cf.yHeight, cf.yOffset, cf.crTextColor, cf.bCharSet,
+                           cf.FaceName(), f->m_strText, f->m_nAlign);
+  };
+  // The second label was derived while loading; showing it and leaving it
+  // again commits what its real controls report.
+  CEtikette* second = *std::next(doc()->m_Etiketten.begin());
+  std::vector<decltype(snapshot(nullptr))> derived;
+  for (CTavikObj* f : second->m_Texte) derived.push_back(snapshot(f));
+  command(ID_ETIKETTE_ERSTE);
+  command(ID_ETIKETTE_WEITER);
+  ASSERT_EQ(current(), second);
+  command(ID_ETIKETTE_ERSTE);
+  for (size_t i = 0; i < second->m_Texte.size(); ++i) EXPECT_EQ(snapshot(second->m_Texte[i]), derived[i]) << i;
+  EXPECT_EQ(second->m_Texte[0]->m_strText, "B\r\nzweite Zeile");
+  // The height is the screen height, as the shown label's control has it.
+  EXPECT_EQ(second->m_Texte[1]->m_cf.yHeight, edit(1)->CharFormat().yHeight);
+  EXPECT_NE(second->m_Texte[1]->m_cf.yHeight, 12345);
+}
