@@ -1,8 +1,22 @@
 #include "BarUnits.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <string>
+
+namespace {
+
+// Truncates toward zero; a value beyond the limit (or not a number) is held
+// at the limit, so that adding it to a coordinate cannot overflow.
+int truncToInt(long double value) {
+  if (std::isnan(value)) return 0;
+  if (value >= kMaxUnits) return kMaxUnits;
+  if (value <= -kMaxUnits) return -kMaxUnits;
+  return int(value);
+}
+
+}  // namespace
 
 double parseDecimal(const QString& text) {
   const std::string s = text.toStdString();
@@ -26,18 +40,18 @@ double unitsToMm(int units, int dimension) { return double(units) / 10000.0 * di
 
 QString mmText(double mm) { return formatGeneral4(mm) + QStringLiteral(" mm"); }
 
-int mmToUnits(double mm, int dimension) { return dimension == 0 ? 0 : int(mm * 10000 / dimension); }
+int mmToUnits(double mm, int dimension) { return dimension == 0 ? 0 : truncToInt(mm * 10000 / dimension); }
 
 double fontSizeToMm(int schriftgroesse, int labelHeight) {
   return double(schriftgroesse) * BAR_FONT_FACTOR * labelHeight / 10000;
 }
 
 int mmToFontSize(double mm, int labelHeight) {
-  return labelHeight == 0 ? 0 : int(mm * BAR_FONT_INVERSE * 10000 / labelHeight);
+  return labelHeight == 0 ? 0 : truncToInt(mm * BAR_FONT_INVERSE * 10000 / labelHeight);
 }
 
 int symbolHeightForWidth(int width, double pw, double ph, int labelWidth, int labelHeight) {
   if (pw <= 0 || labelHeight == 0) return 0;
   // Extended precision, truncated: label units differ in x and y.
-  return int(static_cast<long double>(width) * (ph / pw) * (static_cast<long double>(labelWidth) / labelHeight));
+  return truncToInt(static_cast<long double>(width) * (ph / pw) * (static_cast<long double>(labelWidth) / labelHeight));
 }

@@ -10,6 +10,9 @@ constexpr float BAR_FONT_FACTOR = 1.3f;
 // Its inverse, used when a size in mm is typed.
 constexpr float BAR_FONT_INVERSE = 0.7692308f;
 
+// The largest length in label units that a typed value gives.
+constexpr int kMaxUnits = 1 << 30;
+
 // A decimal number read as the C library does: leading blanks, a sign, digits
 // with '.' as the decimal point, up to the first character that does not fit;
 // 0 when there is no number.

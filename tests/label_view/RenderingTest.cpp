@@ -95,6 +95,9 @@ TEST(BarUnits, MillimetresOfTheBarEdits) {
   // Font size 100 on a label 400 high shows 5.2 mm, and 5.2 gives 100 back.
   EXPECT_EQ(mmText(fontSizeToMm(100, 400)), QStringLiteral("5.2 mm"));
   EXPECT_EQ(mmToFontSize(parseDecimal(QStringLiteral("5.2")), 400), 100);
+  // Values typed beyond what a rectangle can hold stop at a limit.
+  EXPECT_EQ(mmToUnits(parseDecimal(QStringLiteral("9e300")), 600), kMaxUnits);
+  EXPECT_EQ(mmToFontSize(parseDecimal(QStringLiteral("-9e300")), 400), -kMaxUnits);
   // Four significant digits, as the general format gives them.
   EXPECT_EQ(formatGeneral4(12.3456), QStringLiteral("12.35"));
   EXPECT_EQ(formatGeneral4(123456), QStringLiteral("1.235e+05"));

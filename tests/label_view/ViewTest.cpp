@@ -285,3 +285,36 @@ TEST_F(ViewTest, OpeningAStackLaysOutOnlyTheShownLabelYetEveryFieldGetsWhatItsCo
   EXPECT_EQ(second->m_Texte[1]->m_cf.yHeight, edit(1)->CharFormat().yHeight);
   EXPECT_NE(second->m_Texte[1]->m_cf.yHeight, 12345);
 }
+
+TEST_F(ViewTest, AenderungenUebernehmenKeepsTheLookOfTheCurrentLabel) {
+  type(0, QStringLiteral("Birnen"));
+  view()->SelectField(field(0));
+  emit frame()->textBar()->alignList()->activated(1);  // "Rechts"
+  QCheckBox* box = frame()->textBar()->uebernehmenCheck();
+  box->click();
+  EXPECT_TRUE(g_bUebernehmen);
+  ASSERT_TRUE(g_pMuster);
+  EXPECT_EQ(g_pMuster->m_Texte[0]->m_strText, "Birnen");
+  EXPECT_EQ(view()->SelectedField(), nullptr);
+  // A new label takes over the look but none of the texts.
+  command(ID_ETIKETTE_WEITER);
+  ASSERT_EQ(doc()->m_Etiketten.size(), 2u);
+  EXPECT_EQ(field(0)->m_nAlign, ALIGN_RIGHT);
+  EXPECT_NE(edit(0)->Text(), "Birnen");
+  box->click();
+  EXPECT_FALSE(g_bUebernehmen);
+  EXPECT_EQ(g_pMuster, nullptr);
+}
+
+TEST_F(ViewTest, CopiesOfTheLabelFromTheBar) {
+  QLineEdit* anzahl = frame()->textBar()->anzahlEdit();
+  anzahl->setText(QStringLiteral("4"));
+  EXPECT_EQ(current()->m_nAnzahl, 4);
+  EXPECT_EQ(current()->m_bChanged, 0);  // the count alone does not mark the label
+  QTest::keyClick(anzahl, Qt::Key_Return);
+  EXPECT_EQ(current()->m_bChanged, 1);
+  EXPECT_TRUE(doc()->IsModified());
+  // The spin steps the count.
+  frame()->textBar()->anzahlSpin()->step(1);
+  EXPECT_EQ(current()->m_nAnzahl, 5);
+}
