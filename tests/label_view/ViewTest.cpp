@@ -2,6 +2,8 @@
 // clipboard, field selection and Tab, prices, the property bars and autosave.
 
 #include <QCheckBox>
+#include <QColorDialog>
+#include <QPushButton>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
@@ -9,6 +11,8 @@
 #include "Commands.h"
 #include "PropertyBars.h"
 #include "SpinButton.h"
+#include "BarUnits.h"
+#include "WidgetTest.h"
 #include "ViewFixture.h"
 
 using ViewTest = ViewFixture;
@@ -317,4 +321,58 @@ TEST_F(ViewTest, CopiesOfTheLabelFromTheBar) {
   // The spin steps the count.
   frame()->textBar()->anzahlSpin()->step(1);
   EXPECT_EQ(current()->m_nAnzahl, 5);
+}
+
+TEST_F(ViewTest, AnAutomaticFieldGrowsWithItsTextAndAFixedOneKeepsItsSize) {
+  // The price field follows its text's height; the article field is "Fest".
+  const int before = field(1)->m_rect.Height();
+  view()->SelectField(field(1));
+  edit(1)->setPlainText(QStringLiteral("1\n2\n3\n4\n5\n6\n7\n8"));
+  QApplication::processEvents();
+  EXPECT_GT(field(1)->m_rect.Height(), before);
+  EXPECT_EQ(frame()->textBar()->heightEdit()->text(), mmText(unitsToMm(field(1)->m_rect.Height(), 400)));
+  const CRect fixed = field(0)->m_rect;
+  view()->SelectField(field(0));
+  edit(0)->setPlainText(QStringLiteral("1\n2\n3\n4\n5\n6\n7\n8"));
+  QApplication::processEvents();
+  EXPECT_EQ(field(0)->m_rect, fixed);
+}
+
+TEST_F(ViewTest, DoubleClickGivesAFieldAFrameToMoveAndResizeIt) {
+  // Drags the frame's bottom-right handle down by the field's height.
+  auto dragTwiceAsHigh = [this](int i) {
+    view()->SelectField(field(i));
+    const QRect box = edit(i)->geometry();
+    QTest::mouseDClick(edit(i)->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+    ASSERT_TRUE(edit(i)->Tracker());
+    const QPoint corner(box.width() - 3, box.height() - 3);  // the handle inside the corner
+    QTest::mousePress(edit(i)->viewport(), Qt::LeftButton, {}, corner);
+    QTest::mouseMove(edit(i)->viewport(), corner + QPoint(0, box.height()));
+    QTest::mouseRelease(edit(i)->viewport(), Qt::LeftButton, {}, corner + QPoint(0, box.height()));
+  };
+  // A fixed field takes the new box and keeps its font.
+  dragTwiceAsHigh(0);
+  EXPECT_NEAR(field(0)->m_rect.Height(), 400, 4);
+  EXPECT_NEAR(field(0)->m_rect.left, 50, 2);
+  EXPECT_EQ(field(0)->m_nSchriftgroesse, 100);
+  EXPECT_TRUE(doc()->IsModified());
+  // An automatic field's font scales with the box (which then follows its text).
+  const int font = field(1)->m_nSchriftgroesse;
+  dragTwiceAsHigh(1);
+  EXPECT_NEAR(field(1)->m_nSchriftgroesse, 2 * font, 4);
+  // Leaving the field drops the frame.
+  view()->setFocus();
+  QApplication::processEvents();
+  EXPECT_FALSE(edit(1)->Tracker());
+}
+
+TEST_F(ViewTest, ColourButtonSetsTheFieldsColour) {
+  view()->SelectField(field(0));
+  widgettest::onNextModal([](QDialog* d) {
+    static_cast<QColorDialog*>(d)->setCurrentColor(QColor(0x12, 0x34, 0x56));
+    d->accept();
+  });
+  frame()->textBar()->colorButton()->click();
+  EXPECT_EQ(field(0)->m_crColor, 0x563412u);
+  EXPECT_EQ(edit(0)->CharFormat().crTextColor, 0x563412u);
 }
