@@ -22,7 +22,6 @@ void addPictureAndVersion(QDialog* dialog, QVBoxLayout* layout) {
 }  // namespace
 
 CSplashScreen::CSplashScreen(QWidget* parent) : QDialog(parent, Qt::SplashScreen | Qt::FramelessWindowHint) {
-  setAttribute(Qt::WA_DeleteOnClose);
   addPictureAndVersion(this, new QVBoxLayout(this));
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The start-up picture with "Version 2.5". It closes when its 2.5 seconds are
 // over or at the first key or mouse button pressed anywhere in the program,
-// and then has the main window repainted.
+// and then has the main window repainted. It only hides then: a message box
+// shown during start-up may have it as its parent.
 
 #include <QDialog>
 #include <QPointer>

@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QLocale>
-#include <QPointer>
 #include <QTimer>
 #include <cstdio>
 
@@ -20,9 +19,6 @@ int main(int argc, char** argv) {
   QApplication qapp(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tavik Sorvia"));
   QApplication::setApplicationDisplayName(QStringLiteral("Tavik Sorvia"));
-  messages::MessageBoxSeam boxes;
-  messages::install(&boxes);
-
   QStringList args = QApplication::arguments().mid(1);
   QString screenshot;
   if (!args.isEmpty() && args.first() == QLatin1String("--screenshot")) {
@@ -34,15 +30,18 @@ int main(int argc, char** argv) {
     args = args.mid(2);
   }
   const QString stack = args.isEmpty() ? QString() : args.first();
+  // A screenshot run must not wait for the user: its messages go to standard error.
+  messages::MessageBoxSeam boxes;
+  if (screenshot.isEmpty()) messages::install(&boxes);
 
-  QPointer<CSplashScreen> splash = new CSplashScreen;
-  splash->start();
+  CSplashScreen splash;
+  splash.start();
 
   CTavikSorviaApp app;
   const QLocale locale;
   app.StartUp(locale);
   CSingleDocTemplate docTemplate(app, CPreisFormat(locale, locale.currencySymbol()));
-  splash->setMainWindow(docTemplate.Frame());
+  splash.setMainWindow(docTemplate.Frame());
   if (!docTemplate.InitInstance(stack)) {
     app.ExitInstance();
     return 1;
@@ -52,7 +51,7 @@ int main(int argc, char** argv) {
   if (!screenshot.isEmpty()) {
     // Once the window has painted: its picture, then the normal exit.
     QTimer::singleShot(0, [&] {
-      if (splash) splash->close();
+      splash.close();
       QApplication::processEvents();
       if (!docTemplate.Frame()->grab().save(screenshot, "PNG")) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(screenshot));

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "MessageBoxSeam.h"
 #include "RectTracker.h"
 #include "SplashScreen.h"
 #include "SymbolBearbeiten.h"
@@ -15,12 +16,29 @@
 TEST(SplashScreen, AnyKeyClosesItAndRepaintsTheMainWindow) {
   QWidget main;
   main.show();
-  QPointer<CSplashScreen> splash = new CSplashScreen;
-  splash->setMainWindow(&main);
-  splash->start();
-  EXPECT_TRUE(splash->isVisible());
+  CSplashScreen splash;
+  splash.setMainWindow(&main);
+  splash.start();
+  EXPECT_TRUE(splash.isVisible());
   QTest::keyClick(&main, Qt::Key_A);
-  QTRY_VERIFY_WITH_TIMEOUT(splash.isNull(), 1000);
+  QTRY_VERIFY_WITH_TIMEOUT(!splash.isVisible(), 1000);
+}
+
+TEST(SplashScreen, AMessageShownDuringStartUpOutlivesTheSplash) {
+  CSplashScreen splash;
+  splash.start();
+  splash.activateWindow();
+  QApplication::setActiveWindow(&splash);
+  messages::MessageBoxSeam boxes;
+  widgettest::onNextModal([&splash](QDialog* box) {
+    QTest::keyClick(box, Qt::Key_Shift);  // a key closes the splash
+    QTRY_VERIFY_WITH_TIMEOUT(!splash.isVisible(), 1000);
+    QApplication::processEvents();
+    EXPECT_TRUE(box->isVisible());
+    widgettest::clickButton(box, "OK");
+  });
+  EXPECT_EQ(boxes.show(QStringLiteral("Tavik.cfg fehlt"), messages::Buttons::Ok, messages::Icon::Warning),
+            messages::Answer::Ok);
 }
 
 TEST(SymbolBearbeiten, LokalAendernCutsTheFileNameAndNeedsBothNames) {
