@@ -18,5 +18,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const double mm = parseDecimal(text);
   mmToUnits(mm, 400);
   mmToFontSize(mm, 400);
+  parseInteger(text);
   return 0;
 }

@@ -1,7 +1,10 @@
 #include "BarUnits.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <limits>
 #include <cstdio>
 #include <string>
 
@@ -28,6 +31,12 @@ double parseDecimal(const QString& text) {
   // from_chars ignores the user's locale, so '.' is always the decimal point.
   std::from_chars(s.data() + i, s.data() + s.size(), value, std::chars_format::general);
   return negative ? -value : value;
+}
+
+int parseInteger(const QString& text) {
+  const std::string s = text.toStdString();
+  const long long value = std::strtoll(s.c_str(), nullptr, 10);
+  return int(std::clamp<long long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 QString formatGeneral4(double value) {

@@ -18,6 +18,10 @@ constexpr int kMaxUnits = 1 << 30;
 // 0 when there is no number.
 double parseDecimal(const QString& text);
 
+// A whole number read as the C library does ("3 Stück" is 3), held within
+// the int range; 0 when there is none.
+int parseInteger(const QString& text);
+
 // A value in the C library's general format with four significant digits.
 QString formatGeneral4(double value);
 

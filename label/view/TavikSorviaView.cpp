@@ -627,7 +627,7 @@ void CTavikSorviaView::OnBarEdit(int id, const QString& text, bool enter) {
   const double mm = parseDecimal(text);
   switch (id) {
     case 1037:
-      label->m_nAnzahl = text.trimmed().toInt();
+      label->m_nAnzahl = parseInteger(text);
       if (enter) {
         label->m_bChanged = 1;
         m_pDoc->SetModifiedFlag();

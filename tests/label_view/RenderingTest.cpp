@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "BarUnits.h"
 #include "PreisFormat.h"
 #include "ScreenMapping.h"
@@ -110,6 +112,10 @@ TEST(BarUnits, DecimalsAreReadLikeTheCLibrary) {
   };
   const Case cases[] = {{"5.2 mm", 5.2}, {"  -3.5", -3.5}, {"mm", 0}, {"", 0}, {"7,5", 7}, {"+2e1x", 20}};
   for (const Case& c : cases) EXPECT_DOUBLE_EQ(parseDecimal(QString::fromLatin1(c.text)), c.value) << c.text;
+  EXPECT_EQ(parseInteger(QString::fromUtf8("3 Stück")), 3);
+  EXPECT_EQ(parseInteger(QStringLiteral(" -2.9")), -2);
+  EXPECT_EQ(parseInteger(QStringLiteral("viele")), 0);
+  EXPECT_EQ(parseInteger(QStringLiteral("99999999999")), std::numeric_limits<int>::max());
 }
 
 TEST(BarUnits, AutomaticSymbolHeightKeepsThePhysicalAspect) {
