@@ -471,8 +471,7 @@ void CTavikSorviaView::OnEtiketteLetzte() {
 void CTavikSorviaView::OnEtiketteKopieren() {
   CEtikette* label = CurrentLabel();
   if (!label) return;
-  // The copy carries what the controls show.
-  for (CTavikObj* field : label->m_Texte) field->RefreshFromEdit();
+  // Storing a field refreshes it from its control, so the copy carries what is shown.
   auto* copy = new CEtikette;
   m_pDoc->CopyLabel(*label, *copy);
   g_Ablage.push_back(copy);
@@ -774,7 +773,6 @@ void CTavikSorviaView::OnUebernehmen(bool checked) {
     delete g_pMuster;
     g_pMuster = nullptr;
     if (CEtikette* label = CurrentLabel()) {
-      for (CTavikObj* field : label->m_Texte) field->RefreshFromEdit();
       g_pMuster = new CEtikette;
       m_pDoc->CopyLabel(*label, *g_pMuster);
     }
