@@ -33,6 +33,7 @@ class CRectTracker {
   bool endDrag();
   bool dragging() const { return m_hitDrag != HitNothing; }
   QRect startRect() const { return m_rectStart; }
+  QPoint startPoint() const { return m_ptStart; }
 
  private:
   QRect handleRect(Hit hit) const;

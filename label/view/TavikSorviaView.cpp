@@ -290,22 +290,30 @@ void CTavikSorviaView::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
   OnCancelEditCntr();
   ClearSelection();
-  CEtikette* label = CurrentLabel();
-  const CScreenMapping mapping = Mapping();
   const QPoint point = event->position().toPoint();
-  bool fieldSelected = false;
-  if (label) {
+  if (CEtikette* label = CurrentLabel()) {
+    const CScreenMapping mapping = Mapping();
     for (COLEObj* symbol : label->m_Symbole) {
       CRectTracker tracker(mapping.toPixel(toQRect(symbol->m_rect)), CRectTracker::HandlesOutside);
       const CRectTracker::Hit hit = tracker.hitTest(point);
       if (hit == CRectTracker::HitNothing) continue;
-      // Only the first symbol hit; the user drags its frame.
+      // Only the first symbol hit. The user drags its frame; the text fields
+      // under the click are looked at when the drag ends.
       m_pSelSymbol = symbol;
       m_pSymbolTracker = std::make_unique<CRectTracker>(tracker);
       m_pSymbolTracker->beginDrag(point, hit);
       UpdatePropertyBar();
-      break;
+      update();
+      return;
     }
+  }
+  SelectFieldAt(point);
+}
+
+void CTavikSorviaView::SelectFieldAt(QPoint point) {
+  bool fieldSelected = false;
+  if (CEtikette* label = CurrentLabel()) {
+    const CScreenMapping mapping = Mapping();
     for (CTavikObj* field : label->m_Texte) {
       if (!mapping.toPixel(toQRect(field->m_rect)).contains(point)) continue;
       SelectField(field);
@@ -330,6 +338,7 @@ void CTavikSorviaView::mouseMoveEvent(QMouseEvent* event) {
 void CTavikSorviaView::mouseReleaseEvent(QMouseEvent*) {
   if (!m_pSymbolTracker || !m_pSymbolTracker->dragging()) return;
   const QRect start = m_pSymbolTracker->startRect();
+  const QPoint pressed = m_pSymbolTracker->startPoint();
   const bool changed = m_pSymbolTracker->endDrag();
   if (changed && m_pSelSymbol) {
     const QRect now = m_pSymbolTracker->rect();
@@ -337,7 +346,7 @@ void CTavikSorviaView::mouseReleaseEvent(QMouseEvent*) {
     m_pDoc->SetModifiedFlag();
     UpdatePropertyBar();
   }
-  update();
+  SelectFieldAt(pressed);
 }
 
 void CTavikSorviaView::FitHeightToPicture(COLEObj* symbol) const {

@@ -106,6 +106,8 @@ class CTavikSorviaView : public QWidget, public CStackView {
   int ScreenTwips(int schriftgroesse) const;
   void UpdateStatusPanes();
   void SelectNextField();
+  // Selects the first text or price field at a point, or gives the view the focus.
+  void SelectFieldAt(QPoint point);
   void ConnectBars();
   void ApplySymbolRect(const QRect& labelRect, bool heightChanged);
   void OnBarEdit(int id, const QString& text, bool enter);

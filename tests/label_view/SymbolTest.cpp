@@ -81,6 +81,19 @@ TEST_F(SymbolTest, DraggingTheFrameResizesTheSymbol) {
   EXPECT_TRUE(doc()->IsModified());
 }
 
+TEST_F(SymbolTest, WhereSymbolAndTextOverlapTheSymbolIsDraggedThenTheTextSelected) {
+  field(0)->m_rect = {550, 100, 900, 200};  // over the symbol's left part
+  view()->Redraw();
+  const QPoint both = view()->Mapping().toPixel(QPoint(650, 150));
+  QTest::mousePress(view(), Qt::LeftButton, {}, both);
+  EXPECT_EQ(view()->SelectedSymbol(), symbol());
+  QTest::mouseMove(view(), both + QPoint(10, 10));
+  QTest::mouseRelease(view(), Qt::LeftButton, {}, both + QPoint(10, 10));
+  EXPECT_GT(symbol()->m_rect.left, 600);  // moved
+  EXPECT_EQ(view()->SelectedSymbol(), nullptr);
+  EXPECT_EQ(view()->SelectedField(), field(0));
+}
+
 TEST_F(SymbolTest, ChoosingASymbolWhosePictureIsMissingFallsBackToKeinSymbol) {
   QTest::mouseClick(view(), Qt::LeftButton, {}, symbolCentre());
   emit frame()->symbolBar()->symbolList()->textActivated(QStringLiteral("Fehlt"));
