@@ -218,7 +218,7 @@ TEST_F(ViewTest, WithoutPaperFormatThePositionIsZero) {
   EXPECT_EQ(frame()->paneText(ID_INDICATOR_FORMAT), QStringLiteral("Tavik.ini Importieren!"));
 }
 
-TEST_F(ViewTest, AutosaveWritesTheStackOrSaysWhyNot) {
+TEST_F(ViewTest, AutosaveWritesTheStackWhenTheSettingIsOn) {
   const QString path = tmp.filePath(QStringLiteral("AutoSave.et2"));
   view()->OnAutoSave();
   EXPECT_FALSE(QFile::exists(path));  // the setting is off
@@ -229,8 +229,13 @@ TEST_F(ViewTest, AutosaveWritesTheStackOrSaysWhyNot) {
   EXPECT_TRUE(messages.texts().isEmpty());
   EXPECT_EQ(view()->AutoSaveTimer().interval(), 300000);
   EXPECT_TRUE(view()->AutoSaveTimer().isActive());
+}
 
-  // A read-only autosave file stays as it was.
+TEST_F(ViewTest, AReadOnlyAutosaveFileStaysAsItWas) {
+  const QString path = tmp.filePath(QStringLiteral("AutoSave.et2"));
+  app->m_bAutoSave = 1;
+  view()->OnAutoSave();
+  ASSERT_TRUE(QFile::exists(path));
   QFile::setPermissions(path, QFileDevice::ReadOwner);
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
