@@ -35,9 +35,48 @@ const char* CArchiveException::what() const noexcept {
   return "archive error";
 }
 
+namespace {
+
+size_t slotOf(const void* key, size_t mask) {
+  // Fibonacci hashing of the address; the low bits are alignment.
+  return static_cast<size_t>((reinterpret_cast<uintptr_t>(key) >> 3) * 0x9E3779B97F4A7C15ull >> 20) & mask;
+}
+
+}  // namespace
+
+uint32_t& CObjectIndexMap::FindOrInsert(const void* key, bool& isNew) {
+  if ((m_count + 1) * 4 > m_slots.size() * 3) Grow();
+  const size_t mask = m_slots.size() - 1;
+  for (size_t i = slotOf(key, mask);; i = (i + 1) & mask) {
+    Slot& slot = m_slots[i];
+    if (slot.key == key) {
+      isNew = false;
+      return slot.value;
+    }
+    if (!slot.key) {
+      slot.key = key;
+      ++m_count;
+      isNew = true;
+      return slot.value;
+    }
+  }
+}
+
+void CObjectIndexMap::Grow() {
+  std::vector<Slot> old(std::max<size_t>(64, m_slots.size() * 2));
+  old.swap(m_slots);
+  const size_t mask = m_slots.size() - 1;
+  for (const Slot& slot : old) {
+    if (!slot.key) continue;
+    size_t i = slotOf(slot.key, mask);
+    while (m_slots[i].key) i = (i + 1) & mask;
+    m_slots[i] = slot;
+  }
+}
+
 CArchive::CArchive(QIODevice* file, Mode mode, size_t bufferSize)
     : m_file(file), m_mode(mode), m_buffer(std::max<size_t>(bufferSize, 16)) {
-  if (mode == load) m_loadTable.emplace_back();  // index 0 stands for null
+  if (mode == load) AddEntry(nullptr, isDead);
 }
 
 CArchive::~CArchive() = default;
@@ -214,28 +253,33 @@ void CArchive::WriteObject(const CObject* obj) {
     *this << kNullTag;
     return;
   }
-  if (auto it = m_storeMap.find(obj); it != m_storeMap.end()) {
-    if (it->second < kBigObjectTag) {
-      *this << static_cast<uint16_t>(it->second);
+  // One look-up per object: a new object's slot is filled in below.
+  bool isNew = false;
+  uint32_t& objectIndex = m_storeMap.FindOrInsert(obj, isNew);
+  if (!isNew) {
+    if (objectIndex < kBigObjectTag) {
+      *this << static_cast<uint16_t>(objectIndex);
     } else {
-      *this << kBigObjectTag << it->second;
+      *this << kBigObjectTag << objectIndex;
     }
     return;
   }
   const CRuntimeClass* cls = obj->GetRuntimeClass();
-  if (auto it = m_storeMap.find(cls); it != m_storeMap.end()) {
-    if (it->second < kBigObjectTag) {
-      *this << static_cast<uint16_t>(kClassTag | it->second);
+  auto known = std::find_if(m_storeClasses.begin(), m_storeClasses.end(),
+                            [cls](const auto& entry) { return entry.first == cls; });
+  if (known != m_storeClasses.end()) {
+    if (known->second < kBigObjectTag) {
+      *this << static_cast<uint16_t>(kClassTag | known->second);
     } else {
-      *this << kBigObjectTag << (kBigClassTag | it->second);
+      *this << kBigObjectTag << (kBigClassTag | known->second);
     }
   } else {
     const uint16_t length = static_cast<uint16_t>(std::strlen(cls->m_lpszClassName));
     *this << kNewClassTag << cls->m_wSchema << length;
     Put(cls->m_lpszClassName, length);
-    m_storeMap.emplace(cls, m_nMapCount++);
+    m_storeClasses.emplace_back(cls, m_nMapCount++);
   }
-  m_storeMap.emplace(obj, m_nMapCount++);
+  objectIndex = m_nMapCount++;
   const_cast<CObject*>(obj)->Serialize(*this);
 }
 
@@ -252,15 +296,16 @@ CObject* CArchive::ReadObject(const CRuntimeClass* required, Claim claim) {
 
   if (!(obTag & kBigClassTag)) {
     // A back-reference to an object read before.
-    if (obTag >= m_loadTable.size()) throw CArchiveException(CArchiveException::badIndex);
-    Entry& e = m_loadTable[obTag];
-    if (!e.obj || !e.alive) throw CArchiveException(CArchiveException::badIndex);
-    if (required && !e.obj->IsKindOf(required)) throw CArchiveException(CArchiveException::badClass);
-    if (claim == owned) {
-      if (e.claimed) throw CArchiveException(CArchiveException::badIndex);
-      e.claimed = true;
+    if (obTag >= m_loadTable.size() || (m_loadFlags[obTag] & (isClass | isDead))) {
+      throw CArchiveException(CArchiveException::badIndex);
     }
-    return e.obj;
+    auto* obj = static_cast<CObject*>(const_cast<void*>(m_loadTable[obTag]));
+    if (required && !obj->IsKindOf(required)) throw CArchiveException(CArchiveException::badClass);
+    if (claim == owned) {
+      if (m_loadFlags[obTag] & isClaimed) throw CArchiveException(CArchiveException::badIndex);
+      m_loadFlags[obTag] |= isClaimed;
+    }
+    return obj;
   }
 
   const CRuntimeClass* cls = nullptr;
@@ -273,24 +318,24 @@ CObject* CArchive::ReadObject(const CRuntimeClass* required, Claim claim) {
     cls = CRuntimeClass::FromName(name);
     if (!cls) throw CArchiveException(CArchiveException::badClass);
     if (schema != cls->m_wSchema) throw CArchiveException(CArchiveException::badSchema);
-    m_loadTable.push_back({cls, nullptr, false, true});
+    AddEntry(cls, isClass);
   } else {
     const uint32_t index = obTag & ~kBigClassTag;
-    if (index >= m_loadTable.size() || !m_loadTable[index].cls) {
+    if (index >= m_loadTable.size() || !(m_loadFlags[index] & isClass)) {
       throw CArchiveException(CArchiveException::badIndex);
     }
-    cls = m_loadTable[index].cls;
+    cls = static_cast<const CRuntimeClass*>(m_loadTable[index]);
   }
   if (required && !cls->IsDerivedFrom(required)) throw CArchiveException(CArchiveException::badClass);
 
   CObject* obj = cls->m_pfnCreateObject();
   const size_t index = m_loadTable.size();
-  m_loadTable.push_back({nullptr, obj, claim == owned, true});
+  AddEntry(obj, claim == owned ? isClaimed : 0);
   try {
     obj->Serialize(*this);
   } catch (...) {
     // Nobody holds the object yet; what it owns goes with it.
-    m_loadTable[index].alive = false;
+    m_loadFlags[index] |= isDead;
     delete obj;
     throw;
   }
@@ -299,8 +344,10 @@ CObject* CArchive::ReadObject(const CRuntimeClass* required, Claim claim) {
 
 std::vector<CObject*> CArchive::UnclaimedObjects() const {
   std::vector<CObject*> out;
-  for (const Entry& e : m_loadTable) {
-    if (e.obj && e.alive && !e.claimed) out.push_back(e.obj);
+  for (size_t i = 0; i < m_loadTable.size(); ++i) {
+    if (!(m_loadFlags[i] & (isClass | isClaimed | isDead))) {
+      out.push_back(static_cast<CObject*>(const_cast<void*>(m_loadTable[i])));
+    }
   }
   return out;
 }

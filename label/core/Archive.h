@@ -7,12 +7,13 @@
 // throws CArchiveException on damaged data; the owner of the stream catches
 // it around the whole load and reports it in its own words.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <exception>
 #include <map>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 class QIODevice;
@@ -42,6 +43,20 @@ class CObject {
   bool IsKindOf(const CRuntimeClass* cls) const { return GetRuntimeClass()->IsDerivedFrom(cls); }
 };
 
+// In the class body of a serializable model class: its run-time class and
+// creator. Model objects own lists of pointers, so they are not copyable.
+#define DECLARE_SERIAL(class_name)                                                 \
+ public:                                                                           \
+  static const CRuntimeClass runtimeClass;                                         \
+  static CObject* CreateObject() { return new class_name; }                        \
+  const CRuntimeClass* GetRuntimeClass() const override { return &runtimeClass; } \
+  class_name(const class_name&) = delete;                                          \
+  class_name& operator=(const class_name&) = delete;
+
+// In the class's source file: its name in the archive and its schema.
+#define IMPLEMENT_SERIAL(class_name, schema) \
+  const CRuntimeClass class_name::runtimeClass = {#class_name, schema, &class_name::CreateObject, nullptr};
+
 class CArchiveException : public std::exception {
  public:
   enum Cause { endOfFile, badClass, badSchema, badIndex, writeFailed };
@@ -69,6 +84,24 @@ struct CRect {
   int32_t Width() const { return static_cast<int32_t>(static_cast<uint32_t>(right) - static_cast<uint32_t>(left)); }
   int32_t Height() const { return static_cast<int32_t>(static_cast<uint32_t>(bottom) - static_cast<uint32_t>(top)); }
   bool operator==(const CRect&) const = default;
+};
+
+// The writer's table from object to index: open addressing over one array,
+// so a store of many objects costs no allocation per object.
+class CObjectIndexMap {
+ public:
+  // The index slot of `key`; a new key gets a slot holding 0 and `isNew`.
+  // The reference stays valid until the next insertion.
+  uint32_t& FindOrInsert(const void* key, bool& isNew);
+
+ private:
+  struct Slot {
+    const void* key = nullptr;
+    uint32_t value = 0;
+  };
+  void Grow();
+  std::vector<Slot> m_slots;
+  size_t m_count = 0;
 };
 
 class CArchive {
@@ -153,13 +186,13 @@ class CArchive {
   void ReadChars(std::string& s, uint64_t length);
   uint64_t ReadStringLength(bool& wide);
 
-  // One entry of the loading table: a class or an object.
-  struct Entry {
-    const CRuntimeClass* cls = nullptr;  // set for class entries
-    CObject* obj = nullptr;              // set for object entries
-    bool claimed = false;
-    bool alive = true;
-  };
+  // Loading table entry i: a class or an object, with flags. Two deques
+  // keep it at 9 bytes an entry and never copy it while it grows.
+  enum EntryFlags : uint8_t { isClass = 1, isClaimed = 2, isDead = 4 };
+  void AddEntry(const void* p, uint8_t flags) {
+    m_loadTable.push_back(p);
+    m_loadFlags.push_back(flags);
+  }
 
   QIODevice* m_file;
   Mode m_mode;
@@ -168,10 +201,12 @@ class CArchive {
   size_t m_end = 0;  // loading: bytes valid in the buffer
 
   // Storing: the index of each written object and class. Index 0 is null.
-  std::unordered_map<const void*, uint32_t> m_storeMap;
+  CObjectIndexMap m_storeMap;
+  std::vector<std::pair<const CRuntimeClass*, uint32_t>> m_storeClasses;
   uint32_t m_nMapCount = 1;
-  // Loading: entry i is table index i.
-  std::vector<Entry> m_loadTable;
+  // Loading: entry i is table index i; index 0 stands for null.
+  std::deque<const void*> m_loadTable;
+  std::deque<uint8_t> m_loadFlags;
 };
 
 // Object lists: a count, then each element as an object reference. Loading
@@ -183,6 +218,10 @@ void SerializeList(CArchive& ar, List& list, CArchive::Claim claim = CArchive::o
     for (const T* obj : list) ar.WriteObject(obj);
   } else {
     const uint32_t n = ar.ReadCount();
+    if constexpr (requires { list.reserve(0); }) {
+      // A damaged count must not reserve what the data cannot hold.
+      list.reserve(list.size() + std::min<uint32_t>(n, 1024));
+    }
     for (uint32_t i = 0; i < n; ++i) {
       if (CObject* obj = ar.ReadObject(&T::runtimeClass, claim)) list.push_back(static_cast<T*>(obj));
     }

@@ -1,6 +1,6 @@
 #include "Etikette.h"
 
-const CRuntimeClass CEtikette::runtimeClass = {"CEtikette", 1, &CEtikette::CreateObject, nullptr};
+IMPLEMENT_SERIAL(CEtikette, 1)
 
 CEtikette::~CEtikette() {
   for (COLEObj* s : m_Symbole) delete s;

@@ -9,15 +9,11 @@
 #include "TavikObj.h"
 
 class CEtikette : public CObject {
- public:
-  static const CRuntimeClass runtimeClass;
-  static CObject* CreateObject() { return new CEtikette; }
-  const CRuntimeClass* GetRuntimeClass() const override { return &runtimeClass; }
+  DECLARE_SERIAL(CEtikette)
 
+ public:
   CEtikette() = default;
   ~CEtikette() override;
-  CEtikette(const CEtikette&) = delete;
-  CEtikette& operator=(const CEtikette&) = delete;
 
   void Serialize(CArchive& ar) override;
 

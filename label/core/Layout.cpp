@@ -1,6 +1,6 @@
 #include "Layout.h"
 
-const CRuntimeClass CLayout::runtimeClass = {"CLayout", 1, &CLayout::CreateObject, nullptr};
+IMPLEMENT_SERIAL(CLayout, 1)
 
 CLayout::~CLayout() {
   for (CTavikObj* o : m_Objekte) delete o;

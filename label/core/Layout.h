@@ -8,15 +8,11 @@
 #include "TavikObj.h"
 
 class CLayout : public CObject {
- public:
-  static const CRuntimeClass runtimeClass;
-  static CObject* CreateObject() { return new CLayout; }
-  const CRuntimeClass* GetRuntimeClass() const override { return &runtimeClass; }
+  DECLARE_SERIAL(CLayout)
 
+ public:
   CLayout() = default;
   ~CLayout() override;
-  CLayout(const CLayout&) = delete;
-  CLayout& operator=(const CLayout&) = delete;
 
   void Serialize(CArchive& ar) override;
 

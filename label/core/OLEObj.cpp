@@ -4,7 +4,7 @@
 #include "PictureItem.h"
 #include "TavikSorvia.h"
 
-const CRuntimeClass COLEObj::runtimeClass = {"COLEObj", 0, &COLEObj::CreateObject, nullptr};
+IMPLEMENT_SERIAL(COLEObj, 0)
 
 COLEObj::~COLEObj() { ReleasePicture(); }
 

@@ -10,15 +10,11 @@
 class CPictureItem;
 
 class COLEObj : public CObject {
- public:
-  static const CRuntimeClass runtimeClass;
-  static CObject* CreateObject() { return new COLEObj; }
-  const CRuntimeClass* GetRuntimeClass() const override { return &runtimeClass; }
+  DECLARE_SERIAL(COLEObj)
 
+ public:
   COLEObj() = default;
   ~COLEObj() override;
-  COLEObj(const COLEObj&) = delete;
-  COLEObj& operator=(const COLEObj&) = delete;
 
   void Serialize(CArchive& ar) override;
 

@@ -4,7 +4,7 @@
 
 #include "Layout.h"
 
-const CRuntimeClass CPapierFormat::runtimeClass = {"CPapierFormat", 1, &CPapierFormat::CreateObject, nullptr};
+IMPLEMENT_SERIAL(CPapierFormat, 1)
 
 void CPapierFormat::Serialize(CArchive& ar) {
   CObject::Serialize(ar);

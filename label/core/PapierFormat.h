@@ -11,14 +11,10 @@
 #include "Vorlage.h"
 
 class CPapierFormat : public CObject {
- public:
-  static const CRuntimeClass runtimeClass;
-  static CObject* CreateObject() { return new CPapierFormat; }
-  const CRuntimeClass* GetRuntimeClass() const override { return &runtimeClass; }
+  DECLARE_SERIAL(CPapierFormat)
 
+ public:
   CPapierFormat() = default;
-  CPapierFormat(const CPapierFormat&) = delete;
-  CPapierFormat& operator=(const CPapierFormat&) = delete;
 
   void Serialize(CArchive& ar) override;
 

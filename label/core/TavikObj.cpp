@@ -4,7 +4,7 @@
 
 #include "FieldEdit.h"
 
-const CRuntimeClass CTavikObj::runtimeClass = {"CTavikObj", 1, &CTavikObj::CreateObject, nullptr};
+IMPLEMENT_SERIAL(CTavikObj, 1)
 
 std::string CHARFORMAT::FaceName() const {
   return std::string(szFaceName, strnlen(szFaceName, kFaceSize));

@@ -48,15 +48,11 @@ struct CHARFORMAT {
 int32_t AutoFontSize(const CRect& rect);
 
 class CTavikObj : public CObject {
- public:
-  static const CRuntimeClass runtimeClass;
-  static CObject* CreateObject() { return new CTavikObj; }
-  const CRuntimeClass* GetRuntimeClass() const override { return &runtimeClass; }
+  DECLARE_SERIAL(CTavikObj)
 
+ public:
   CTavikObj() = default;
   ~CTavikObj() override;
-  CTavikObj(const CTavikObj&) = delete;
-  CTavikObj& operator=(const CTavikObj&) = delete;
 
   void Serialize(CArchive& ar) override;
 

@@ -33,6 +33,13 @@ class UserSettings : public QSettings {
   }
 };
 
+// A settings value as the text it was written as. An INI file may hold a
+// value with commas unquoted, which QSettings hands back as a list.
+std::string settingText(const QVariant& v) {
+  if (v.typeId() == QMetaType::QStringList) return fromQString(v.toStringList().join(QLatin1Char(',')));
+  return fromQString(v.toString());
+}
+
 }  // namespace
 
 CTavikSorviaApp::CTavikSorviaApp() { g_pApp = this; }
@@ -51,6 +58,9 @@ void CTavikSorviaApp::StartUp(const QLocale& locale) {
   if (!m_strSavePath.empty()) QDir::setCurrent(toQString(m_strSavePath));
   ReadLocale(locale);
   ChooseStartFormat();
+}
+
+void CTavikSorviaApp::ReadUseChanges() {
   UserSettings user;
   g_bUebernehmen = user.value(QStringLiteral("UseChanges")).toString() == QStringLiteral("TRUE");
 }
@@ -102,16 +112,16 @@ void CTavikSorviaApp::LoadSettings() {
   QSettings s = machineSettings();
   const auto readPath = [&s](const char* key, std::string& member) {
     const QVariant v = s.value(QStringLiteral("Path/") + QLatin1String(key));
-    if (v.isValid()) member = fromQString(v.toString());
+    if (v.isValid()) member = settingText(v);
   };
   readPath("AppPath", m_strAppPath);
   readPath("SavePath", m_strSavePath);
   readPath("SymbolPath", m_strSymbolPath);
   const QVariant euro = s.value(QStringLiteral("Settings/EuroFactor"));
-  if (euro.isValid()) m_fEuroFactor = ParseEuroFactor(fromQString(euro.toString()));
+  if (euro.isValid()) m_fEuroFactor = ParseEuroFactor(settingText(euro));
   const auto readFlag = [&s](const char* key, const char* on, int32_t& member) {
     const QVariant v = s.value(QStringLiteral("Settings/") + QLatin1String(key));
-    if (v.isValid()) member = v.toString() == QLatin1String(on) ? 1 : 0;
+    if (v.isValid()) member = settingText(v) == on ? 1 : 0;
   };
   readFlag("AutoSave", "TRUE", m_bAutoSave);
   readFlag("ColorBkGd", "TRUE", m_bColorBkGd);

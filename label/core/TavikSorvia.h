@@ -53,8 +53,12 @@ class CTavikSorviaApp {
   static CTavikSorviaApp* Current();
 
   // Start-up without windows: machine-wide settings, configuration store,
-  // current folder, locale, start format and layout, "UseChanges".
+  // current folder, locale, start format and layout. The first stack comes
+  // next (see label/stack StartUp.h).
   void StartUp(const QLocale& locale = QLocale());
+  // "Änderungen übernehmen" from the per-user "UseChanges"; read once the
+  // first stack is open, so that stack asks no question about it.
+  void ReadUseChanges();
   // Exit: writes "Format", "Layout" and "UseChanges" and frees the model.
   void ExitInstance();
 

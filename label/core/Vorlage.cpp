@@ -2,7 +2,7 @@
 
 #include "Layout.h"
 
-const CRuntimeClass CVorlage::runtimeClass = {"CVorlage", 1, &CVorlage::CreateObject, nullptr};
+IMPLEMENT_SERIAL(CVorlage, 1)
 
 void CVorlage::Serialize(CArchive& ar) {
   CObject::Serialize(ar);

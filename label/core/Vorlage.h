@@ -8,14 +8,10 @@
 class CLayout;
 
 class CVorlage : public CObject {
- public:
-  static const CRuntimeClass runtimeClass;
-  static CObject* CreateObject() { return new CVorlage; }
-  const CRuntimeClass* GetRuntimeClass() const override { return &runtimeClass; }
+  DECLARE_SERIAL(CVorlage)
 
+ public:
   CVorlage() = default;
-  CVorlage(const CVorlage&) = delete;
-  CVorlage& operator=(const CVorlage&) = delete;
 
   void Serialize(CArchive& ar) override;
 

@@ -58,13 +58,9 @@ class AppFixture : public ::testing::Test {
   // One format (number 7, "Zweckform 3474") with the template "Standard" on
   // the layout "Regal": two text fields and one symbol field "Apfel".
   void buildModel() {
-    CLayout* regal = makeLayout("Regal");
+    CLayout* regal = addStandardFormat(app->m_pFormate, app->m_pLayouts);
     regal->m_Objekte = {makeTextField("Artikel", {50, 100, 950, 400}), makeSymbolField("Apfel", {10, 500, 210, 900}),
                         makeTextField("PreisDM", {300, 500, 950, 900}, FIELD_PRICE_DM)};
-    app->m_pLayouts.push_back(regal);
-    CPapierFormat* f = makeFormat(7, "A4 Etiketten", "Zweckform 3474");
-    f->m_Vorlagen.push_back(makeTemplate("Standard", regal));
-    app->m_pFormate.push_back(f);
   }
 
   int cacheCount(const std::string& name) const {

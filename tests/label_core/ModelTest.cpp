@@ -13,39 +13,13 @@
 
 namespace {
 
-struct Model {
-  CFormatList formats;
-  CLayoutList layouts;
-  CMapStringToString symbols;
-  ~Model() {
-    DeleteFormats(formats);
-    DeleteLayouts(layouts);
-  }
-  QByteArray save() {
-    QByteArray bytes;
-    QBuffer device(&bytes);
-    device.open(QIODevice::WriteOnly);
-    WriteConfigStore(device, formats, layouts, symbols);
-    return bytes;
-  }
-  // Throws like the store reader does.
-  void load(const QByteArray& bytes) {
-    QByteArray copy = bytes;
-    QBuffer device(&copy);
-    device.open(QIODevice::ReadOnly);
-    ReadConfigStore(device, formats, layouts, symbols);
-  }
-};
+using Model = StoreModel;
 
 // The worked example of the store: one format, one template, one empty
 // layout that the layout list refers back to.
 TEST(ConfigStoreTest, WritesTheWorkedExampleByteForByte) {
   Model m;
-  CLayout* regal = makeLayout("Regal");
-  m.layouts.push_back(regal);
-  CPapierFormat* f = makeFormat(7, "A4 Etiketten", "Zweckform 3474");
-  f->m_Vorlagen.push_back(makeTemplate("Standard", regal));
-  m.formats.push_back(f);
+  addStandardFormat(m.formats, m.layouts);
   m.symbols["Apfel"] = "apfel.bmp";
   const QByteArray expected = fixtureBytes("store_example.cfg");
   ASSERT_FALSE(expected.isEmpty());
@@ -105,6 +79,22 @@ TEST(ConfigStoreTest, RoundTripKeepsBytesAndSharing) {
   EXPECT_EQ(first.count("Artikel"), 1);
   // The unused layout is written in full in the layout list.
   EXPECT_GT(first.indexOf(QByteArray(300, 'x')), first.indexOf("Zweckform 3659"));
+}
+
+// The INI import may hang one template into two formats: it is written once,
+// loads shared and is freed once.
+TEST(ConfigStoreTest, TemplateSharedByTwoFormats) {
+  Model m;
+  addStandardFormat(m.formats, m.layouts);
+  CPapierFormat* twin = makeFormat(8, "A4 Etiketten", "Zwilling");
+  twin->m_Vorlagen.push_back(m.formats[0]->m_Vorlagen[0]);
+  m.formats.push_back(twin);
+  const QByteArray bytes = m.save();
+  EXPECT_EQ(bytes.count("Standard"), 1);
+  Model back;
+  back.load(bytes);
+  EXPECT_EQ(back.formats[0]->m_Vorlagen[0], back.formats[1]->m_Vorlagen[0]);
+  EXPECT_EQ(back.save(), bytes);
 }
 
 TEST(ConfigStoreTest, EmptyModelWritesNothingAndFailsToLoad) {

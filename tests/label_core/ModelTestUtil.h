@@ -1,10 +1,12 @@
 #pragma once
 // Small builders of model objects for tests.
 
-#include <QFile>
+#include <QBuffer>
 #include <QByteArray>
+#include <QFile>
 #include <string>
 
+#include "ConfigStore.h"
 #include "Layout.h"
 #include "PapierFormat.h"
 #include "TavikObj.h"
@@ -57,6 +59,45 @@ inline CPapierFormat* makeFormat(int32_t id, const std::string& group, const std
   f->m_nRandOben = 5;
   return f;
 }
+
+// Appends format 7 "Zweckform 3474" with the template "Standard" on the
+// empty layout "Regal" to the lists; returns the layout.
+inline CLayout* addStandardFormat(CFormatList& formats, CLayoutList& layouts) {
+  CLayout* regal = makeLayout("Regal");
+  layouts.push_back(regal);
+  CPapierFormat* f = makeFormat(7, "A4 Etiketten", "Zweckform 3474");
+  f->m_Vorlagen.push_back(makeTemplate("Standard", regal));
+  formats.push_back(f);
+  return regal;
+}
+
+// A configuration store's three collections, owned.
+struct StoreModel {
+  CFormatList formats;
+  CLayoutList layouts;
+  CMapStringToString symbols;
+
+  StoreModel() = default;
+  StoreModel(const StoreModel&) = delete;
+  StoreModel& operator=(const StoreModel&) = delete;
+  ~StoreModel() {
+    DeleteFormats(formats);
+    DeleteLayouts(layouts);
+  }
+  QByteArray save() {
+    QByteArray bytes;
+    QBuffer device(&bytes);
+    device.open(QIODevice::WriteOnly);
+    WriteConfigStore(device, formats, layouts, symbols);
+    return bytes;
+  }
+  // Throws CArchiveException like the store reader.
+  void load(QByteArray bytes) {
+    QBuffer device(&bytes);
+    device.open(QIODevice::ReadOnly);
+    ReadConfigStore(device, formats, layouts, symbols);
+  }
+};
 
 inline QByteArray fixtureBytes(const char* name) {
   QFile f(QStringLiteral(TEST_FIXTURES_DIR "/label/") + QLatin1String(name));

@@ -1,6 +1,7 @@
 // Start-up settings, the values written at exit, the Euro factor's text and
 // the symbol cache.
 
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 
@@ -55,6 +56,23 @@ TEST_F(SettingsTest, MachineWideValuesAreReadExactly) {
     EXPECT_EQ(app->m_strAppPath, "/opt/tavik/");
     EXPECT_EQ(app->m_strSymbolPath, "/opt/tavik/symbole/");
   }
+}
+
+// A hand-written settings file: unquoted commas, values QSettings would
+// otherwise read as lists.
+TEST_F(SettingsTest, HandWrittenSettingsFileIsReadAsText) {
+  QSettings probe(QSettings::SystemScope, QStringLiteral("DORX"), QStringLiteral("Tavik Sorvia"));
+  const QString path = probe.fileName();
+  QDir().mkpath(QFileInfo(path).path());
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("[Path]\nSymbolPath=/daten/symbole, neu/\n[Settings]\nEuroFactor=1,95583\nAutoSave=TRUE\n");
+  f.close();
+  app->LoadSettings();
+  // QSettings drops the blank after an unquoted comma; quoted values keep it.
+  EXPECT_EQ(app->m_strSymbolPath, "/daten/symbole,neu/");
+  EXPECT_FLOAT_EQ(app->m_fEuroFactor, 1.0f);
+  EXPECT_EQ(app->m_bAutoSave, 1);
 }
 
 TEST(EuroFactorTest, TextHasSevenSignificantDigits) {

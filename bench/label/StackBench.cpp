@@ -1,0 +1,164 @@
+// Save and load of a stack of 100 000 labels with 5 text fields and 1 symbol
+// each. Reports the throughput (bytes_per_second over the file size) and
+// the peak memory the operation added, as a multiple of the file size.
+
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "ModelTestUtil.h"
+#include "TavikSorvia.h"
+#include "TavikSorviaDoc.h"
+
+namespace {
+
+constexpr int kLabels = 100000;
+
+// Resident memory in bytes: "VmRSS" now or "VmHWM", the peak since the
+// last reset.
+long statusBytes(const char* key) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind(key, 0) == 0) return std::stol(line.substr(std::strlen(key) + 1)) * 1024;
+  }
+  return 0;
+}
+
+// The resident memory an operation adds at its peak, over several runs.
+class PeakMeter {
+ public:
+  void Start() {
+    malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";  // resets VmHWM
+    before_ = statusBytes("VmRSS:");
+  }
+  void Stop() { peak_ = std::max(peak_, statusBytes("VmHWM:") - before_); }
+  long Peak() const { return peak_; }
+
+ private:
+  long before_ = 0;
+  long peak_ = 0;
+};
+
+// Throughput over the file's size and the peak as a multiple of it.
+void reportFile(benchmark::State& state, const QString& path, const PeakMeter& meter) {
+  const double size = static_cast<double>(QFileInfo(path).size());
+  state.SetBytesProcessed(static_cast<int64_t>(size) * state.iterations());
+  state.counters["file_MB"] = size / 1e6;
+  state.counters["peak_over_file"] = meter.Peak() / size;
+}
+
+CTavikObj* field(const char* text, const char* standard, int32_t kind, CRect rect) {
+  CTavikObj* f = makeTextField(text, rect, kind);
+  f->m_strStandardText = standard;
+  return f;
+}
+
+struct Setup {
+  QTemporaryDir tmp;
+  CTavikSorviaApp app;
+  QString path;
+
+  Setup() {
+    for (auto format : {QSettings::NativeFormat, QSettings::IniFormat}) {
+      QSettings::setPath(format, QSettings::SystemScope, tmp.filePath("system"));
+      QSettings::setPath(format, QSettings::UserScope, tmp.filePath("user"));
+    }
+    app.m_strSymbolPath = TEST_FIXTURES_DIR "/label/symbols/";
+    app.m_mapSymbole["Apfel"] = "apfel.bmp";
+    addStandardFormat(app.m_pFormate, app.m_pLayouts);
+    path = tmp.filePath("gross.et2");
+  }
+
+  void fill(CTavikSorviaDoc& doc) {
+    doc.m_pPapierFormat = app.m_pFormate[0];
+    doc.m_pLayout = app.m_pLayouts[0];
+    for (int i = 0; i < kLabels; ++i) {
+      auto* label = new CEtikette;
+      auto* symbol = new COLEObj;
+      symbol->SetSymbol("Apfel", &doc);
+      label->m_Symbole.push_back(symbol);
+      const std::string article = "Bananen aus Ecuador " + std::to_string(i);
+      label->m_Texte = {field(article.c_str(), "Artikel", FIELD_TEXT, {50, 50, 950, 300}),
+                        field("1,99", "0,00", FIELD_PRICE_DM, {50, 350, 500, 600}),
+                        field("1,02", "0,00", FIELD_PRICE_EURO, {500, 350, 950, 600}),
+                        field("Handelsklasse I", "Klasse", FIELD_TEXT, {50, 650, 950, 800}),
+                        field("1 kg", "Menge", FIELD_TEXT, {50, 850, 950, 950})};
+      doc.m_Etiketten.push_back(label);
+    }
+    doc.m_posAktuell = doc.m_Etiketten.begin();
+    doc.m_nAktuell = 1;
+  }
+};
+
+void BM_SaveStack(benchmark::State& state) {
+  Setup setup;
+  CTavikSorviaDoc doc;
+  setup.fill(doc);
+  PeakMeter meter;
+  for (auto _ : state) {
+    state.PauseTiming();
+    meter.Start();
+    state.ResumeTiming();
+    if (!doc.SaveStackFile(setup.path)) state.SkipWithError("save failed");
+    state.PauseTiming();
+    meter.Stop();
+    state.ResumeTiming();
+  }
+  reportFile(state, setup.path, meter);
+}
+
+// The archive stream alone: the same stack serialized into memory.
+void BM_SerializeStackInMemory(benchmark::State& state) {
+  Setup setup;
+  CTavikSorviaDoc doc;
+  setup.fill(doc);
+  int64_t size = 0;
+  for (auto _ : state) {
+    QByteArray bytes;
+    QBuffer device(&bytes);
+    device.open(QIODevice::WriteOnly);
+    CArchive ar(&device, CArchive::store);
+    doc.Serialize(ar);
+    ar.Close();
+    size = bytes.size();
+  }
+  state.SetBytesProcessed(size * state.iterations());
+}
+
+void BM_LoadStack(benchmark::State& state) {
+  Setup setup;
+  {
+    CTavikSorviaDoc doc;
+    setup.fill(doc);
+    doc.SaveStackFile(setup.path);
+  }
+  PeakMeter meter;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto doc = std::make_unique<CTavikSorviaDoc>();
+    meter.Start();
+    state.ResumeTiming();
+    if (!doc->OnOpenDocument(setup.path)) state.SkipWithError("load failed");
+    state.PauseTiming();
+    meter.Stop();
+    doc.reset();
+    state.ResumeTiming();
+  }
+  reportFile(state, setup.path, meter);
+}
+
+// Wall-clock time: the save includes writing the file out to the disk.
+BENCHMARK(BM_SaveStack)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
+BENCHMARK(BM_SerializeStackInMemory)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
+BENCHMARK(BM_LoadStack)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
+
+}  // namespace

@@ -1,0 +1,21 @@
+#include "StartUp.h"
+
+#include <QFileInfo>
+
+#include "TavikSorvia.h"
+#include "TavikSorviaDoc.h"
+
+bool OpenCommandLineStack(CTavikSorviaDoc& doc, const QString& commandLineFile) {
+  if (commandLineFile.isEmpty()) return doc.OnNewDocument();
+  return doc.OnOpenDocument(commandLineFile);
+}
+
+void ReopenLastStack(CTavikSorviaDoc& doc) {
+  CTavikSorviaApp* app = CTavikSorviaApp::Current();
+  if (!app) return;
+  app->ReadUseChanges();
+  const QString lru = CTavikSorviaApp::ReadLru();
+  if (lru.isEmpty() || !app->m_pAktFormat) return;
+  if (!doc.PathName().isEmpty() && QFileInfo(doc.PathName()) == QFileInfo(lru)) return;
+  if (!doc.SaveModified() || !doc.OnOpenDocument(lru)) g_bUebernehmen = false;
+}
