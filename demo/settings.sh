@@ -19,7 +19,7 @@ SymbolPath="$demo/symbols/"
 
 [Settings]
 EuroFactor=1.95583
-AutoSave=TRUE
+AutoSave=FALSE
 ColorBkGd=FALSE
 ODBC=no
 CONF

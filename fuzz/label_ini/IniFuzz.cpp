@@ -28,27 +28,23 @@ class AlternatingNames : public CNameVergeben {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  CFormatList formats;
-  CLayoutList layouts;
-  CMapStringToString symbols;
+  CStoreContent model;
   AlternatingNames names;
   for (int round = 0; round < 2; ++round) {
     CIniImport ini;
     ini.Read(text);
-    ini.Merge(formats, layouts, symbols, names);
+    ini.Merge(model.formats, model.layouts, model.symbols, names);
   }
 
   // Every template left in a format shows a layout of the model.
-  const std::set<const CLayout*> known(layouts.begin(), layouts.end());
-  for (const CPapierFormat* f : formats)
+  const std::set<const CLayout*> known(model.layouts.begin(), model.layouts.end());
+  for (const CPapierFormat* f : model.formats)
     for (const CVorlage* t : f->m_Vorlagen)
       if (!known.contains(t->m_pLayout)) std::abort();
 
   QByteArray bytes;
   QBuffer device(&bytes);
   device.open(QIODevice::WriteOnly);
-  WriteConfigStore(device, formats, layouts, symbols);
-  DeleteFormats(formats);
-  DeleteLayouts(layouts);
+  WriteConfigStore(device, model.formats, model.layouts, model.symbols);
   return 0;
 }

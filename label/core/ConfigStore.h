@@ -17,3 +17,18 @@ void ReadConfigStore(QIODevice& file, CFormatList& formats, CLayoutList& layouts
 // Writes the three items; nothing at all when all three are empty. Throws
 // CArchiveException when the device refuses the bytes.
 void WriteConfigStore(QIODevice& file, CFormatList& formats, CLayoutList& layouts, CMapStringToString& symbols);
+
+// The three items held outside the application (tools, tests); owns the
+// formats with their templates and the layouts.
+struct CStoreContent {
+  CFormatList formats;
+  CLayoutList layouts;
+  CMapStringToString symbols;
+  CStoreContent() = default;
+  ~CStoreContent() {
+    DeleteFormats(formats);
+    DeleteLayouts(layouts);
+  }
+  CStoreContent(const CStoreContent&) = delete;
+  CStoreContent& operator=(const CStoreContent&) = delete;
+};

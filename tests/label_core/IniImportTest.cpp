@@ -53,15 +53,8 @@ const QString kSymbolQuestion = QStringLiteral(
     "Dieses Symbol ist bereits definiert,\nweisen Sie einen neuen Namen zu, oder brechen Sie ab.\n"
     "Achten Sie darauf ggf. die neu importierten\nVorlagen anzupassen.");
 
-// The application's side of a merge, freed at the end of the test.
-struct Model {
-  CFormatList formats;
-  CLayoutList layouts;
-  CMapStringToString symbols;
-  ~Model() {
-    DeleteFormats(formats);
-    DeleteLayouts(layouts);
-  }
+// The application's side of a merge.
+struct Model : CStoreContent {
   void import(std::string_view text, CNameVergeben& names) {
     CIniImport ini;
     ini.Read(text);

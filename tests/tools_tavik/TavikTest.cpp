@@ -161,6 +161,7 @@ TEST(TavikJson, BadInputFailsWithItsPlaceAndLeavesTheTargetAlone) {
       {R"({"labels":[{"m_Texte":[{"m_nKind":"2"}]}]})", "labels[0].m_Texte[0].m_nKind: expected a whole number"},
       {R"({"labels":[{"m_Symbole":[{"m_rect":[1,2,3]}]}]})", "labels[0].m_Symbole[0].m_rect: expected an array of 4"},
       {R"({"labels":[], "current": 2147483648})", "current: expected a whole number"},
+      {R"({"layouts":[{"m_Objekte":[{"m_nAlign":3}]}]})", "layouts[0].m_Objekte[0].m_nAlign: expected a whole number from 0 to 2"},
       {R"({"formats":[{"m_Vorlagen":[{"layout":"Fehlt"}]}]})", "formats[0].m_Vorlagen[0].layout: no layout is named"},
       {R"({"formats":[{"m_Vorlagen":[{"layout":3}]}]})", "expected the name or the position of a layout"},
       {R"({"symbols":{"A":1}})", "symbols.A: expected a file name"},

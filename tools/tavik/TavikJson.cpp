@@ -11,11 +11,6 @@
 #include "Etikette.h"
 #include "Text.h"
 
-CStoreContent::~CStoreContent() {
-  DeleteFormats(formats);
-  DeleteLayouts(layouts);
-}
-
 CStackContent::~CStackContent() {
   for (CEtikette* label : labels) delete label;
 }
@@ -87,12 +82,18 @@ class CJsonReader {
     if (!v.isObject()) Fail(QStringLiteral("expected an object"));
     return v.toObject();
   }
-  QJsonArray Array(const QJsonObject& o, const char* key) {
+  // Calls read(element) for each object of the array `key`, if there is one.
+  template <class Read>
+  void ForEach(const QJsonObject& o, const char* key, Read read) {
     Scope s(*this, key);
     const QJsonValue v = o.value(QLatin1String(key));
-    if (v.isUndefined()) return {};
+    if (v.isUndefined()) return;
     if (!v.isArray()) Fail(QStringLiteral("expected an array"));
-    return v.toArray();
+    const QJsonArray elements = v.toArray();
+    for (qsizetype i = 0; i < elements.size(); ++i) {
+      Scope at(*this, QStringLiteral("[%1]").arg(i));
+      read(Object(elements[i]));
+    }
   }
 
   // Each Get leaves `out` as it is when the key is missing.
@@ -105,9 +106,13 @@ class CJsonReader {
   }
   template <class Int>
   void Get(const QJsonObject& o, const char* key, Int& out) {
+    Get(o, key, out, std::numeric_limits<Int>::min(), std::numeric_limits<Int>::max());
+  }
+  template <class Int>
+  void Get(const QJsonObject& o, const char* key, Int& out, Int min, Int max) {
     Scope s(*this, key);
     const QJsonValue v = o.value(QLatin1String(key));
-    if (!v.isUndefined()) out = Number<Int>(v);
+    if (!v.isUndefined()) out = Number<Int>(v, min, max);
   }
   void Get(const QJsonObject& o, const char* key, CRect& out) {
     Scope s(*this, key);
@@ -127,13 +132,11 @@ class CJsonReader {
 
  private:
   template <class Int>
-  Int Number(const QJsonValue& v) const {
+  Int Number(const QJsonValue& v, Int min = std::numeric_limits<Int>::min(),
+             Int max = std::numeric_limits<Int>::max()) const {
     const double d = v.toDouble(std::nan(""));
-    if (!v.isDouble() || std::floor(d) != d || d < double(std::numeric_limits<Int>::min()) ||
-        d > double(std::numeric_limits<Int>::max()))
-      Fail(QStringLiteral("expected a whole number from %1 to %2")
-               .arg(qint64(std::numeric_limits<Int>::min()))
-               .arg(qint64(std::numeric_limits<Int>::max())));
+    if (!v.isDouble() || std::floor(d) != d || d < double(min) || d > double(max))
+      Fail(QStringLiteral("expected a whole number from %1 to %2").arg(qint64(min)).arg(qint64(max)));
     return static_cast<Int>(d);
   }
   std::optional<std::vector<int32_t>> Numbers(const QJsonValue& v, qsizetype count) {
@@ -148,13 +151,11 @@ class CJsonReader {
   std::vector<QString> m_path;
 };
 
-QString indexed(qsizetype i) { return QStringLiteral("[%1]").arg(i); }
-
-std::unique_ptr<CTavikObj> fieldFromJson(CJsonReader& r, const QJsonValue& value) {
-  const QJsonObject o = r.Object(value);
+std::unique_ptr<CTavikObj> fieldFromJson(CJsonReader& r, const QJsonObject& o) {
   auto f = std::make_unique<CTavikObj>();
-  r.Get(o, "m_nKind", f->m_nKind);
-  r.Get(o, "m_nAlign", f->m_nAlign);
+  // Kinds and alignments a file could not load as they are.
+  r.Get(o, "m_nKind", f->m_nKind, int32_t(FIELD_TEXT), int32_t(FIELD_PRICE_EURO));
+  r.Get(o, "m_nAlign", f->m_nAlign, int32_t(ALIGN_LEFT), int32_t(ALIGN_RIGHT));
   r.Get(o, "m_crColor", f->m_crColor);
   r.Get(o, "m_rect", f->m_rect);
   r.Get(o, "m_strText", f->m_strText);
@@ -183,12 +184,7 @@ std::unique_ptr<CTavikObj> fieldFromJson(CJsonReader& r, const QJsonValue& value
 }
 
 void fieldsFromJson(CJsonReader& r, const QJsonObject& o, const char* key, std::vector<CTavikObj*>& out) {
-  const QJsonArray fields = r.Array(o, key);
-  CJsonReader::Scope s(r, key);
-  for (qsizetype i = 0; i < fields.size(); ++i) {
-    CJsonReader::Scope at(r, indexed(i));
-    out.push_back(fieldFromJson(r, fields[i]).release());
-  }
+  r.ForEach(o, key, [&](const QJsonObject& field) { out.push_back(fieldFromJson(r, field).release()); });
 }
 
 }  // namespace
@@ -255,17 +251,12 @@ void StoreFromJson(const QJsonObject& json, CStoreContent& store, bool& lossy) {
   CJsonReader r(lossy);
 
   // Layouts first, so that templates can find theirs.
-  const QJsonArray layouts = r.Array(json, "layouts");
-  {
-    CJsonReader::Scope s(r, QStringLiteral("layouts"));
-    for (qsizetype i = 0; i < layouts.size(); ++i) {
-      CJsonReader::Scope at(r, indexed(i));
-      const QJsonObject o = r.Object(layouts[i]);
-      store.layouts.push_back(new CLayout);
-      r.Get(o, "m_strName", store.layouts.back()->m_strName);
-      fieldsFromJson(r, o, "m_Objekte", store.layouts.back()->m_Objekte);
-    }
-  }
+  r.ForEach(json, "layouts", [&](const QJsonObject& o) {
+    auto* layout = new CLayout;
+    store.layouts.push_back(layout);
+    r.Get(o, "m_strName", layout->m_strName);
+    fieldsFromJson(r, o, "m_Objekte", layout->m_Objekte);
+  });
   const auto findLayout = [&](const QJsonValue& ref) -> CLayout* {
     if (ref.isNull() || ref.isUndefined()) return nullptr;
     if (ref.isString()) {
@@ -280,11 +271,7 @@ void StoreFromJson(const QJsonObject& json, CStoreContent& store, bool& lossy) {
     return store.layouts[static_cast<size_t>(i)];
   };
 
-  const QJsonArray formats = r.Array(json, "formats");
-  CJsonReader::Scope s(r, QStringLiteral("formats"));
-  for (qsizetype i = 0; i < formats.size(); ++i) {
-    CJsonReader::Scope at(r, indexed(i));
-    const QJsonObject o = r.Object(formats[i]);
+  r.ForEach(json, "formats", [&](const QJsonObject& o) {
     auto* f = new CPapierFormat;
     store.formats.push_back(f);
     r.Get(o, "m_nID", f->m_nID);
@@ -297,18 +284,14 @@ void StoreFromJson(const QJsonObject& json, CStoreContent& store, bool& lossy) {
     r.Get(o, "m_nPitchX", f->m_nPitchX);
     r.Get(o, "m_nPitchY", f->m_nPitchY);
     r.Get(o, "m_sizeEtikette", f->m_sizeEtikette);
-    const QJsonArray templates = r.Array(o, "m_Vorlagen");
-    CJsonReader::Scope st(r, QStringLiteral("m_Vorlagen"));
-    for (qsizetype j = 0; j < templates.size(); ++j) {
-      CJsonReader::Scope at2(r, indexed(j));
-      const QJsonObject t = r.Object(templates[j]);
+    r.ForEach(o, "m_Vorlagen", [&](const QJsonObject& t) {
       auto* tmpl = new CVorlage;
       f->m_Vorlagen.push_back(tmpl);
       r.Get(t, "m_strName", tmpl->m_strName);
-      CJsonReader::Scope sl(r, QStringLiteral("layout"));
+      CJsonReader::Scope at(r, QStringLiteral("layout"));
       tmpl->m_pLayout = findLayout(t.value(QLatin1String("layout")));
-    }
-  }
+    });
+  });
 
   const QJsonValue symbols = json.value(QLatin1String("symbols"));
   if (symbols.isUndefined()) return;
@@ -323,34 +306,22 @@ void StoreFromJson(const QJsonObject& json, CStoreContent& store, bool& lossy) {
 
 void StackFromJson(const QJsonObject& json, CStackContent& stack, bool& lossy) {
   CJsonReader r(lossy);
-  const QJsonArray labels = r.Array(json, "labels");
-  {
-    CJsonReader::Scope s(r, QStringLiteral("labels"));
-    for (qsizetype i = 0; i < labels.size(); ++i) {
-      CJsonReader::Scope at(r, indexed(i));
-      const QJsonObject o = r.Object(labels[i]);
-      auto* label = new CEtikette;
-      stack.labels.push_back(label);
-      r.Get(o, "m_nAnzahl", label->m_nAnzahl);
-      r.Get(o, "m_nStatus", label->m_nStatus);
-      const QJsonArray symbols = r.Array(o, "m_Symbole");
-      {
-        CJsonReader::Scope ss(r, QStringLiteral("m_Symbole"));
-        for (qsizetype j = 0; j < symbols.size(); ++j) {
-          CJsonReader::Scope at2(r, indexed(j));
-          const QJsonObject so = r.Object(symbols[j]);
-          auto* symbol = new COLEObj;
-          label->m_Symbole.push_back(symbol);
-          r.Get(so, "m_rect", symbol->m_rect);
-          r.Get(so, "m_bAuto", symbol->m_bAuto);
-          r.Get(so, "m_bSuchfeld", symbol->m_bSuchfeld);
-          r.Get(so, "m_strDBLink", symbol->m_strDBLink);
-          r.Get(so, "m_strSymbol", symbol->m_strSymbol);
-        }
-      }
-      fieldsFromJson(r, o, "m_Texte", label->m_Texte);
-    }
-  }
+  r.ForEach(json, "labels", [&](const QJsonObject& o) {
+    auto* label = new CEtikette;
+    stack.labels.push_back(label);
+    r.Get(o, "m_nAnzahl", label->m_nAnzahl);
+    r.Get(o, "m_nStatus", label->m_nStatus);
+    r.ForEach(o, "m_Symbole", [&](const QJsonObject& so) {
+      auto* symbol = new COLEObj;
+      label->m_Symbole.push_back(symbol);
+      r.Get(so, "m_rect", symbol->m_rect);
+      r.Get(so, "m_bAuto", symbol->m_bAuto);
+      r.Get(so, "m_bSuchfeld", symbol->m_bSuchfeld);
+      r.Get(so, "m_strDBLink", symbol->m_strDBLink);
+      r.Get(so, "m_strSymbol", symbol->m_strSymbol);
+    });
+    fieldsFromJson(r, o, "m_Texte", label->m_Texte);
+  });
   r.Get(json, "formatId", stack.binding.formatId);
   r.Get(json, "template", stack.binding.templateName);
   r.Get(json, "current", stack.binding.current);

@@ -6,21 +6,8 @@
 #include <QJsonObject>
 #include <stdexcept>
 
-#include "Archive.h"
-#include "Layout.h"
-#include "PapierFormat.h"
+#include "ConfigStore.h"
 #include "StackFile.h"
-
-// What a configuration store holds; owns its objects.
-struct CStoreContent {
-  CFormatList formats;
-  CLayoutList layouts;
-  CMapStringToString symbols;
-  CStoreContent() = default;
-  ~CStoreContent();
-  CStoreContent(const CStoreContent&) = delete;
-  CStoreContent& operator=(const CStoreContent&) = delete;
-};
 
 // What a stack file holds; owns its labels.
 struct CStackContent {

@@ -63,15 +63,17 @@ class CCommandLineNames : public CNameVergeben {
 
   std::optional<std::string> AskName(const QString& text, const std::string& proposed,
                                      const std::function<bool(const std::string&)>& taken) override {
-    const QString what = text.section(QLatin1Char('\n'), 0, 0);
+    // The dialog's first line names the kind: "Dieses Papierformat ist bereits definiert,".
+    QString what = text.section(QLatin1Char('\n'), 0, 0);
+    if (what.endsWith(QLatin1Char(','))) what.chop(1);
     if (!m_rename) {
-      say(QStringLiteral("\"%1\": %2 Not imported.").arg(toQString(proposed), what));
+      say(QStringLiteral("\"%1\": %2. Not imported.").arg(toQString(proposed), what));
       return std::nullopt;
     }
     std::string name;
     for (int n = 2; taken(name = proposed + " (" + std::to_string(n) + ")"); ++n) {
     }
-    say(QStringLiteral("\"%1\": %2 Imported as \"%3\".").arg(toQString(proposed), what, toQString(name)));
+    say(QStringLiteral("\"%1\": %2. Imported as \"%3\".").arg(toQString(proposed), what, toQString(name)));
     return name;
   }
 
