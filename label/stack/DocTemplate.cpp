@@ -8,6 +8,7 @@
 #include "Commands.h"
 #include "MainFrm.h"
 #include "SplashScreen.h"
+#include "StartUp.h"
 #include "TavikSorvia.h"
 #include "TavikSorviaDoc.h"
 #include "TavikSorviaView.h"
@@ -91,13 +92,9 @@ void CSingleDocTemplate::connectCommands() {
 }
 
 bool CSingleDocTemplate::InitInstance(const QString& stackPath) {
-  // "Änderungen übernehmen" is taken from the profile only once the first
-  // stack stands, so that this stack does not ask about it.
-  const bool uebernehmen = g_bUebernehmen;
-  g_bUebernehmen = false;
-  const bool opened = stackPath.isEmpty() ? (m_pDoc->OnNewDocument(), true) : OpenDocumentFile(stackPath);
-  if (!opened) return false;
-  documentChanged();
+  m_pView->ClearSelection();
+  if (!OpenCommandLineStack(*m_pDoc, stackPath)) return false;
+  documentOpened();
 
   const CRect r = m_App.WindowRect();
   m_pFrame->show();
@@ -108,12 +105,9 @@ bool CSingleDocTemplate::InitInstance(const QString& stackPath) {
   m_pView->OnInitialUpdate();
   m_pFrame->repaint();
 
-  g_bUebernehmen = uebernehmen;
-  const QString lru = CTavikSorviaApp::ReadLru();
-  if (!lru.isEmpty() && m_App.m_pAktFormat) {
-    const bool same = !stackPath.isEmpty() && QFileInfo(lru) == QFileInfo(stackPath);
-    if (!same && !OpenDocumentFile(lru)) g_bUebernehmen = false;
-  }
+  m_pView->ClearSelection();
+  ReopenLastStack(*m_pDoc);
+  documentOpened();
   return true;
 }
 
@@ -144,9 +138,13 @@ void CSingleDocTemplate::OnFileOpen() {
 bool CSingleDocTemplate::OpenDocumentFile(const QString& path) {
   m_pView->ClearSelection();
   if (!m_pDoc->OnOpenDocument(path)) return false;
-  addRecentFile(QFileInfo(path).absoluteFilePath());
-  documentChanged();
+  documentOpened();
   return true;
+}
+
+void CSingleDocTemplate::documentOpened() {
+  if (!m_pDoc->PathName().isEmpty()) addRecentFile(QFileInfo(m_pDoc->PathName()).absoluteFilePath());
+  documentChanged();
 }
 
 bool CSingleDocTemplate::OnFileSave() {

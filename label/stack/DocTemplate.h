@@ -43,6 +43,8 @@ class CSingleDocTemplate {
  private:
   void connectCommands();
   void documentChanged();
+  // After a stack was opened: the recent-file list, the title and the view.
+  void documentOpened();
   void addRecentFile(const QString& path);
 
   CTavikSorviaApp& m_App;

@@ -38,7 +38,6 @@ TEST_F(StartupTest, LruNamingADeletedFileLeavesTheNewStackAndSwitchesUebernehmen
   const QString gone = saveStack(QStringLiteral("weg.et2"), QStringLiteral("Weg"));
   QFile::remove(gone);
   setUserValue("UseChanges", QStringLiteral("TRUE"));
-  g_bUebernehmen = true;  // as start-up read it
   messages.clear();
   messages.script({messages::Answer::Yes});  // opening the "LRU" stack asks to keep the switch
   startWindow(QString());
