@@ -1,0 +1,129 @@
+// Opening a stack of 10 000 labels in the real window and stepping through it.
+// Goals: open and show the first label under 1 s; the next label under 20 ms.
+
+#include <QApplication>
+#include <QDir>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+#include "DocTemplate.h"
+#include "MainFrm.h"
+#include "MessageSeam.h"
+#include "TavikSorvia.h"
+#include "TavikSorviaDoc.h"
+#include "TavikSorviaView.h"
+#include "Text.h"
+
+namespace {
+
+constexpr int kLabels = 10000;
+
+CTavikObj* textField(const std::string& text, CRect rect, int32_t kind) {
+  auto* f = new CTavikObj;
+  f->m_cf.cbSize = CHARFORMAT::kSize;
+  f->m_cf.SetFaceName("Arial");
+  f->m_cf.bCharSet = CHARFORMAT::DEFAULT_CHARSET;
+  f->m_nKind = kind;
+  f->m_strText = text;
+  f->m_rect = rect;
+  f->m_nSchriftgroesse = 150;
+  return f;
+}
+
+// One application with a regal layout of four text fields and a symbol, and
+// a stack file of 10 000 labels with own texts, written once.
+struct World {
+  QTemporaryDir tmp;
+  std::unique_ptr<CTavikSorviaApp> app;
+  QString stack;
+
+  World() {
+    for (auto format : {QSettings::NativeFormat, QSettings::IniFormat}) {
+      QSettings::setPath(format, QSettings::SystemScope, tmp.filePath(QStringLiteral("system")));
+      QSettings::setPath(format, QSettings::UserScope, tmp.filePath(QStringLiteral("user")));
+    }
+    app = std::make_unique<CTavikSorviaApp>();
+    app->m_strAppPath = fromQString(tmp.path()) + '/';
+    app->m_strSymbolPath = DEMO_SYMBOLS;
+    app->m_mapSymbole = {{"Bio", "bio.bmp"}};
+    auto* layout = new CLayout;
+    layout->m_strName = "Regal";
+    auto* symbol = textField("Bio", {650, 100, 950, 500}, FIELD_SYMBOL);
+    layout->m_Objekte = {textField("Artikel", {50, 50, 600, 250}, FIELD_TEXT),
+                         textField("Menge", {50, 300, 600, 450}, FIELD_TEXT),
+                         textField("Preis", {50, 500, 600, 750}, FIELD_PRICE_DM),
+                         textField("Euro", {50, 800, 600, 950}, FIELD_PRICE_EURO), symbol};
+    app->m_pLayouts.push_back(layout);
+    auto* format = new CPapierFormat;
+    format->m_nID = 1;
+    format->m_strName = "3490";
+    format->m_sizeEtikette = {700, 360};
+    auto* vorlage = new CVorlage;
+    vorlage->m_strName = "Regalpreis";
+    vorlage->m_pLayout = layout;
+    format->m_Vorlagen.push_back(vorlage);
+    app->m_pFormate.push_back(format);
+    app->m_pAktFormat = format;
+    app->m_pAktLayout = layout;
+
+    CTavikSorviaDoc doc;
+    doc.OnNewDocument();
+    for (int i = 1; i < kLabels; ++i) doc.AddLabel(doc.NoPosition());
+    int n = 0;
+    for (CEtikette* label : doc.m_Etiketten) label->m_Texte[0]->m_strText = "Artikel " + std::to_string(++n);
+    stack = tmp.filePath(QStringLiteral("gross.et2"));
+    doc.OnSaveDocument(stack);
+  }
+  ~World() { app->DeleteModel(); }
+};
+
+World& world() {
+  static int argc = 1;
+  static char name[] = "label_view_bench";
+  static char* argv[] = {name, nullptr};
+  static QApplication* qapp = [] {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    return new QApplication(argc, argv);
+  }();
+  Q_UNUSED(qapp);
+  static World w;
+  return w;
+}
+
+CPreisFormat germanDm() { return CPreisFormat(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("DM")); }
+
+void BM_OpenStackAndShowFirstLabel(benchmark::State& state) {
+  World& w = world();
+  CSingleDocTemplate ui(*w.app, germanDm());
+  ui.InitInstance(QString());
+  ui.Frame()->resize(1024, 700);
+  for (auto _ : state) {
+    ui.OpenDocumentFile(w.stack);
+    QApplication::processEvents();
+    ui.Frame()->repaint();
+  }
+  state.counters["labels"] = double(ui.Document()->m_Etiketten.size());
+}
+BENCHMARK(BM_OpenStackAndShowFirstLabel)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_NextLabel(benchmark::State& state) {
+  World& w = world();
+  CSingleDocTemplate ui(*w.app, germanDm());
+  ui.InitInstance(w.stack);
+  ui.Frame()->resize(1024, 700);
+  QApplication::processEvents();
+  for (auto _ : state) {
+    ui.View()->OnEtiketteWeiter();
+    ui.Frame()->repaint();
+    if (ui.Document()->m_nAktuell == kLabels) {
+      state.PauseTiming();
+      ui.View()->OnEtiketteErste();
+      state.ResumeTiming();
+    }
+  }
+}
+BENCHMARK(BM_NextLabel)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,70 @@
+// TavikSorvia: the label program.
+//
+//   TavikSorvia [STACK]                  opens the stack (or a new one)
+//   TavikSorvia --screenshot PNG [STACK]  the same, then saves a picture of
+//                                         the main window and ends
+
+#include <QApplication>
+#include <QLocale>
+#include <QTimer>
+#include <cstdio>
+
+#include "DocTemplate.h"
+#include "MainFrm.h"
+#include "MessageBoxSeam.h"
+#include "SplashScreen.h"
+#include "TavikSorvia.h"
+
+int main(int argc, char** argv) {
+  QApplication qapp(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Tavik Sorvia"));
+  QApplication::setApplicationDisplayName(QStringLiteral("Tavik Sorvia"));
+  QStringList args = QApplication::arguments().mid(1);
+  QString screenshot;
+  if (!args.isEmpty() && args.first() == QLatin1String("--screenshot")) {
+    if (args.size() < 2) {
+      std::fprintf(stderr, "usage: TavikSorvia [--screenshot PNG] [STACK]\n");
+      return 2;
+    }
+    screenshot = args.at(1);
+    args = args.mid(2);
+  }
+  const QString stack = args.isEmpty() ? QString() : args.first();
+  // A screenshot run must not wait for the user: its messages go to standard error.
+  messages::MessageBoxSeam boxes;
+  if (screenshot.isEmpty()) messages::install(&boxes);
+
+  CSplashScreen splash;
+  splash.start();
+
+  CTavikSorviaApp app;
+  const QLocale locale;
+  app.StartUp(locale);
+  CSingleDocTemplate docTemplate(app, CPreisFormat(locale, locale.currencySymbol()));
+  splash.setMainWindow(docTemplate.Frame());
+  if (!docTemplate.InitInstance(stack)) {
+    app.ExitInstance();
+    return 1;
+  }
+
+  int result = 0;
+  if (!screenshot.isEmpty()) {
+    // Once the window has painted: its picture, then the normal exit.
+    QTimer::singleShot(0, [&] {
+      splash.close();
+      QApplication::processEvents();
+      if (!docTemplate.Frame()->grab().save(screenshot, "PNG")) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(screenshot));
+        result = 1;
+      }
+      QApplication::quit();
+    });
+    QApplication::exec();
+  } else {
+    QObject::connect(&qapp, &QApplication::lastWindowClosed, &qapp, &QApplication::quit);
+    result = QApplication::exec();
+  }
+  docTemplate.ExitInstance();
+  messages::install(nullptr);
+  return result;
+}

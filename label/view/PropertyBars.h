@@ -1,0 +1,104 @@
+#pragma once
+// The two property bars docked at the right edge of the main window: one for
+// text and price fields, one for symbol fields. Both end with the label's
+// own properties (copies, database button, "Änderungen übernehmen").
+// The view fills them and reacts to their changes.
+
+#include <QDockWidget>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
+class CSpinButton;
+
+// An edit with its up-down control, as the bars lay them out.
+struct CBarEdit {
+  QLineEdit* edit = nullptr;
+  CSpinButton* spin = nullptr;
+};
+
+class CPropertyBar : public QDockWidget {
+  Q_OBJECT
+ public:
+  QLineEdit* anzahlEdit() const { return m_Anzahl.edit; }        // 1037
+  CSpinButton* anzahlSpin() const { return m_Anzahl.spin; }      // 1029
+  QPushButton* datenbankButton() const { return m_pDatenbank; }  // 1032
+  QCheckBox* uebernehmenCheck() const { return m_pUebernehmen; } // 1132
+
+  // The database button is shown only with the setting "ODBC".
+  void showDatabaseButton(bool show);
+
+ protected:
+  CPropertyBar(const QString& fieldGroupTitle, int barId, QWidget* parent);
+  // Adds a captioned edit with its spin (range 0 to 32767) to the field group.
+  CBarEdit addEdit(const QString& caption);
+  QVBoxLayout* fieldGroup() const { return m_pFieldLayout; }
+  // Puts the label group below the field group; called once the field group is complete.
+  void finishLayout();
+
+ private:
+  QVBoxLayout* m_pFieldLayout;
+  QVBoxLayout* m_pMainLayout;
+  CBarEdit m_Anzahl;
+  QPushButton* m_pDatenbank;
+  QCheckBox* m_pUebernehmen;
+};
+
+class CTextBar : public CPropertyBar {
+  Q_OBJECT
+ public:
+  explicit CTextBar(QWidget* parent = nullptr);
+
+  QComboBox* fontList() const { return m_pFont; }        // 1006
+  QComboBox* styleList() const { return m_pStyle; }      // 1007
+  QLineEdit* sizeEdit() const { return m_Size.edit; }    // 1038
+  CSpinButton* sizeSpin() const { return m_Size.spin; }  // 1027
+  QCheckBox* festCheck() const { return m_pFest; }       // 1008
+  QComboBox* alignList() const { return m_pAlign; }      // 1011
+  QPushButton* colorButton() const { return m_pColor; }  // 33000
+  QLineEdit* heightEdit() const { return m_Height.edit; }    // 1039
+  CSpinButton* heightSpin() const { return m_Height.spin; }  // 1028
+  QLineEdit* widthEdit() const { return m_Width.edit; }      // 1040
+  CSpinButton* widthSpin() const { return m_Width.spin; }    // 1030
+
+  // Refills the font list with the given names (the list sorts them).
+  void setFontNames(const QStringList& names);
+
+  // The style entries; entry i stands for the effect bits i (bold 1, italic 2, underline 4, strike-out 8).
+  static QStringList styleNames();
+
+ private:
+  QComboBox* m_pFont;
+  QComboBox* m_pStyle;
+  CBarEdit m_Size;
+  QCheckBox* m_pFest;
+  QComboBox* m_pAlign;
+  QPushButton* m_pColor;
+  CBarEdit m_Height;
+  CBarEdit m_Width;
+};
+
+class CSymbolBar : public CPropertyBar {
+  Q_OBJECT
+ public:
+  explicit CSymbolBar(QWidget* parent = nullptr);
+
+  QComboBox* symbolList() const { return m_pSymbol; }     // 1006
+  QCheckBox* autoCheck() const { return m_pAuto; }        // 1008
+  QLineEdit* heightEdit() const { return m_Height.edit; }    // 1038
+  CSpinButton* heightSpin() const { return m_Height.spin; }  // 1027
+  QLineEdit* widthEdit() const { return m_Width.edit; }      // 1039
+  CSpinButton* widthSpin() const { return m_Width.spin; }    // 1028
+
+  // Refills the symbol list with the given names (the list sorts them).
+  void setSymbolNames(const QStringList& names);
+
+ private:
+  QComboBox* m_pSymbol;
+  QCheckBox* m_pAuto;
+  CBarEdit m_Height;
+  CBarEdit m_Width;
+};

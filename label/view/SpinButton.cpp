@@ -1,0 +1,53 @@
+#include "SpinButton.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+CSpinButton::CSpinButton(QLineEdit* buddy, QWidget* parent) : QWidget(parent), m_pBuddy(buddy) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  auto makeArrow = [this, layout](Qt::ArrowType arrow, int delta) {
+    auto* button = new QToolButton(this);
+    button->setArrowType(arrow);
+    button->setAutoRepeat(true);
+    button->setFixedSize(16, 11);
+    button->setFocusPolicy(Qt::NoFocus);
+    connect(button, &QToolButton::clicked, this, [this, delta] { step(delta); });
+    layout->addWidget(button);
+  };
+  makeArrow(Qt::UpArrow, 1);
+  makeArrow(Qt::DownArrow, -1);
+  m_pBuddy->installEventFilter(this);
+}
+
+void CSpinButton::setRange(int lower, int upper) {
+  m_nLower = lower;
+  m_nUpper = upper;
+  m_nPos = std::clamp(m_nPos, lower, upper);
+}
+
+void CSpinButton::setValue(int value) { m_nPos = std::clamp(value, m_nLower, m_nUpper); }
+
+void CSpinButton::step(int delta) {
+  // The buddy's text is the current value when the user typed into it.
+  bool ok = false;
+  const int typed = static_cast<int>(m_pBuddy->text().section(QLatin1Char(' '), 0, 0).toDouble(&ok));
+  if (ok) m_nPos = std::clamp(typed, m_nLower, m_nUpper);
+  m_nPos = std::clamp(m_nPos + delta, m_nLower, m_nUpper);
+  m_pBuddy->setText(QString::number(m_nPos));
+}
+
+bool CSpinButton::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_pBuddy && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Up || key == Qt::Key_Down) {
+      step(key == Qt::Key_Up ? 1 : -1);
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}

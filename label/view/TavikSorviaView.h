@@ -1,0 +1,138 @@
+#pragma once
+// The one view of the stack document: it shows the current label filling the
+// window, lays a live edit control over each text and price field, lets the
+// user select, move and resize fields and set their properties in the
+// property bars, steps through the stack, copies, cuts and pastes whole
+// labels, and saves the stack every five minutes when automatic saving is on.
+
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "OLEItem.h"
+#include "PreisFormat.h"
+#include "RectTracker.h"
+#include "ScreenMapping.h"
+#include "StackView.h"
+#include "TavikSorviaDoc.h"
+
+class CEtikette;
+class CTavikObj;
+class COLEObj;
+class CEditCtrlItem;
+class CTextBar;
+class CSymbolBar;
+
+class CTavikSorviaView : public QWidget, public CStackView {
+  Q_OBJECT
+ public:
+  static constexpr int kAutoSaveMs = 300000;
+  static constexpr uint32_t kFieldBackground = 0x88FFFF;  // light yellow with "ColorBkGd"
+
+  CTavikSorviaView(CTavikSorviaDoc* doc, const CPreisFormat& preise, QWidget* parent = nullptr);
+  ~CTavikSorviaView() override;
+
+  CTavikSorviaDoc* GetDocument() const { return m_pDoc; }
+
+  // The frame's property bars, and where the status panes are written.
+  void SetPropertyBars(CTextBar* textBar, CSymbolBar* symbolBar);
+  std::function<void(int paneId, const QString& text)> setPaneText;
+
+  // Initial update: no selection, bars taken, autosave timer started.
+  void OnInitialUpdate();
+  // Writes the main window's rectangle as "Top", "Bottom", "Left", "Right".
+  void SaveWindowRect() const;
+
+  // Lays the controls of the current label over their fields and repaints:
+  // what every change of the label or the stack ends with.
+  void Redraw();
+
+  // What the document asks of its view.
+  void LayoutControls(CEtikette& label) override;
+  void UpdateView() override { Redraw(); }
+  QString PromptSavePath(const QString& title) override;
+
+  // Commands.
+  void OnEtiketteErste();
+  void OnEtiketteZurueck();
+  void OnEtiketteWeiter();
+  void OnEtiketteLetzte();
+  void OnEtiketteKopieren();
+  void OnEtiketteAusschneiden();
+  void OnEtiketteEinfuegen();
+  void OnCancelEditCntr();
+  void OnAutoSave();
+
+  // Clears both selections (before the stack is replaced, among others).
+  void ClearSelection();
+  // Creates the control of a field of the current label; false after the message.
+  bool CreateFieldEdit(CTavikObj* field);
+  // Refills the property bars from the selection.
+  void UpdatePropertyBar();
+  // Selects a text or price field and gives its control the focus.
+  void SelectField(CTavikObj* field);
+  // Applies the price rules to a field whose control lost the focus.
+  void FieldLeft(CEditCtrlItem* edit);
+  // Fills the first Euro field of the current label from a DM amount.
+  void UpdateEuro(double amount);
+
+  COLEObj* SelectedSymbol() const { return m_pSelSymbol; }
+  CTavikObj* SelectedField() const { return m_pSelFeld; }
+  CScreenMapping Mapping() const;
+  // Label width and height in 0.1 mm (1000 x 999 without paper format).
+  QSize LabelSize() const;
+  QTimer& AutoSaveTimer() { return m_AutoSaveTimer; }
+  const CPreisFormat& Preise() const { return m_Preise; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  bool event(QEvent* event) override;
+
+ private:
+  CEtikette* CurrentLabel() const;
+  void LabelChanged();
+  // Makes the label at pos current and counts its number.
+  void MakeCurrent(CTavikSorviaDoc::POSITION pos);
+  void ApplyFontHeight(CTavikObj* field);
+  // The screen character height of a font size, in twips.
+  int ScreenTwips(int schriftgroesse) const;
+  void UpdateStatusPanes();
+  void SelectNextField();
+  // Selects the first text or price field at a point, or gives the view the focus.
+  void SelectFieldAt(QPoint point);
+  void ConnectBars();
+  void ApplySymbolRect(const QRect& labelRect, bool heightChanged);
+  void OnBarEdit(int id, const QString& text, bool enter);
+  void OnStyle(int index);
+  void OnFont(const QString& name);
+  void OnAlign(int index);
+  void OnColor();
+  void OnAutoCheck(bool checked);
+  void OnSymbolChosen(const QString& name);
+  void OnUebernehmen(bool checked);
+  void EditSymbol(COLEObj* symbol);
+  // An automatic-width symbol whose width was set: the height follows the picture.
+  void FitHeightToPicture(COLEObj* symbol) const;
+  CSize LabelCSize() const;
+
+  CTavikSorviaDoc* m_pDoc;
+  CPreisFormat m_Preise;
+  COLEObj* m_pSelSymbol = nullptr;
+  CTavikObj* m_pSelFeld = nullptr;
+  QPoint m_ptMaus;
+  QTimer m_AutoSaveTimer;
+  bool m_bLayoutLauf = false;
+  bool m_bBarUpdate = false;
+  QPointer<CTextBar> m_pTextBar;
+  QPointer<CSymbolBar> m_pSymbolBar;
+  std::unique_ptr<CRectTracker> m_pSymbolTracker;
+  CPictureWatcher m_Watcher;
+};

@@ -1,0 +1,139 @@
+// The edit control of a field: format and text round trips, default text,
+// alignment, Tab and the frame's accelerators.
+
+#include <QAction>
+#include <QMainWindow>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "EditCtrlItem.h"
+#include "RecordingMessages.h"
+
+namespace {
+
+// A field as a fresh label holds it: its default text shown in grey.
+std::unique_ptr<CTavikObj> makeField(int32_t align = ALIGN_LEFT) {
+  auto field = std::make_unique<CTavikObj>();
+  field->m_nKind = FIELD_TEXT;
+  field->m_nAlign = align;
+  field->m_strStandardText = "Artikel";
+  field->m_strText = "Artikel";
+  field->m_crColor = 0x0000FF;
+  field->m_cf.cbSize = CHARFORMAT::kSize;
+  field->m_cf.SetFaceName("Arial");
+  field->m_cf.yHeight = 240;
+  field->m_cf.crTextColor = 0x888888;
+  field->m_cf.bCharSet = CHARFORMAT::DEFAULT_CHARSET;
+  field->m_cf.dwEffects = CHARFORMAT::CFE_BOLD;
+  field->m_rect = {100, 100, 600, 300};
+  return field;
+}
+
+}  // namespace
+
+TEST(EditCtrlItem, ReportsWhatTheFieldWasCreatedWith) {
+  QWidget view;
+  auto field = makeField(ALIGN_RIGHT);
+  CEditCtrlItem* edit = CEditCtrlItem::Create(field.get(), &view, QRect(10, 10, 200, 40));
+  ASSERT_TRUE(edit);
+  EXPECT_EQ(field->m_pEdit, edit);
+  EXPECT_FALSE(edit->isVisibleTo(&view));
+  EXPECT_FALSE(edit->isEnabled());
+  EXPECT_EQ(edit->Text(), "Artikel");
+  EXPECT_EQ(edit->ParagraphAlignment(), CEditCtrlItem::PFA_RIGHT);
+  const CHARFORMAT cf = edit->CharFormat();
+  EXPECT_EQ(cf.FaceName(), "Arial");
+  EXPECT_EQ(cf.dwEffects, CHARFORMAT::CFE_BOLD);
+  EXPECT_EQ(cf.yHeight, 240);
+  EXPECT_EQ(cf.crTextColor, 0x888888u);
+  // Line breaks come back as the platform's CR LF; Windows-1252 survives.
+  edit->SetFieldText("Zeile 1\r\nPreis \x80");
+  EXPECT_EQ(edit->Text(), "Zeile 1\r\nPreis \x80");
+  // The model commits and deletes the control.
+  field->CommitEdit();
+  EXPECT_EQ(field->m_pEdit, nullptr);
+  EXPECT_EQ(field->m_strText, "Zeile 1\r\nPreis \x80");
+  EXPECT_EQ(field->m_nAlign, ALIGN_RIGHT);
+}
+
+TEST(EditCtrlItem, BadAlignmentGivesTheMessageAndNoControl) {
+  RecordingMessages recorder;
+  QWidget view;
+  auto field = makeField(7);
+  EXPECT_EQ(CEditCtrlItem::Create(field.get(), &view, QRect(0, 0, 10, 10)), nullptr);
+  EXPECT_EQ(recorder.texts(), QStringList({QString::fromUtf8("Fehler,/nDas Fenster konnte nicht geöffnet werden!")}));
+}
+
+TEST(EditCtrlItem, DefaultTextClearsOnFocusAndComesBackWhenLeftEmpty) {
+  QWidget view;
+  view.resize(300, 100);
+  auto field = makeField();
+  CEditCtrlItem* edit = CEditCtrlItem::Create(field.get(), &view, QRect(10, 10, 200, 40));
+  edit->setEnabled(true);
+  edit->show();
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  edit->setFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(edit->Text(), "");
+  EXPECT_EQ(edit->CharFormat().crTextColor, 0x0000FFu);  // the field's own colour
+  EXPECT_TRUE(edit->ShowDefaultTextIfEmpty());
+  EXPECT_EQ(edit->Text(), "Artikel");
+  EXPECT_EQ(edit->CharFormat().crTextColor, 0x888888u);
+  edit->SetFieldText("Birnen");
+  EXPECT_FALSE(edit->ShowDefaultTextIfEmpty());
+}
+
+TEST(EditCtrlItem, StyleFaceAndCharsetSetWithAMask) {
+  QWidget view;
+  auto field = makeField();
+  CEditCtrlItem* edit = CEditCtrlItem::Create(field.get(), &view, QRect(0, 0, 100, 30));
+  CHARFORMAT cf;
+  cf.dwEffects = CHARFORMAT::CFE_ITALIC | CEditCtrlItem::CFE_STRIKEOUT;
+  ASSERT_TRUE(edit->SetDefaultCharFormat(cf, CHARFORMAT::CFM_BOLD | CHARFORMAT::CFM_ITALIC |
+                                                 CHARFORMAT::CFM_UNDERLINE | CEditCtrlItem::CFM_STRIKEOUT));
+  EXPECT_EQ(edit->CharFormat().dwEffects, CHARFORMAT::CFE_ITALIC | CEditCtrlItem::CFE_STRIKEOUT);
+  EXPECT_EQ(edit->CharFormat().FaceName(), "Arial");  // not in the mask
+  cf.SetFaceName("Standard Symbols PS");
+  cf.bCharSet = CHARFORMAT::SYMBOL_CHARSET;
+  ASSERT_TRUE(edit->SetDefaultCharFormat(cf, CHARFORMAT::CFM_FACE | CHARFORMAT::CFM_CHARSET));
+  EXPECT_EQ(edit->CharFormat().FaceName(), "Standard Symbols PS");
+  EXPECT_EQ(edit->CharFormat().bCharSet, CHARFORMAT::SYMBOL_CHARSET);
+  EXPECT_TRUE(edit->currentFont().italic());
+  EXPECT_FALSE(edit->SetDefaultCharFormat(CHARFORMAT{}, CHARFORMAT::CFM_FACE));  // no face name
+}
+
+TEST(EditCtrlItem, TabActsOnReleaseAndFrameKeysPassThrough) {
+  QMainWindow frame;
+  auto* view = new QWidget;
+  frame.setCentralWidget(view);
+  frame.resize(400, 300);
+  // Page Down and Ctrl+C act on whole labels even while a field has the focus.
+  int fired = 0;
+  for (QKeySequence key : {QKeySequence(Qt::Key_PageDown), QKeySequence(Qt::CTRL | Qt::Key_C)}) {
+    auto* action = new QAction(&frame);
+    action->setShortcut(key);
+    frame.addAction(action);
+    QObject::connect(action, &QAction::triggered, [&fired] { ++fired; });
+  }
+  auto field = makeField();
+  CEditCtrlItem* edit = CEditCtrlItem::Create(field.get(), view, QRect(10, 10, 200, 40));
+  int tabs = 0;
+  QObject::connect(edit, &CEditCtrlItem::tabReleased, [&tabs] { ++tabs; });
+  edit->setEnabled(true);
+  edit->show();
+  frame.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+  frame.activateWindow();
+  edit->setFocus();
+  QApplication::processEvents();
+  edit->SetFieldText("Apfel");
+  QTest::keyPress(edit, Qt::Key_Tab);
+  EXPECT_EQ(edit->Text(), "Apfel");  // no tab character typed
+  EXPECT_EQ(tabs, 0);
+  QTest::keyRelease(edit, Qt::Key_Tab);
+  EXPECT_EQ(tabs, 1);
+  QTest::keyClick(edit, Qt::Key_PageDown);
+  QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(fired, 2);
+}

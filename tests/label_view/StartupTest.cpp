@@ -1,0 +1,103 @@
+// The windowed start-up and exit: the stack named on the command line, the
+// "LRU" stack, the window rectangle, and the demo stack on screen.
+
+#include <QDir>
+
+#include "Commands.h"
+#include "ViewFixture.h"
+#include "WidgetTest.h"
+
+class StartupTest : public ViewFixture {
+ protected:
+  void SetUp() override { buildRegalModel(); }
+
+  // A saved stack whose first label says `article`.
+  QString saveStack(const QString& name, const QString& article) {
+    startWindow(QString());
+    type(0, article);
+    const QString path = tmp.filePath(name);
+    EXPECT_TRUE(ui->Document()->OnSaveDocument(path));
+    ui.reset();
+    return path;
+  }
+};
+
+TEST_F(StartupTest, CommandLineStackThenTheLruStack) {
+  const QString first = saveStack(QStringLiteral("eins.et2"), QStringLiteral("Eins"));
+  const QString second = saveStack(QStringLiteral("zwei.et2"), QStringLiteral("Zwei"));  // "LRU" now
+  startWindow(first);
+  // The argument is opened, then the "LRU" stack, which stays open.
+  EXPECT_EQ(doc()->PathName(), second);
+  EXPECT_EQ(articles(), QStringList({"Zwei"}));
+  EXPECT_EQ(frame()->windowTitle(), QStringLiteral("zwei.et2 - Tavik Sorvia"));
+  EXPECT_EQ(frame()->recentFiles().value(0), second);
+  EXPECT_EQ(frame()->recentFiles().value(1), first);
+}
+
+TEST_F(StartupTest, LruNamingADeletedFileLeavesTheNewStackAndSwitchesUebernehmenOff) {
+  const QString gone = saveStack(QStringLiteral("weg.et2"), QStringLiteral("Weg"));
+  QFile::remove(gone);
+  setUserValue("UseChanges", QStringLiteral("TRUE"));
+  messages.clear();
+  messages.script({messages::Answer::Yes});  // opening the "LRU" stack asks to keep the switch
+  startWindow(QString());
+  EXPECT_EQ(doc()->PathName(), QString());
+  EXPECT_EQ(articles(), QStringList({"Artikel"}));
+  EXPECT_FALSE(g_bUebernehmen);
+  // The new stack did not ask about "Änderungen übernehmen", the "LRU" stack did; its open failed.
+  ASSERT_EQ(messages.texts().size(), 2);
+  EXPECT_TRUE(messages.texts()[0].startsWith(QString::fromUtf8("Änderungen übernehmen")));
+  EXPECT_TRUE(messages.texts()[1].startsWith(QString::fromUtf8("Fehler beim Öffnen des Dokuments.")));
+}
+
+TEST_F(StartupTest, TheSameStackIsOpenedOnce) {
+  const QString path = saveStack(QStringLiteral("eins.et2"), QStringLiteral("Eins"));
+  startWindow(path);
+  type(0, QStringLiteral("geändert"));
+  EXPECT_EQ(articles(), QStringList({QString::fromUtf8("geändert")}));
+  EXPECT_EQ(doc()->PathName(), path);
+}
+
+TEST_F(StartupTest, WindowRectangleIsRestoredAndWrittenAtExit) {
+  setUserValue("Left", QStringLiteral("40"));
+  setUserValue("Top", QStringLiteral("30"));
+  setUserValue("Right", QStringLiteral("840"));
+  setUserValue("Bottom", QStringLiteral("630"));
+  ui = std::make_unique<CSingleDocTemplate>(
+      *app, CPreisFormat(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("DM")));
+  ASSERT_TRUE(ui->InitInstance(QString()));
+  EXPECT_EQ(ui->Frame()->frameGeometry(), QRect(40, 30, 800, 600));
+  ui->Frame()->move(50, 60);
+  ui->ExitInstance();
+  EXPECT_EQ(userValue("Left").toInt(), 50);
+  EXPECT_EQ(userValue("Top").toInt(), 60);
+  EXPECT_EQ(userValue("Right").toInt(), 850);
+  EXPECT_EQ(userValue("Bottom").toInt(), 660);
+  EXPECT_EQ(userValue("Format").toString(), QStringLiteral("Zweckform 3474"));
+  EXPECT_EQ(userValue("Layout").toString(), QStringLiteral("Regal"));
+  EXPECT_EQ(userValue("UseChanges").toString(), QStringLiteral("FALSE"));
+}
+
+TEST(DemoStack, ShowsOnScreen) {
+  RecordingMessages messages;
+  QTemporaryDir tmp;
+  for (auto format : {QSettings::NativeFormat, QSettings::IniFormat})
+    QSettings::setPath(format, QSettings::UserScope, tmp.filePath(QStringLiteral("user")));
+  CTavikSorviaApp app;
+  app.m_strAppPath = DEMO_DIR "/";
+  app.m_strSymbolPath = DEMO_DIR "/symbols/";
+  app.m_fEuroFactor = 1.95583f;
+  app.LoadConfiguration();
+  ASSERT_FALSE(app.m_pFormate.empty());
+  {
+    CSingleDocTemplate ui(app, CPreisFormat(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("DM")));
+    ASSERT_TRUE(ui.InitInstance(QStringLiteral(DEMO_DIR "/stacks/Regalpreise.et2")));
+    ui.Frame()->resize(1024, 700);
+    EXPECT_EQ(ui.Frame()->paneText(ID_INDICATOR_INDEX), QStringLiteral(" 1 / 6 "));
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+    const QString png = QDir::temp().filePath(QStringLiteral("TavikSorvia-demo.png"));
+    ASSERT_TRUE(widgettest::grabToPng(ui.Frame(), png));
+    std::printf("screenshot: %s\n", qPrintable(png));
+  }
+  app.DeleteModel();
+}

@@ -1,0 +1,383 @@
+// The stack view driven through the real main window: navigation, the label
+// clipboard, field selection and Tab, prices, the property bars and autosave.
+
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QPushButton>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+
+#include "Commands.h"
+#include "PropertyBars.h"
+#include "SpinButton.h"
+#include "BarUnits.h"
+#include "WidgetTest.h"
+#include "ViewFixture.h"
+
+using ViewTest = ViewFixture;
+
+TEST_F(ViewTest, NewStackShowsOneLabelWithControlsOverItsFields) {
+  ASSERT_EQ(doc()->m_Etiketten.size(), 1u);
+  EXPECT_EQ(frame()->paneText(ID_INDICATOR_INDEX), QStringLiteral(" 1 / 1 "));
+  EXPECT_EQ(frame()->paneText(ID_INDICATOR_FORMAT), QStringLiteral("Standard auf Zweckform 3474"));
+  EXPECT_EQ(frame()->windowTitle(), QStringLiteral("Unbenannt - Tavik Sorvia"));
+  ASSERT_TRUE(edit(0));
+  EXPECT_TRUE(edit(0)->isVisible());
+  EXPECT_EQ(edit(0)->Text(), "Artikel");
+  EXPECT_EQ(edit(0)->CharFormat().crTextColor, 0x888888u);
+  // The control lies over the field's box.
+  EXPECT_EQ(edit(0)->geometry(), view()->Mapping().toPixel(QRect(50, 50, 500, 200)));
+  // The character height on screen is the font size in thousandths of the label as shown.
+  const int pixels = view()->Mapping().heightToPixel(100);
+  EXPECT_NEAR(QFontInfo(edit(0)->currentFont()).pixelSize(), pixels, 1);
+}
+
+TEST_F(ViewTest, PageDownAppendsOnlyAfterALabelWithOwnText) {
+  command(ID_ETIKETTE_WEITER);
+  EXPECT_EQ(doc()->m_Etiketten.size(), 1u);  // a blank last label stays
+  type(0, QStringLiteral("Birnen"));
+  command(ID_ETIKETTE_WEITER);
+  ASSERT_EQ(doc()->m_Etiketten.size(), 2u);
+  EXPECT_EQ(doc()->m_nAktuell, 2);
+  EXPECT_EQ(frame()->paneText(ID_INDICATOR_INDEX), QStringLiteral(" 2 / 2 "));
+  EXPECT_EQ(articles(), QStringList({"Birnen", "Artikel"}));
+  // Leaving a label commits its controls; the shown one has live controls.
+  EXPECT_EQ(doc()->m_Etiketten.front()->m_Texte[0]->m_pEdit, nullptr);
+  EXPECT_TRUE(edit(0));
+  command(ID_ETIKETTE_ERSTE);
+  EXPECT_EQ(doc()->m_nAktuell, 1);
+  command(ID_ETIKETTE_LETZTE);
+  EXPECT_EQ(doc()->m_nAktuell, 2);
+  command(ID_ETIKETTE_ZURUECK);
+  EXPECT_EQ(doc()->m_nAktuell, 1);
+  command(ID_ETIKETTE_ZURUECK);
+  EXPECT_EQ(doc()->m_nAktuell, 1);
+}
+
+TEST_F(ViewTest, CutOfTheOnlyLabelLeavesANewOne) {
+  type(0, QStringLiteral("Birnen"));
+  CEtikette* only = current();
+  command(ID_ETIKETTE_AUSSCHNEIDEN);
+  ASSERT_EQ(doc()->m_Etiketten.size(), 1u);
+  EXPECT_NE(current(), only);
+  EXPECT_EQ(articles(), QStringList({"Artikel"}));
+  EXPECT_TRUE(g_Ablage.empty());  // cut does not copy
+  EXPECT_EQ(frame()->paneText(ID_INDICATOR_INDEX), QStringLiteral(" 1 / 1 "));
+}
+
+TEST_F(ViewTest, CutMovesToTheNextLabelOrToThePreviousAtTheEnd) {
+  for (const char* name : {"A", "B", "C"}) {
+    type(0, QString::fromLatin1(name));
+    command(ID_ETIKETTE_WEITER);
+  }
+  command(ID_ETIKETTE_AUSSCHNEIDEN);  // the blank fourth label
+  EXPECT_EQ(articles(), QStringList({"A", "B", "C"}));
+  EXPECT_EQ(doc()->m_nAktuell, 3);
+  command(ID_ETIKETTE_ERSTE);
+  command(ID_ETIKETTE_AUSSCHNEIDEN);
+  EXPECT_EQ(articles(), QStringList({"B", "C"}));
+  EXPECT_EQ(frame()->paneText(ID_INDICATOR_INDEX), QStringLiteral(" 1 / 2 "));
+}
+
+TEST_F(ViewTest, PasteOfThreeLabelsAfterLabelTwoOfFive) {
+  for (const char* name : {"1", "2", "3", "4", "5"}) {
+    type(0, QString::fromLatin1(name));
+    if (QString::fromLatin1(name) != "5") command(ID_ETIKETTE_WEITER);
+  }
+  // Copies of labels 5, 4 and 1, in that order.
+  command(ID_ETIKETTE_KOPIEREN);
+  command(ID_ETIKETTE_ZURUECK);
+  command(ID_ETIKETTE_KOPIEREN);
+  command(ID_ETIKETTE_ERSTE);
+  command(ID_ETIKETTE_KOPIEREN);
+  ASSERT_EQ(g_Ablage.size(), 3u);
+  command(ID_ETIKETTE_WEITER);
+  command(ID_ETIKETTE_EINFUEGEN);
+  EXPECT_EQ(articles(), QStringList({"1", "2", "5", "4", "1", "3", "4", "5"}));
+  EXPECT_TRUE(g_Ablage.empty());
+  EXPECT_EQ(doc()->m_nAktuell, 5);
+  EXPECT_EQ(frame()->paneText(ID_INDICATOR_INDEX), QStringLiteral(" 5 / 8 "));
+  // With an empty clipboard, insert adds a new label after the current one.
+  command(ID_ETIKETTE_ERSTE);
+  command(ID_ETIKETTE_EINFUEGEN);
+  EXPECT_EQ(articles().mid(0, 3), QStringList({"1", "Artikel", "2"}));
+}
+
+TEST_F(ViewTest, TabStepsThroughTheTextFieldsAndWraps) {
+  view()->SelectField(field(2));
+  QApplication::processEvents();
+  QTest::keyRelease(edit(2), Qt::Key_Tab);
+  EXPECT_EQ(view()->SelectedField(), field(0));
+  EXPECT_TRUE(edit(0)->hasFocus());
+  QTest::keyRelease(edit(0), Qt::Key_Tab);
+  EXPECT_EQ(view()->SelectedField(), field(1));
+  // Tab in the view itself starts with the first field.
+  view()->ClearSelection();
+  view()->setFocus();
+  QTest::keyRelease(view(), Qt::Key_Tab);
+  EXPECT_EQ(view()->SelectedField(), field(0));
+}
+
+TEST_F(ViewTest, ClickSelectsTheFieldUnderThePointer) {
+  const QPoint inPreis = view()->Mapping().toPixel(QPoint(300, 550));
+  QTest::mouseClick(view(), Qt::LeftButton, {}, inPreis);
+  EXPECT_EQ(view()->SelectedField(), field(1));
+  EXPECT_TRUE(edit(1)->isEnabled());
+  EXPECT_TRUE(edit(1)->hasFocus());
+  EXPECT_TRUE(frame()->textBar()->isVisible());
+  // A click on the symbol selects it and shows the symbol bar.
+  QTest::mouseClick(view(), Qt::LeftButton, {}, view()->Mapping().toPixel(QPoint(700, 250)));
+  EXPECT_EQ(view()->SelectedSymbol(), current()->m_Symbole[0]);
+  EXPECT_EQ(view()->SelectedField(), nullptr);
+  EXPECT_TRUE(frame()->symbolBar()->isVisible());
+  EXPECT_FALSE(frame()->textBar()->isVisible());
+  EXPECT_EQ(frame()->symbolBar()->symbolList()->currentText(), QStringLiteral("Apfel"));
+}
+
+TEST_F(ViewTest, DmPriceIsNormalisedAndFillsTheEuroField) {
+  type(1, QStringLiteral("1.234,5 DM"));
+  const QString sep = toQString(edit(1)->Text()).mid(8, 1);
+  EXPECT_EQ(toQString(edit(1)->Text()), "1.234,50" + sep + "DM");
+  EXPECT_EQ(field(1)->m_strText, edit(1)->Text());
+  EXPECT_EQ(toQString(edit(2)->Text()), QString::fromUtf8("€ 631,19"));
+  EXPECT_EQ(current()->m_bChanged, 1);
+  EXPECT_TRUE(doc()->IsModified());
+
+  type(1, QStringLiteral("5,-"));
+  EXPECT_EQ(toQString(edit(1)->Text()), "5,00" + sep + "DM");
+  EXPECT_EQ(toQString(edit(2)->Text()), QString::fromUtf8("€ 2,56"));
+  type(1, QStringLiteral("0"));
+  EXPECT_EQ(edit(1)->Text(), "DM ");
+  EXPECT_EQ(toQString(edit(2)->Text()), QString::fromUtf8("€ "));
+  app->m_fEuroFactor = 0;
+  type(1, QStringLiteral("10"));
+  EXPECT_EQ(edit(2)->Text(), "");
+  // A field left empty shows its default text again.
+  type(1, QString());
+  EXPECT_EQ(edit(1)->Text(), "Preis");
+  EXPECT_EQ(edit(1)->CharFormat().crTextColor, 0x888888u);
+}
+
+TEST_F(ViewTest, PropertyBarShowsAndTakesMillimetres) {
+  view()->SelectField(field(0));
+  CTextBar* bar = frame()->textBar();
+  // 500 units of a label 600 wide are 30 mm; font size 100 on a label 400 high is 5.2 mm.
+  EXPECT_EQ(bar->widthEdit()->text(), QStringLiteral("30 mm"));
+  EXPECT_EQ(bar->widthSpin()->value(), 30);
+  EXPECT_EQ(bar->heightEdit()->text(), QStringLiteral("8 mm"));
+  EXPECT_EQ(bar->sizeEdit()->text(), QStringLiteral("5.2 mm"));
+  EXPECT_TRUE(bar->festCheck()->isChecked());
+  EXPECT_EQ(bar->fontList()->currentText(), QStringLiteral("Arial"));
+  EXPECT_EQ(bar->styleList()->currentIndex(), 1);  // bold
+  EXPECT_EQ(bar->anzahlEdit()->text(), QStringLiteral("1"));
+  bar->widthEdit()->setText(QStringLiteral("45"));
+  EXPECT_EQ(field(0)->m_rect.right, 50 + 750);
+  bar->sizeEdit()->setText(QStringLiteral("5.2"));
+  EXPECT_EQ(field(0)->m_nSchriftgroesse, 100);
+  bar->sizeEdit()->setText(QStringLiteral("10.4"));
+  EXPECT_EQ(field(0)->m_nSchriftgroesse, 200);
+  bar->heightEdit()->setText(QStringLiteral("12"));
+  EXPECT_EQ(field(0)->m_rect.bottom, 50 + 300);
+  bar->anzahlEdit()->setText(QStringLiteral("3"));
+  EXPECT_EQ(current()->m_nAnzahl, 3);
+  EXPECT_EQ(current()->m_bChanged, 1);
+  EXPECT_EQ(edit(0)->geometry(), view()->Mapping().toPixel(QRect(50, 50, 750, 300)));
+  // Refilling the bars does not write back into the field.
+  view()->UpdatePropertyBar();
+  EXPECT_EQ(field(0)->m_nSchriftgroesse, 200);
+}
+
+TEST_F(ViewTest, StyleFontAndAlignmentFromTheBar) {
+  view()->SelectField(field(0));
+  CTextBar* bar = frame()->textBar();
+  bar->styleList()->setCurrentIndex(6);
+  emit bar->styleList()->activated(6);
+  EXPECT_EQ(edit(0)->CharFormat().dwEffects, CHARFORMAT::CFE_ITALIC | CHARFORMAT::CFE_UNDERLINE);
+  emit bar->fontList()->textActivated(QStringLiteral("Standard Symbols PS Symbol"));
+  EXPECT_EQ(edit(0)->CharFormat().FaceName(), "Standard Symbols PS");
+  EXPECT_EQ(edit(0)->CharFormat().bCharSet, CHARFORMAT::SYMBOL_CHARSET);
+  edit(0)->setPlainText(QStringLiteral("Kiwi"));
+  emit bar->alignList()->activated(2);  // "Zentriert"
+  EXPECT_EQ(field(0)->m_nAlign, ALIGN_CENTER);
+  ASSERT_TRUE(edit(0));
+  EXPECT_EQ(edit(0)->ParagraphAlignment(), CEditCtrlItem::PFA_CENTER);
+  EXPECT_EQ(edit(0)->Text(), "Kiwi");
+  EXPECT_EQ(edit(0)->CharFormat().FaceName(), "Standard Symbols PS");
+  EXPECT_EQ(bar->alignList()->currentIndex(), 2);
+  // "Fest" off: the font follows the field height again.
+  bar->festCheck()->click();
+  EXPECT_EQ(field(0)->m_bAuto, 1);
+  EXPECT_FALSE(bar->heightEdit()->isEnabled());
+}
+
+TEST_F(ViewTest, WithoutPaperFormatThePositionIsZero) {
+  doc()->m_pPapierFormat = nullptr;
+  QTest::mouseMove(view(), QPoint(300, 200));
+  EXPECT_EQ(frame()->paneText(ID_INDICATOR_POSITION), QStringLiteral("Position : 0 mm, 0 mm"));
+  EXPECT_EQ(frame()->paneText(ID_INDICATOR_FORMAT), QStringLiteral("Tavik.ini Importieren!"));
+}
+
+TEST_F(ViewTest, AutosaveWritesTheStackWhenTheSettingIsOn) {
+  const QString path = tmp.filePath(QStringLiteral("AutoSave.et2"));
+  view()->OnAutoSave();
+  EXPECT_FALSE(QFile::exists(path));  // the setting is off
+  app->m_bAutoSave = 1;
+  type(0, QStringLiteral("Birnen"));
+  view()->OnAutoSave();
+  ASSERT_TRUE(QFile::exists(path));
+  EXPECT_TRUE(messages.texts().isEmpty());
+  EXPECT_EQ(view()->AutoSaveTimer().interval(), 300000);
+  EXPECT_TRUE(view()->AutoSaveTimer().isActive());
+}
+
+TEST_F(ViewTest, AReadOnlyAutosaveFileStaysAsItWas) {
+  const QString path = tmp.filePath(QStringLiteral("AutoSave.et2"));
+  app->m_bAutoSave = 1;
+  view()->OnAutoSave();
+  ASSERT_TRUE(QFile::exists(path));
+  QFile::setPermissions(path, QFileDevice::ReadOwner);
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray saved = file.readAll();
+  file.close();
+  if (QFileInfo(path).isWritable()) GTEST_SKIP() << "running as a user who may write read-only files";
+  view()->OnAutoSave();
+  EXPECT_EQ(messages.texts().value(0),
+            "Datei konnte nicht geschrieben werden,\n" + path + QString::fromUtf8("\nSie ist schreibgeschützt."));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), saved);
+}
+
+TEST_F(ViewTest, AutosaveIntoAMissingFolder) {
+  app->m_bAutoSave = 1;
+  app->m_strSavePath = fromQString(tmp.filePath(QStringLiteral("fehlt"))) + '/';
+  view()->OnAutoSave();
+  EXPECT_EQ(messages.texts(), QStringList({"Datei konnte nicht geschrieben werden,\n Sie ist nicht vorhanden." +
+                                           tmp.filePath(QStringLiteral("fehlt/AutoSave.et2"))}));
+}
+
+TEST_F(ViewTest, OpeningAStackLaysOutOnlyTheShownLabelYetEveryFieldGetsWhatItsControlReports) {
+  for (const char* name : {"A", "B\r\nzweite Zeile", "C"}) {
+    type(0, QString::fromLatin1(name));
+    command(ID_ETIKETTE_WEITER);
+  }
+  // Stored formats that a control would change: a mask without size, a stale height.
+  for (CEtikette* l : doc()->m_Etiketten) {
+    l->m_Texte[1]->m_cf.dwMask = CHARFORMAT::CFM_BOLD;
+    l->m_Texte[1]->m_cf.yHeight = 12345;
+  }
+  const QString path = tmp.filePath(QStringLiteral("drei.et2"));
+  ASSERT_TRUE(doc()->OnSaveDocument(path));
+  command(ID_ETIKETTE_ERSTE);
+  ASSERT_TRUE(ui->OpenDocumentFile(path));
+  EXPECT_EQ(view()->findChildren<CEditCtrlItem*>().size(), current()->m_Texte.size());
+  EXPECT_EQ(doc()->m_nAktuell, 4);  // the stack was saved on its fourth label
+
+  auto snapshot = [](CTavikObj* f) {
+    const CHARFORMAT& cf = f->m_cf;
+    return std::make_tuple(cf.cbSize, cf.dwMask, cf.dwEffects, cf.yHeight, cf.yOffset, cf.crTextColor, cf.bCharSet,
+                           cf.FaceName(), f->m_strText, f->m_nAlign);
+  };
+  // The second label was derived while loading; showing it and leaving it
+  // again commits what its real controls report.
+  CEtikette* second = *std::next(doc()->m_Etiketten.begin());
+  std::vector<decltype(snapshot(nullptr))> derived;
+  for (CTavikObj* f : second->m_Texte) derived.push_back(snapshot(f));
+  command(ID_ETIKETTE_ERSTE);
+  command(ID_ETIKETTE_WEITER);
+  ASSERT_EQ(current(), second);
+  command(ID_ETIKETTE_ERSTE);
+  for (size_t i = 0; i < second->m_Texte.size(); ++i) EXPECT_EQ(snapshot(second->m_Texte[i]), derived[i]) << i;
+  EXPECT_EQ(second->m_Texte[0]->m_strText, "B\r\nzweite Zeile");
+  // The height is the screen height, as the shown label's control has it.
+  EXPECT_EQ(second->m_Texte[1]->m_cf.yHeight, edit(1)->CharFormat().yHeight);
+  EXPECT_NE(second->m_Texte[1]->m_cf.yHeight, 12345);
+}
+
+TEST_F(ViewTest, AenderungenUebernehmenKeepsTheLookOfTheCurrentLabel) {
+  type(0, QStringLiteral("Birnen"));
+  view()->SelectField(field(0));
+  emit frame()->textBar()->alignList()->activated(1);  // "Rechts"
+  QCheckBox* box = frame()->textBar()->uebernehmenCheck();
+  box->click();
+  EXPECT_TRUE(g_bUebernehmen);
+  ASSERT_TRUE(g_pMuster);
+  EXPECT_EQ(g_pMuster->m_Texte[0]->m_strText, "Birnen");
+  EXPECT_EQ(view()->SelectedField(), nullptr);
+  // A new label takes over the look but none of the texts.
+  command(ID_ETIKETTE_WEITER);
+  ASSERT_EQ(doc()->m_Etiketten.size(), 2u);
+  EXPECT_EQ(field(0)->m_nAlign, ALIGN_RIGHT);
+  EXPECT_NE(edit(0)->Text(), "Birnen");
+  box->click();
+  EXPECT_FALSE(g_bUebernehmen);
+  EXPECT_EQ(g_pMuster, nullptr);
+}
+
+TEST_F(ViewTest, CopiesOfTheLabelFromTheBar) {
+  QLineEdit* anzahl = frame()->textBar()->anzahlEdit();
+  anzahl->setText(QStringLiteral("4"));
+  EXPECT_EQ(current()->m_nAnzahl, 4);
+  EXPECT_EQ(current()->m_bChanged, 0);  // the count alone does not mark the label
+  QTest::keyClick(anzahl, Qt::Key_Return);
+  EXPECT_EQ(current()->m_bChanged, 1);
+  EXPECT_TRUE(doc()->IsModified());
+  // The spin steps the count.
+  frame()->textBar()->anzahlSpin()->step(1);
+  EXPECT_EQ(current()->m_nAnzahl, 5);
+}
+
+TEST_F(ViewTest, AnAutomaticFieldGrowsWithItsTextAndAFixedOneKeepsItsSize) {
+  // The price field follows its text's height; the article field is "Fest".
+  const int before = field(1)->m_rect.Height();
+  view()->SelectField(field(1));
+  edit(1)->setPlainText(QStringLiteral("1\n2\n3\n4\n5\n6\n7\n8"));
+  QApplication::processEvents();
+  EXPECT_GT(field(1)->m_rect.Height(), before);
+  EXPECT_EQ(frame()->textBar()->heightEdit()->text(), mmText(unitsToMm(field(1)->m_rect.Height(), 400)));
+  const CRect fixed = field(0)->m_rect;
+  view()->SelectField(field(0));
+  edit(0)->setPlainText(QStringLiteral("1\n2\n3\n4\n5\n6\n7\n8"));
+  QApplication::processEvents();
+  EXPECT_EQ(field(0)->m_rect, fixed);
+}
+
+TEST_F(ViewTest, DoubleClickGivesAFieldAFrameToMoveAndResizeIt) {
+  // Drags the frame's bottom-right handle down by the field's height.
+  auto dragTwiceAsHigh = [this](int i) {
+    view()->SelectField(field(i));
+    const QRect box = edit(i)->geometry();
+    QTest::mouseDClick(edit(i)->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+    ASSERT_TRUE(edit(i)->Tracker());
+    const QPoint corner(box.width() - 3, box.height() - 3);  // the handle inside the corner
+    QTest::mousePress(edit(i)->viewport(), Qt::LeftButton, {}, corner);
+    QTest::mouseMove(edit(i)->viewport(), corner + QPoint(0, box.height()));
+    QTest::mouseRelease(edit(i)->viewport(), Qt::LeftButton, {}, corner + QPoint(0, box.height()));
+  };
+  // A fixed field takes the new box and keeps its font.
+  dragTwiceAsHigh(0);
+  EXPECT_NEAR(field(0)->m_rect.Height(), 400, 4);
+  EXPECT_NEAR(field(0)->m_rect.left, 50, 2);
+  EXPECT_EQ(field(0)->m_nSchriftgroesse, 100);
+  EXPECT_TRUE(doc()->IsModified());
+  // An automatic field's font scales with the box (which then follows its text).
+  const int font = field(1)->m_nSchriftgroesse;
+  dragTwiceAsHigh(1);
+  EXPECT_NEAR(field(1)->m_nSchriftgroesse, 2 * font, 4);
+  // Leaving the field drops the frame.
+  view()->setFocus();
+  QApplication::processEvents();
+  EXPECT_FALSE(edit(1)->Tracker());
+}
+
+TEST_F(ViewTest, ColourButtonSetsTheFieldsColour) {
+  view()->SelectField(field(0));
+  widgettest::onNextModal([](QDialog* d) {
+    static_cast<QColorDialog*>(d)->setCurrentColor(QColor(0x12, 0x34, 0x56));
+    d->accept();
+  });
+  frame()->textBar()->colorButton()->click();
+  EXPECT_EQ(field(0)->m_crColor, 0x563412u);
+  EXPECT_EQ(edit(0)->CharFormat().crTextColor, 0x563412u);
+}
