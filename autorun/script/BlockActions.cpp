@@ -7,6 +7,8 @@
 #include "DataFile.h"
 #include "ScriptContext.h"
 
+namespace autorun {
+
 namespace {
 
 // True when a file search for the path as written finds an entry; '*' and
@@ -169,3 +171,5 @@ bool CIfWhileAction::Evaluate() const {
     default: return false;
   }
 }
+
+}  // namespace autorun

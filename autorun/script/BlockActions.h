@@ -6,6 +6,8 @@
 
 #include "Script.h"
 
+namespace autorun {
+
 class CElseAction : public CScriptItem {
  public:
   int Execute() override { return itemresult::Ok; }
@@ -45,3 +47,5 @@ class CIfWhileAction : public CScriptItem {
   std::string m_strRightName;
   int m_nOperator = LowWordZero;
 };
+
+}  // namespace autorun

@@ -3,6 +3,8 @@
 #include "DataFile.h"
 #include "ScriptContext.h"
 
+namespace autorun {
+
 namespace {
 int g_nNextSerial = 0;  // one counter for the whole process
 }
@@ -44,3 +46,5 @@ void CElement::Renumber() {}
 CElement* CElement::FindBySerial(int serial) { return serial == m_nSerial ? this : nullptr; }
 
 bool CElement::IsPressed() const { return m_bPressed; }
+
+}  // namespace autorun

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace autorun {
+
 class CDataFile;
 class CPaintContext;  // supplied by the window side
 
@@ -48,3 +50,5 @@ class CElement {
   bool m_bMouseMoveable = false;
   const int m_nSerial;
 };
+
+}  // namespace autorun

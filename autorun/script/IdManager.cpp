@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace autorun {
+
 void CIdManager::Register(const std::string& id, CElement* element) {
   if (!id.empty()) m_entries.emplace_back(id, element);
 }
@@ -17,3 +19,5 @@ CElement* CIdManager::Find(const std::string& id) const {
   }
   return nullptr;
 }
+
+}  // namespace autorun

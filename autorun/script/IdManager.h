@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+namespace autorun {
+
 class CElement;
 
 class CIdManager {
@@ -19,3 +21,5 @@ class CIdManager {
  private:
   std::vector<std::pair<std::string, CElement*>> m_entries;
 };
+
+}  // namespace autorun

@@ -4,6 +4,8 @@
 #include "ScriptContext.h"
 #include "ScriptableObject.h"
 
+namespace autorun {
+
 CScriptableObject* findScriptable(const std::string& id) {
   return dynamic_cast<CScriptableObject*>(CScriptContext::current()->Ids().Find(id));
 }
@@ -81,3 +83,5 @@ int CSetPropertyAction::Execute() {
   }
   return itemresult::Ok;
 }
+
+}  // namespace autorun

@@ -7,6 +7,8 @@
 #include "Script.h"
 #include "Variant.h"
 
+namespace autorun {
+
 class CScriptableObject;
 
 // "GetProperty": reads a property of the element with controlId into a variable.
@@ -45,3 +47,5 @@ class CSetPropertyAction : public CScriptItem {
 
 // The scriptable element registered under an id, or null.
 CScriptableObject* findScriptable(const std::string& id);
+
+}  // namespace autorun

@@ -4,6 +4,8 @@
 #include "ScriptContext.h"
 #include "ScriptItemFactory.h"
 
+namespace autorun {
+
 namespace {
 int g_nScriptDepth = 0;  // scripts running inside each other right now
 }
@@ -80,3 +82,5 @@ void CScript::RunPreLoadScripts(CDataFile& data) {
     script.Execute();
   }
 }
+
+}  // namespace autorun

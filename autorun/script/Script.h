@@ -8,6 +8,8 @@
 
 #include "Element.h"
 
+namespace autorun {
+
 // What an item's Execute returns; any code not listed stops the script too.
 namespace itemresult {
 constexpr int Ok = 0;
@@ -52,3 +54,5 @@ class CScript : public CElement {
 
   std::vector<std::unique_ptr<CScriptItem>> m_items;
 };
+
+}  // namespace autorun

@@ -1,5 +1,7 @@
 #include "ScriptContext.h"
 
+namespace autorun {
+
 namespace {
 CScriptContext* g_pContext = nullptr;
 }
@@ -13,3 +15,5 @@ CScriptContext::~CScriptContext() {
 }
 
 CScriptContext* CScriptContext::current() { return g_pContext; }
+
+}  // namespace autorun

@@ -8,6 +8,8 @@
 #include "ScriptItemFactory.h"
 #include "Variables.h"
 
+namespace autorun {
+
 class CRegistryStore;
 class CScriptableObject;
 
@@ -41,3 +43,5 @@ class CScriptContext {
   CRegistryStore* m_pRegistry = nullptr;
   CScriptableObject* m_pPage = nullptr;
 };
+
+}  // namespace autorun

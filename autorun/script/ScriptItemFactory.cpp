@@ -4,6 +4,8 @@
 #include "PropertyActions.h"
 #include "VariableActions.h"
 
+namespace autorun {
+
 namespace {
 template <class Item>
 std::unique_ptr<CScriptItem> make() {
@@ -30,3 +32,5 @@ std::unique_ptr<CScriptItem> CScriptItemFactory::Create(const std::string& typeN
   const auto it = m_creators.find(typeName);
   return it == m_creators.end() ? nullptr : it->second();
 }
+
+}  // namespace autorun

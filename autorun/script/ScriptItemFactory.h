@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+namespace autorun {
+
 class CScriptItem;
 
 class CScriptItemFactory {
@@ -25,3 +27,5 @@ class CScriptItemFactory {
  private:
   std::map<std::string, Creator> m_creators;
 };
+
+}  // namespace autorun

@@ -5,6 +5,8 @@
 #include "DataFile.h"
 #include "Script.h"
 
+namespace autorun {
+
 namespace {
 
 template <class... Ts>
@@ -91,3 +93,5 @@ int CScriptableObject::PutOtherProperty(const std::string&, const CVariant&) { r
 int CScriptableObject::GetOtherProperty(const std::string&, CVariant&) { return 1; }
 
 std::span<const CProperty> CScriptableObject::Properties() const { return {}; }
+
+}  // namespace autorun

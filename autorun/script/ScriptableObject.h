@@ -13,6 +13,8 @@
 #include "Element.h"
 #include "Variant.h"
 
+namespace autorun {
+
 class CScript;
 
 // Result codes of AccessProperty.
@@ -62,3 +64,5 @@ class CScriptableObject : public CElement {
  private:
   std::vector<std::unique_ptr<CScript>> m_scripts;
 };
+
+}  // namespace autorun

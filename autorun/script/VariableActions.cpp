@@ -4,6 +4,8 @@
 #include "RegistryStore.h"
 #include "ScriptContext.h"
 
+namespace autorun {
+
 namespace {
 
 enum class Op { Plus, Minus, Times, Divide };
@@ -145,3 +147,5 @@ int CModifyVariableAction::Execute() {
   if (value.type() == VarType::String) value = CVariant::string(variables.Expand(value.text()));
   return itemresult::Ok;
 }
+
+}  // namespace autorun

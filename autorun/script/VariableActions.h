@@ -6,6 +6,8 @@
 #include "Script.h"
 #include "Variant.h"
 
+namespace autorun {
+
 // "SetVariable" and "Create Variable": stores a configured value, or a value
 // read from the registry, into a variable of a scope.
 class CSetVariableAction : public CScriptItem {
@@ -36,3 +38,5 @@ class CModifyVariableAction : public CScriptItem {
   std::string m_strSrcVar;
   CVariant m_value = CVariant::string("");
 };
+
+}  // namespace autorun

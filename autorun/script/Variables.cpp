@@ -2,6 +2,8 @@
 
 #include "Script.h"
 
+namespace autorun {
+
 namespace {
 CVariable* findIn(CVariableList& list, const std::string& name) {
   for (CVariable& variable : list) {
@@ -79,3 +81,5 @@ void CVariableStores::AddBuiltIns(const BuiltIns& values) {
   m_scope0.push_back({"TRUE", CVariant::i4(1)});
   m_scope0.push_back({"FALSE", CVariant::i4(0)});
 }
+
+}  // namespace autorun

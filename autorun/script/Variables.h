@@ -8,6 +8,8 @@
 
 #include "Variant.h"
 
+namespace autorun {
+
 struct CVariable {
   std::string m_strName;
   CVariant m_value;
@@ -52,3 +54,5 @@ class CVariableStores {
   CVariableList m_scope1;
   std::deque<CVariableList> m_frames;
 };
+
+}  // namespace autorun

@@ -12,6 +12,8 @@
 #include "ScriptableObject.h"
 #include "ZezArchive.h"
 
+using namespace autorun;
+
 namespace {
 
 constexpr int kFiveThousandLines = 68;  // elements: 5 038 lines

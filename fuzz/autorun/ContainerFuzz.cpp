@@ -11,6 +11,8 @@
 #include "MultiFileZez.h"
 #include "ZezArchive.h"
 
+using namespace autorun;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
   const bool compress = data[0] & 1;

@@ -7,6 +7,8 @@
 #include "DataFile.h"
 #include "FuzzFile.h"
 
+using namespace autorun;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   std::vector<std::string> lines;

@@ -5,6 +5,8 @@
 #include "FuzzFile.h"
 #include "RegistryStore.h"
 
+using namespace autorun;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   for (const auto& key : CIniRegistryStore::Parse(text)) CIniRegistryStore::NormaliseKeyPath(key.path);

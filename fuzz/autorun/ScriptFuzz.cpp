@@ -3,13 +3,15 @@
 #include <cstdint>
 #include <string>
 
-#include "../../tests/autorun_shell/TextData.h"
+#include "DataFile.h"
 #include "Script.h"
 #include "ScriptContext.h"
 #include "ScriptableObject.h"
 
+using namespace autorun;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  CDataFile file = dataFrom(std::string_view(reinterpret_cast<const char*>(data), size));
+  CDataFile file = CDataFile::FromText(std::string_view(reinterpret_cast<const char*>(data), size));
 
   CScriptContext context;
   context.Variables().AddBuiltIns({"/", "/", "/", "/demo/"});

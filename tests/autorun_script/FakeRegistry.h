@@ -6,6 +6,8 @@
 
 #include "RegistryStore.h"
 
+namespace autorun {
+
 class FakeRegistry : public CRegistryStore {
  public:
   void setString(const std::string& key, const std::string& name, const std::string& value) {
@@ -29,3 +31,5 @@ class FakeRegistry : public CRegistryStore {
  private:
   std::map<std::pair<std::string, std::string>, std::string> m_strings;
 };
+
+}  // namespace autorun

@@ -1,5 +1,7 @@
 #include "ScriptFixture.h"
 
+using namespace autorun;
+
 namespace {
 
 using V = CVariant;

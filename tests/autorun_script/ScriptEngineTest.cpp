@@ -2,6 +2,8 @@
 
 #include "ScriptFixture.h"
 
+using namespace autorun;
+
 namespace {
 
 using Log = std::vector<std::string>;
@@ -98,7 +100,7 @@ TEST_F(ScriptTest, ScriptsCallOtherScriptsSynchronously) {
 }
 
 TEST_F(ScriptTest, PreLoadRunsOnlyFromTheFirstThreeScriptSections) {
-  data = dataFrom(scriptText(1, "OnLoad", {mark("onload")}) + scriptText(2, "PreLoad", {mark("two")}) +
+  data = CDataFile::FromText(scriptText(1, "OnLoad", {mark("onload")}) + scriptText(2, "PreLoad", {mark("two")}) +
                   scriptText(3, "PreLoad", {mark("three")}) + scriptText(4, "PreLoad", {mark("four")}) +
                   scriptText(5, "preload", {mark("five")}));
   CScript::RunPreLoadScripts(data);
@@ -108,7 +110,7 @@ TEST_F(ScriptTest, PreLoadRunsOnlyFromTheFirstThreeScriptSections) {
 TEST_F(ScriptTest, ObjectsReadTheirSectionsScriptsAndCommonKeys) {
   CScriptableObject element;
   element.m_strSection = "Element_3";
-  data = dataFrom(
+  data = CDataFile::FromText(
       "[Element_3]\nid = logo\nxpos = 0x10\nypos = 010\nmouseMoveable = true\nnumScripts = 2\n"
       "[Element_3_Script_2]\nname = OnMouseDown\nnumScriptItems = 1\n"
       "[Element_3_Script_2_ScriptItem_1]\nname = Mark\nlabel = down\n"

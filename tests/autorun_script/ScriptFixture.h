@@ -9,11 +9,13 @@
 
 #include <gtest/gtest.h>
 
-#include "../autorun_shell/TextData.h"
-#include "../autorun_shell/VariantPrinting.h"
+#include "DataFile.h"
+#include "VariantPrinting.h"
 #include "Script.h"
 #include "ScriptContext.h"
 #include "ScriptableObject.h"
+
+namespace autorun {
 
 class MarkItem : public CScriptItem {
  public:
@@ -81,7 +83,7 @@ class ScriptTest : public ::testing::Test {
 
   // Loads the page ("Main") from the text, with numScripts set to the count.
   void loadPage(const std::string& scripts, int numScripts) {
-    data = dataFrom("[Main]\nnumScripts = " + std::to_string(numScripts) + "\n" + scripts);
+    data = CDataFile::FromText("[Main]\nnumScripts = " + std::to_string(numScripts) + "\n" + scripts);
     page = std::make_unique<CScriptableObject>();
     page->m_strSection = "Main";
     page->Load(data);
@@ -111,3 +113,5 @@ class ScriptTest : public ::testing::Test {
   CDataFile data;
   std::unique_ptr<CScriptableObject> page;
 };
+
+}  // namespace autorun

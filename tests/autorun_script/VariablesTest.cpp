@@ -5,6 +5,8 @@
 #include "FakeRegistry.h"
 #include "ScriptFixture.h"
 
+using namespace autorun;
+
 namespace {
 
 using V = CVariant;

@@ -5,6 +5,8 @@
 
 #include "AsciiCase.h"
 
+using namespace autorun;
+
 namespace zez {
 
 namespace {

@@ -10,6 +10,8 @@
 #include "ProjectPath.h"
 #include "ZezArchive.h"
 
+using namespace autorun;
+
 namespace {
 
 const char kUsage[] =

@@ -6,6 +6,8 @@
 #include "TempDir.h"
 #include "ZezArchive.h"
 
+using namespace autorun;
+
 namespace {
 
 void writeBytes(const std::string& path, const std::string& bytes) {

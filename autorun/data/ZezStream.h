@@ -9,6 +9,8 @@
 
 #include <zlib.h>
 
+namespace autorun {
+
 class CZezStream {
  public:
   // Longest entry name that is read; the rest of a longer name stays in the stream.
@@ -40,3 +42,5 @@ class CZezStream {
 
   gzFile m_file = nullptr;
 };
+
+}  // namespace autorun

@@ -8,6 +8,8 @@
 #include "ZezArchive.h"
 #include "ZezCommand.h"
 
+using namespace autorun;
+
 namespace {
 
 struct ZezRun {

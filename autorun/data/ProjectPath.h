@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace autorun {
+
 namespace projectpath {
 
 // The part after the last '\' or '/'.
@@ -15,3 +17,5 @@ std::string fileName(std::string_view path);
 std::string changeExtension(std::string_view path, std::string_view extension);
 
 }  // namespace projectpath
+
+}  // namespace autorun

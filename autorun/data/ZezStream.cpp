@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace autorun {
+
 namespace {
 const char kMagic[4] = {'V', 'e', 'x', 'o'};
 const char kTag[3] = {'Z', 'E', 'B'};
@@ -70,3 +72,5 @@ void CZezStream::skip(std::uint64_t count) {
     count -= piece;
   }
 }
+
+}  // namespace autorun

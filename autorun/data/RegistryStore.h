@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace autorun {
+
 class CRegistryStore {
  public:
   virtual ~CRegistryStore() = default;
@@ -62,3 +64,5 @@ class CIniRegistryStore : public CRegistryStore {
 
   std::string m_strPath;
 };
+
+}  // namespace autorun

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+namespace autorun {
+
 // Type codes as OLE Automation numbers them; data files store the numbers.
 enum class VarType : std::uint16_t {
   Empty = 0,
@@ -88,3 +90,5 @@ class CVariant {
 
 // True for the codes this variant can hold.
 bool isKnownVarType(int code);
+
+}  // namespace autorun

@@ -6,6 +6,8 @@
 #include "RegistryStore.h"
 #include "TempDir.h"
 
+using namespace autorun;
+
 namespace {
 
 class IniRegistry : public ::testing::Test {

@@ -7,6 +7,8 @@
 
 #include "AsciiCase.h"
 
+namespace autorun {
+
 namespace {
 
 bool isIntegral(VarType t) {
@@ -223,3 +225,5 @@ bool CVariant::toText(std::string& out) const {
   out = s.text();
   return true;
 }
+
+}  // namespace autorun

@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+namespace autorun {
+
 namespace ascii {
 
 inline char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -21,3 +23,5 @@ inline bool startsWithNoCase(std::string_view text, std::string_view prefix) {
 }
 
 }  // namespace ascii
+
+}  // namespace autorun

@@ -2,6 +2,8 @@
 
 #include "Variant.h"
 
+using namespace autorun;
+
 namespace {
 
 struct Conversion {

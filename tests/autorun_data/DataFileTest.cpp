@@ -6,12 +6,13 @@
 
 #include "DataFile.h"
 #include "TempDir.h"
-#include "TextData.h"
+
+using namespace autorun;
 
 namespace {
 
 TEST(DataFileLookup, SectionsMatchWholeHeaderLinesExactly) {
-  const CDataFile data = dataFrom(
+  const CDataFile data = CDataFile::FromText(
       "[Main] \n"
       "a = blank after the bracket\n"
       "[main]\n"
@@ -40,7 +41,7 @@ class DataFileKeys : public ::testing::TestWithParam<KeyCase> {};
 
 TEST_P(DataFileKeys, NeedOneBlankAroundTheEqualsSign) {
   const KeyCase& c = GetParam();
-  CDataFile data = dataFrom("[S]");
+  CDataFile data = CDataFile::FromText("[S]");
   data.AddLine(c.line);
   std::string value = "untouched";
   EXPECT_EQ(data.GetString("S", c.key, value), c.found) << c.line;
@@ -59,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(Table, DataFileKeys,
                                            KeyCase{"; title = x", "title", false, "untouched"}));
 
 TEST(DataFileLookup, StopsAtTheNextSectionAndTakesTheFirstMatchingLine) {
-  const CDataFile data = dataFrom(
+  const CDataFile data = CDataFile::FromText(
       "[A]\n"
       "k = 1\n"
       "K = 2\n"
@@ -83,7 +84,7 @@ class DataFileNumbers : public ::testing::TestWithParam<NumberCase> {};
 
 TEST_P(DataFileNumbers, ParseLikeStrtolAndAtoi) {
   const NumberCase& c = GetParam();
-  const CDataFile data = dataFrom(std::string("[S]\nn = ") + c.text);
+  const CDataFile data = CDataFile::FromText(std::string("[S]\nn = ") + c.text);
   int basePrefix = -12345, decimal = -12345;
   ASSERT_TRUE(data.GetInt("S", "n", basePrefix));
   ASSERT_TRUE(data.GetDecimal("S", "n", decimal));
@@ -101,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(Table, DataFileNumbers,
                                            NumberCase{"-99999999999", INT_MIN, INT_MIN}, NumberCase{"", 0, 0}));
 
 TEST(DataFileLookup, TypedValues) {
-  const CDataFile data = dataFrom(
+  const CDataFile data = CDataFile::FromText(
       "[S]\n"
       "caps = TRUE\n"
       "lower = true\n"
@@ -152,7 +153,7 @@ class DataFileVariants : public ::testing::TestWithParam<VariantCase> {};
 
 TEST_P(DataFileVariants, ConvertByTypeCode) {
   const VariantCase& c = GetParam();
-  const CDataFile data = dataFrom(std::string("[S]\nv = ") + c.text);
+  const CDataFile data = CDataFile::FromText(std::string("[S]\nv = ") + c.text);
   CVariant v = CVariant::string("before");
   ASSERT_TRUE(data.GetVariant("S", "v", c.code, v));
   EXPECT_EQ(v, c.expected) << c.text << " as " << c.code;
@@ -173,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
                       VariantCase{"hello", 8, CVariant::string("hello")}));
 
 TEST(DataFileUpdate, InsertsNewKeysUnderTheHeaderAndReplacesExistingOnes) {
-  CDataFile data = dataFrom("[Main]\nwidth = 1\n[Other]\nx = 1");
+  CDataFile data = CDataFile::FromText("[Main]\nwidth = 1\n[Other]\nx = 1");
   data.SetInt("Main", "first", 1);
   data.SetString("Main", "second", "two");
   data.SetInt("Main", "WIDTH", 640);
@@ -183,7 +184,7 @@ TEST(DataFileUpdate, InsertsNewKeysUnderTheHeaderAndReplacesExistingOnes) {
 }
 
 TEST(DataFileUpdate, LookupsSeeEveryChange) {
-  CDataFile data = dataFrom("[A]\n[B]\nx = 1");
+  CDataFile data = CDataFile::FromText("[A]\n[B]\nx = 1");
   std::string value;
   ASSERT_TRUE(data.GetString("B", "x", value));
   data.SetInt("A", "new", 1);  // moves section B down a line
@@ -222,7 +223,7 @@ TEST(DataFileUpdate, SetVariantWritesTextForms) {
 }
 
 TEST(DataFileSections, FindNextSectionAndNumberedSections) {
-  const CDataFile data = dataFrom(
+  const CDataFile data = CDataFile::FromText(
       "[]\n"
       "[Main]\n"
       "[Main_Script_2]\n"
@@ -277,7 +278,7 @@ TEST_F(DataFileTextFile, AFailedWriteKeepsThePreviousFile) {
   const std::string path = dir.file("keep.mvs");
   std::ofstream(path) << "old\r\n";
   std::filesystem::create_directory(path + ".tmp");  // the new text cannot be written
-  CDataFile data = dataFrom("new");
+  CDataFile data = CDataFile::FromText("new");
   EXPECT_FALSE(data.WriteTextFile(path));
   CDataFile back;
   ASSERT_TRUE(back.ReadTextFile(path));
@@ -286,7 +287,7 @@ TEST_F(DataFileTextFile, AFailedWriteKeepsThePreviousFile) {
 }
 
 TEST(DataFileCopy, KeepsLinesSeparatorAndEntryName) {
-  CDataFile data = dataFrom("[Main]\nx = 1");
+  CDataFile data = CDataFile::FromText("[Main]\nx = 1");
   data.m_strEntryName = "autorun800.zeb";
   const auto copy = data.Copy();
   EXPECT_EQ(copy->Lines(), data.Lines());

@@ -9,6 +9,8 @@
 
 #include "DataFile.h"
 
+namespace autorun {
+
 class CMultiFileZez {
  public:
   CMultiFileZez() = default;
@@ -38,3 +40,5 @@ class CMultiFileZez {
 
   std::vector<std::unique_ptr<CDataFile>> m_files;
 };
+
+}  // namespace autorun

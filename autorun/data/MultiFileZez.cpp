@@ -3,6 +3,8 @@
 #include "AsciiCase.h"
 #include "ZezStream.h"
 
+namespace autorun {
+
 bool CMultiFileZez::Open(const std::string& path) {
   CZezStream stream;
   if (!stream.open(path)) return false;
@@ -58,3 +60,5 @@ CDataFile* CMultiFileZez::Prev(const CDataFile* dataFile) const {
   if (i < 0) return nullptr;
   return m_files[(static_cast<size_t>(i) + m_files.size() - 1) % m_files.size()].get();
 }
+
+}  // namespace autorun

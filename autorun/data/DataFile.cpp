@@ -13,6 +13,8 @@
 #include "ProjectPath.h"
 #include "ZezStream.h"
 
+namespace autorun {
+
 namespace {
 
 bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
@@ -368,3 +370,17 @@ bool CDataFile::FindNextSection(size_t fromLine, size_t& headerLine, std::string
   }
   return false;
 }
+
+CDataFile CDataFile::FromText(std::string_view text) {
+  CDataFile data;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    data.AddLine(std::string(text.substr(start, end - start)));
+    start = end + 1;
+  }
+  return data;
+}
+
+}  // namespace autorun

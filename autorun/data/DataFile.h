@@ -7,10 +7,13 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "Variant.h"
+
+namespace autorun {
 
 class CDataFile {
  public:
@@ -73,6 +76,8 @@ class CDataFile {
   const std::vector<std::string>& Lines() const { return m_lines; }
   void SetLines(std::vector<std::string> lines);
   void AddLine(std::string line);
+  // A data file of a text held in memory, one line per '\n'.
+  static CDataFile FromText(std::string_view text);
 
   std::string m_strSeparator = "\r\n";
   std::string m_strEntryName;  // name inside its container; empty for plain text files
@@ -91,3 +96,5 @@ class CDataFile {
   mutable std::unordered_map<std::string, long> m_headerIndex;
   mutable bool m_bIndexed = false;
 };
+
+}  // namespace autorun

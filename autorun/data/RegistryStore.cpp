@@ -7,6 +7,8 @@
 
 #include "AsciiCase.h"
 
+namespace autorun {
+
 namespace {
 
 const char kDwordPrefix[] = "dword:";
@@ -117,3 +119,5 @@ bool CIniRegistryStore::ReadDword(const std::string& keyPath, const std::string&
   out = dword;
   return true;
 }
+
+}  // namespace autorun

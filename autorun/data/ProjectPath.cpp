@@ -1,5 +1,7 @@
 #include "ProjectPath.h"
 
+namespace autorun {
+
 namespace projectpath {
 
 std::string fileName(std::string_view path) {
@@ -15,3 +17,5 @@ std::string changeExtension(std::string_view path, std::string_view extension) {
 }
 
 }  // namespace projectpath
+
+}  // namespace autorun

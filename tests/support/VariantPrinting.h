@@ -5,6 +5,8 @@
 
 #include "Variant.h"
 
+namespace autorun {
+
 inline void PrintTo(const CVariant& v, std::ostream* os) {
   *os << "code " << v.code() << ' ';
   switch (v.type()) {
@@ -13,3 +15,5 @@ inline void PrintTo(const CVariant& v, std::ostream* os) {
     default: *os << v.integer(); break;
   }
 }
+
+}  // namespace autorun
