@@ -17,6 +17,8 @@
 #include "TavikSorvia.h"
 #include "TavikSorviaDoc.h"
 
+using namespace label;
+
 namespace {
 
 constexpr int kLabels = 100000;

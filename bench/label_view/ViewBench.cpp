@@ -16,6 +16,8 @@
 #include "TavikSorviaView.h"
 #include "Text.h"
 
+using namespace label;
+
 namespace {
 
 constexpr int kLabels = 10000;

@@ -9,6 +9,8 @@
 #include "TavikSorvia.h"
 #include "TavikSorviaDoc.h"
 
+using namespace label;
+
 namespace {
 
 CTavikSorviaApp& application() {

@@ -6,6 +6,8 @@
 #include "FuzzSupport.h"
 #include "ModelTestUtil.h"
 
+using namespace label;
+
 namespace {
 
 bool read(StoreModel& model, const QByteArray& bytes) {

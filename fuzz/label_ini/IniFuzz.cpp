@@ -10,6 +10,8 @@
 #include "ConfigStore.h"
 #include "IniImport.h"
 
+using namespace label;
+
 namespace {
 
 class AlternatingNames : public CNameVergeben {

@@ -5,8 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "BarUnits.h"
+#include "Units.h"
 #include "PreisFormat.h"
+
+using namespace label;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const CPreisFormat german(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("DM"));

@@ -8,6 +8,8 @@
 #include "Etikette.h"
 #include "TavikJson.h"
 
+using namespace label;
+
 namespace {
 
 QByteArray saveStore(CStoreContent& store) {

@@ -9,6 +9,8 @@
 #include "TavikSorvia.h"
 #include "Text.h"
 
+namespace label {
+
 namespace {
 
 // Templates and layouts are held by plain references, so the stream may have
@@ -132,3 +134,5 @@ void CTavikSorviaApp::RestoreStandard(CStandardRestoreHost& host) {
   m_pAktFormat = m_pFormate.front();
   host.NewStack();
 }
+
+}  // namespace label

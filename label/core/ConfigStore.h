@@ -8,6 +8,8 @@
 
 class QIODevice;
 
+namespace label {
+
 // Reads the three items, appending to the lists and adding to the map.
 // Throws CArchiveException; the objects read before the error stay in the
 // lists. Either way every layout read is owned by `layouts` afterwards (also
@@ -32,3 +34,5 @@ struct CStoreContent {
   CStoreContent(const CStoreContent&) = delete;
   CStoreContent& operator=(const CStoreContent&) = delete;
 };
+
+}  // namespace label

@@ -5,6 +5,8 @@
 
 #include <vector>
 
+namespace label {
+
 class CPictureItem;
 
 class CDocument {
@@ -23,3 +25,5 @@ class CDocument {
 
   std::vector<CPictureItem*> m_items;
 };
+
+}  // namespace label

@@ -1,5 +1,7 @@
 #include "Etikette.h"
 
+namespace label {
+
 IMPLEMENT_SERIAL(CEtikette, 1)
 
 CEtikette::~CEtikette() {
@@ -29,3 +31,5 @@ bool CEtikette::IsBlank() const {
   }
   return true;
 }
+
+}  // namespace label

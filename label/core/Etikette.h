@@ -8,6 +8,8 @@
 #include "OLEObj.h"
 #include "TavikObj.h"
 
+namespace label {
+
 class CEtikette : public CObject {
   DECLARE_SERIAL(CEtikette)
 
@@ -29,3 +31,5 @@ class CEtikette : public CObject {
   int32_t m_nAnzahl = 1;
   int32_t m_nStatus = 0;
 };
+
+}  // namespace label

@@ -7,6 +7,9 @@
 
 #include "MessageSeam.h"
 #include "TavikSorvia.h"
+#include "Units.h"
+
+namespace label {
 
 namespace {
 
@@ -23,24 +26,6 @@ std::string_view trimmed(std::string_view s) {
 std::string_view trimmedRight(std::string_view s) {
   while (!s.empty() && isSpace(s.back())) s.remove_suffix(1);
   return s;
-}
-
-// The leading decimal integer of a text, 0 when there is none; values beyond
-// the range of int stick at its ends.
-int number(std::string_view s) {
-  while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
-  bool negative = false;
-  if (!s.empty() && (s.front() == '-' || s.front() == '+')) {
-    negative = s.front() == '-';
-    s.remove_prefix(1);
-  }
-  long long value = 0;
-  for (char c : s) {
-    if (c < '0' || c > '9') break;
-    value = std::min<long long>(value * 10 + (c - '0'), 1LL + INT_MAX);
-  }
-  if (negative) value = -value;
-  return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
 }
 
 // A data line cut into items: the first ends at the first '=', each further
@@ -61,7 +46,7 @@ class Items {
   }
   // Item i (from 1), trimmed.
   std::string_view text(size_t i) const { return i <= items_.size() ? trimmed(items_[i - 1]) : std::string_view(); }
-  int number(size_t i) const { return ::number(text(i)); }
+  int number(size_t i) const { return parseInteger(text(i)); }
 
  private:
   std::vector<std::string_view> items_;
@@ -231,7 +216,7 @@ void CIniImport::ReadTemplates(const std::vector<std::string_view>& lines) {
         // "[vorlage12]": the number between the prefix and the closing bracket.
         std::string_view idText = trimmedRight(header).substr(8);
         if (!idText.empty()) idText.remove_suffix(1);
-        const int formatId = number(idText);
+        const int formatId = parseInteger(idText);
 
         const Items items(line);
         auto* tmpl = new CVorlage;
@@ -371,3 +356,5 @@ bool ImportIni(const QString& path, CTavikSorviaApp& app, CNameVergeben& names) 
   app.SaveConfiguration();
   return true;
 }
+
+}  // namespace label

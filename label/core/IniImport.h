@@ -20,6 +20,8 @@
 #include "Layout.h"
 #include "PapierFormat.h"
 
+namespace label {
+
 class CTavikSorviaApp;
 
 // The "Name vergeben" question: the program shows a dialog, tests answer
@@ -81,3 +83,5 @@ class CIniImport {
 // when the file cannot be opened; the model is then unchanged. Giving an
 // open stack without paper format the first one is left to the caller.
 bool ImportIni(const QString& path, CTavikSorviaApp& app, CNameVergeben& names);
+
+}  // namespace label

@@ -4,6 +4,8 @@
 #include "PictureItem.h"
 #include "TavikSorvia.h"
 
+namespace label {
+
 IMPLEMENT_SERIAL(COLEObj, 0)
 
 COLEObj::~COLEObj() { ReleasePicture(); }
@@ -45,3 +47,5 @@ void COLEObj::Serialize(CArchive& ar) {
     SetSymbol(kKeinSymbol, ar.m_pDocument);
   }
 }
+
+}  // namespace label

@@ -7,6 +7,8 @@
 
 #include "Archive.h"
 
+namespace label {
+
 class CPictureItem;
 
 class COLEObj : public CObject {
@@ -35,3 +37,5 @@ class COLEObj : public CObject {
   std::string m_strSymbol;
   CRect m_rect{10, 10, 210, 210};
 };
+
+}  // namespace label

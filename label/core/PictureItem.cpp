@@ -5,6 +5,8 @@
 
 #include "Document.h"
 
+namespace label {
+
 CDocument::~CDocument() {
   // Items may outlive the document in the symbol cache; they forget it.
   for (CPictureItem* item : m_items) item->m_pDocument = nullptr;
@@ -42,3 +44,5 @@ QSize CPictureItem::NaturalSize() const {
 void CPictureItem::Draw(QPainter& painter, const QRectF& target) const {
   if (!m_image.isNull()) painter.drawImage(target, m_image);
 }
+
+}  // namespace label

@@ -7,9 +7,12 @@
 #include <QSize>
 #include <QString>
 
-class CDocument;
 class QPainter;
 class QRectF;
+
+namespace label {
+
+class CDocument;
 
 class CPictureItem {
  public:
@@ -38,3 +41,5 @@ class CPictureItem {
   QString m_path;
   QImage m_image;
 };
+
+}  // namespace label

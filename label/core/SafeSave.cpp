@@ -3,6 +3,8 @@
 #include <QSaveFile>
 #include <exception>
 
+namespace label {
+
 SaveResult SaveFileSafely(const QString& path, const std::function<bool(QIODevice&)>& write) {
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) return SaveResult::openFailed;
@@ -18,3 +20,5 @@ SaveResult SaveFileSafely(const QString& path, const std::function<bool(QIODevic
   }
   return file.commit() ? SaveResult::saved : SaveResult::writeFailed;
 }
+
+}  // namespace label

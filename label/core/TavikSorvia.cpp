@@ -3,11 +3,13 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
-#include <charconv>
 #include <cstdio>
 
 #include "MessageSeam.h"
 #include "Text.h"
+#include "Units.h"
+
+namespace label {
 
 bool g_bUebernehmen = false;
 CEtikette* g_pMuster = nullptr;
@@ -98,15 +100,7 @@ std::string FormatEuroFactor(float factor) {
   return mantissa + 'e' + text[e + 1] + exponent;
 }
 
-float ParseEuroFactor(const std::string& text) {
-  size_t i = text.find_first_not_of(" \t\n\r\f\v");
-  if (i == std::string::npos) return 0;
-  if (text[i] == '+') ++i;
-  double value = 0;
-  const auto result = std::from_chars(text.data() + i, text.data() + text.size(), value);
-  if (result.ec != std::errc()) return 0;
-  return static_cast<float>(value);
-}
+float ParseEuroFactor(const std::string& text) { return static_cast<float>(parseDecimal(text)); }
 
 void CTavikSorviaApp::LoadSettings() {
   QSettings s = machineSettings();
@@ -228,3 +222,5 @@ void CTavikSorviaApp::ReleaseSymbol(const std::string& name) {
   if (it == m_mapSymbolCache.end()) return;
   if (--it->second.m_nRefs <= 0) m_mapSymbolCache.erase(it);
 }
+
+}  // namespace label

@@ -17,6 +17,8 @@
 #include "PapierFormat.h"
 #include "PictureItem.h"
 
+namespace label {
+
 class CDocument;
 
 // The symbol that shows the empty picture "leer.bmp".
@@ -127,3 +129,5 @@ std::string FormatEuroFactor(float factor);
 // The leading decimal number of a text, with a point whatever the locale;
 // 0 when the text starts with no number.
 float ParseEuroFactor(const std::string& text);
+
+}  // namespace label

@@ -3,6 +3,8 @@
 #include "Archive.h"
 #include "Etikette.h"
 
+namespace label {
+
 void ReadStackFile(CArchive& ar, CEtikettenListe& labels, CStackBinding& binding) {
   SerializeList<CEtikette>(ar, labels);
   ar >> binding.formatId >> binding.templateName >> binding.current;
@@ -12,3 +14,5 @@ void WriteStackFile(CArchive& ar, CEtikettenListe& labels, const CStackBinding& 
   SerializeList<CEtikette>(ar, labels);
   ar << binding.formatId << binding.templateName << binding.current;
 }
+
+}  // namespace label

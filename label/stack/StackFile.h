@@ -7,9 +7,12 @@
 #include <list>
 #include <string>
 
+class QIODevice;
+
+namespace label {
+
 class CArchive;
 class CEtikette;
-class QIODevice;
 
 using CEtikettenListe = std::list<CEtikette*>;
 
@@ -25,3 +28,5 @@ struct CStackBinding {
 void ReadStackFile(CArchive& ar, CEtikettenListe& labels, CStackBinding& binding);
 // Writes the four items.
 void WriteStackFile(CArchive& ar, CEtikettenListe& labels, const CStackBinding& binding);
+
+}  // namespace label

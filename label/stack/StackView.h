@@ -4,6 +4,8 @@
 
 #include <QString>
 
+namespace label {
+
 class CEtikette;
 
 class CStackView {
@@ -17,3 +19,5 @@ class CStackView {
   // Asks where to save an untitled stack; empty when the user cancels.
   virtual QString PromptSavePath(const QString& title) = 0;
 };
+
+}  // namespace label

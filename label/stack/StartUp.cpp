@@ -5,6 +5,8 @@
 #include "TavikSorvia.h"
 #include "TavikSorviaDoc.h"
 
+namespace label {
+
 bool OpenCommandLineStack(CTavikSorviaDoc& doc, const QString& commandLineFile) {
   if (commandLineFile.isEmpty()) return doc.OnNewDocument();
   return doc.OnOpenDocument(commandLineFile);
@@ -19,3 +21,5 @@ void ReopenLastStack(CTavikSorviaDoc& doc) {
   if (!doc.PathName().isEmpty() && QFileInfo(doc.PathName()) == QFileInfo(lru)) return;
   if (!doc.SaveModified() || !doc.OnOpenDocument(lru)) g_bUebernehmen = false;
 }
+
+}  // namespace label

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+namespace label {
+
 class CTavikSorviaDoc;
 
 // The stack named on the command line, or a new stack when there is none.
@@ -16,3 +18,5 @@ bool OpenCommandLineStack(CTavikSorviaDoc& doc, const QString& commandLineFile);
 // line (a stack already open is not opened twice). If it does not open,
 // "Änderungen übernehmen" goes off.
 void ReopenLastStack(CTavikSorviaDoc& doc);
+
+}  // namespace label

@@ -12,6 +12,8 @@
 #include "TavikSorvia.h"
 #include "Text.h"
 
+namespace label {
+
 namespace {
 
 constexpr uint32_t kGreyText = 0x888888;
@@ -209,3 +211,5 @@ bool CTavikSorviaDoc::CopyLabel(CEtikette& src, CEtikette& dst) {
   dst.m_bChanged = src.m_bChanged;
   return true;
 }
+
+}  // namespace label

@@ -12,6 +12,8 @@
 #include "Etikette.h"
 #include "StackFile.h"
 
+namespace label {
+
 class CLayout;
 class CPapierFormat;
 class CStackView;
@@ -83,3 +85,5 @@ class CTavikSorviaDoc : public CDocument {
   QString m_strTitle = QStringLiteral("Unbenannt");
   bool m_bModified = false;
 };
+
+}  // namespace label

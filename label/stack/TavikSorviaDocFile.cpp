@@ -11,6 +11,8 @@
 #include "TavikSorviaDoc.h"
 #include "Text.h"
 
+namespace label {
+
 namespace {
 
 const CVorlage* templateOfLayout(const CPapierFormat* format, const CLayout* layout) {
@@ -162,3 +164,5 @@ bool CTavikSorviaDoc::OnSaveDocument(const QString& path) {
   m_bModified = false;
   return true;
 }
+
+}  // namespace label

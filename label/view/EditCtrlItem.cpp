@@ -10,6 +10,8 @@
 #include "MessageSeam.h"
 #include "Text.h"
 
+namespace label {
+
 namespace {
 
 // Keys that belong to the main window's accelerators even while a field has the focus.
@@ -291,3 +293,5 @@ void CEditCtrlItem::paintEvent(QPaintEvent* event) {
   CRectTracker frame(viewport()->rect(), CRectTracker::HandlesInside);
   frame.draw(painter);
 }
+
+}  // namespace label

@@ -11,6 +11,8 @@
 #include "RectTracker.h"
 #include "TavikObj.h"
 
+namespace label {
+
 class CEditCtrlItem : public QTextEdit, public CFieldEdit {
   Q_OBJECT
  public:
@@ -103,3 +105,5 @@ class CEditCtrlItem : public QTextEdit, public CFieldEdit {
   std::unique_ptr<CRectTracker> m_pTracker;
   QRect m_rectDragStart;
 };
+
+}  // namespace label

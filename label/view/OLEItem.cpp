@@ -9,6 +9,8 @@
 #include "PictureItem.h"
 #include "TavikSorvia.h"
 
+namespace label {
+
 bool OpenPictureForEditing(const CPictureItem& item) {
   return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(item.Path()).absoluteFilePath()));
 }
@@ -56,3 +58,5 @@ void CPictureWatcher::onFileChanged(const QString& path) {
   }
   if (reread) emit pictureChanged();
 }
+
+}  // namespace label

@@ -8,6 +8,8 @@
 #include <QObject>
 #include <QSet>
 
+namespace label {
+
 class CPictureItem;
 
 // Opens the picture's file in the program the desktop associates with it
@@ -36,3 +38,5 @@ class CPictureWatcher : public QObject {
 
   QFileSystemWatcher m_Watcher;
 };
+
+}  // namespace label

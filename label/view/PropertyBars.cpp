@@ -11,6 +11,8 @@
 
 #include "SpinButton.h"
 
+namespace label {
+
 namespace {
 
 constexpr int kSpinMax = 32767;
@@ -157,3 +159,5 @@ void CTextBar::setFontNames(const QStringList& names) {
   setSortedItems(m_pFont, names);
   m_pFont->setCurrentIndex(-1);
 }
+
+}  // namespace label

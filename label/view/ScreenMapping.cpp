@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
+namespace label {
+
 namespace {
 
 int mulDiv(int value, int num, int den) { return den == 0 ? 0 : int(std::lround(double(value) * num / den)); }
@@ -72,3 +74,5 @@ QTransform CScreenMapping::transform() const {
   const double sy = double(m_sizeViewport.height()) / m_sizeWindow.height();
   return QTransform(sx, 0, 0, sy, -m_ptOrigin.x() * sx, -m_ptOrigin.y() * sy);
 }
+
+}  // namespace label

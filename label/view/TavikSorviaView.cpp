@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QSettings>
 
-#include "BarUnits.h"
+#include "Units.h"
 #include "ColorRef.h"
 #include "EditCtrlItem.h"
 #include "MessageSeam.h"
@@ -22,6 +22,8 @@
 #include "TavikSorvia.h"
 #include "TavikSorviaDoc.h"
 #include "Text.h"
+
+namespace label {
 
 namespace {
 
@@ -823,3 +825,5 @@ void CTavikSorviaView::resizeEvent(QResizeEvent*) {
   CEtikette* label = CurrentLabel();
   if (label && !size().isEmpty()) LayoutControls(*label);
 }
+
+}  // namespace label

@@ -18,6 +18,8 @@
 #include "StackView.h"
 #include "TavikSorviaDoc.h"
 
+namespace label {
+
 class CEtikette;
 class CTavikObj;
 class COLEObj;
@@ -136,3 +138,5 @@ class CTavikSorviaView : public QWidget, public CStackView {
   std::unique_ptr<CRectTracker> m_pSymbolTracker;
   CPictureWatcher m_Watcher;
 };
+
+}  // namespace label

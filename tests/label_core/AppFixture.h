@@ -15,6 +15,8 @@
 #include "TavikSorvia.h"
 #include "Text.h"
 
+namespace label {
+
 class AppFixture : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -72,3 +74,5 @@ class AppFixture : public ::testing::Test {
   RecordingMessages messages;
   std::unique_ptr<CTavikSorviaApp> app;
 };
+
+}  // namespace label

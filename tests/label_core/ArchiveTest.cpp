@@ -12,6 +12,8 @@
 #include "TavikObj.h"
 #include "Vorlage.h"
 
+using namespace label;
+
 namespace {
 
 TEST(ArchiveTest, PrimitivesAreLittleEndian) {

@@ -17,6 +17,8 @@
 #include "TavikSorvia.h"
 #include "Text.h"
 
+using namespace label;
+
 namespace {
 
 // Answers the "Name vergeben" questions from a script and keeps them.

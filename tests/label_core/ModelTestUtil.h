@@ -11,6 +11,8 @@
 #include "PapierFormat.h"
 #include "TavikObj.h"
 
+namespace label {
+
 inline CTavikObj* makeTextField(const std::string& text, CRect rect, int32_t kind = FIELD_TEXT) {
   auto* f = new CTavikObj;
   f->m_cf.cbSize = CHARFORMAT::kSize;
@@ -92,3 +94,5 @@ inline QByteArray fixtureBytes(const char* name) {
   QFile f(QStringLiteral(TEST_FIXTURES_DIR "/label/") + QLatin1String(name));
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
+
+}  // namespace label

@@ -7,6 +7,8 @@
 #include "StackView.h"
 #include "TavikSorviaDoc.h"
 
+namespace label {
+
 // An edit control that reports the field's text with a suffix, the centre
 // alignment and the field's format in bold italic.
 class FakeEdit : public CFieldEdit {
@@ -66,3 +68,5 @@ class DocFixture : public AppFixture {
 
   std::unique_ptr<CTavikSorviaDoc> doc;
 };
+
+}  // namespace label

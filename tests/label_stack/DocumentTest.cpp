@@ -3,6 +3,8 @@
 
 #include "DocFixture.h"
 
+using namespace label;
+
 namespace {
 
 using DocumentTest = DocFixture;

@@ -5,6 +5,8 @@
 
 #include "DocFixture.h"
 
+using namespace label;
+
 namespace {
 
 using StackFileTest = DocFixture;

@@ -3,6 +3,8 @@
 #include "DocFixture.h"
 #include "StartUp.h"
 
+using namespace label;
+
 namespace {
 
 using StartUpTest = DocFixture;

@@ -17,6 +17,8 @@
 #include "PropertyBars.h"
 #include "SpinButton.h"
 
+using namespace label;
+
 namespace {
 
 QStringList menuTexts(QMenu* menu) {

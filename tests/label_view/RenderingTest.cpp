@@ -4,9 +4,11 @@
 
 #include <limits>
 
-#include "BarUnits.h"
+#include "Units.h"
 #include "PreisFormat.h"
 #include "ScreenMapping.h"
+
+using namespace label;
 
 namespace {
 

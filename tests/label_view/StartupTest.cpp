@@ -7,6 +7,8 @@
 #include "ViewFixture.h"
 #include "WidgetTest.h"
 
+using namespace label;
+
 class StartupTest : public ViewFixture {
  protected:
   void SetUp() override { buildRegalModel(); }

@@ -13,6 +13,8 @@
 #include "ViewFixture.h"
 #include "WidgetTest.h"
 
+using namespace label;
+
 namespace {
 
 // Stands in for the user's picture editor.

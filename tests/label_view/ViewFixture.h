@@ -14,6 +14,8 @@
 #include "TavikSorviaDoc.h"
 #include "TavikSorviaView.h"
 
+namespace label {
+
 class ViewFixture : public AppFixture {
  protected:
   void SetUp() override {
@@ -96,3 +98,5 @@ class ViewFixture : public AppFixture {
 
   std::unique_ptr<CSingleDocTemplate> ui;
 };
+
+}  // namespace label

@@ -11,9 +11,11 @@
 #include "Commands.h"
 #include "PropertyBars.h"
 #include "SpinButton.h"
-#include "BarUnits.h"
+#include "Units.h"
 #include "WidgetTest.h"
 #include "ViewFixture.h"
+
+using namespace label;
 
 using ViewTest = ViewFixture;
 

@@ -15,6 +15,8 @@
 #include "TavikSorvia.h"
 #include "Text.h"
 
+using namespace label;
+
 TEST(Demo, SettingsPointTheProgramAtAWorkingConfiguration) {
   QTemporaryDir config;
   ASSERT_EQ(QProcess::execute(QStringLiteral("sh"), {QStringLiteral(DEMO_DIR "/settings.sh"), config.path()}), 0);

@@ -13,6 +13,8 @@
 #include "Etikette.h"
 #include "TavikJson.h"
 
+using namespace label;
+
 namespace {
 
 struct Outcome {

@@ -11,6 +11,8 @@
 #include "Etikette.h"
 #include "Text.h"
 
+namespace label {
+
 CStackContent::~CStackContent() {
   for (CEtikette* label : labels) delete label;
 }
@@ -326,3 +328,5 @@ void StackFromJson(const QJsonObject& json, CStackContent& stack, bool& lossy) {
   r.Get(json, "template", stack.binding.templateName);
   r.Get(json, "current", stack.binding.current);
 }
+
+}  // namespace label

@@ -9,6 +9,8 @@
 #include "ConfigStore.h"
 #include "StackFile.h"
 
+namespace label {
+
 // What a stack file holds; owns its labels.
 struct CStackContent {
   CEtikettenListe labels;
@@ -35,3 +37,5 @@ QJsonObject StackToJson(const CStackContent& stack);
 // character has no Windows-1252 byte (it becomes '?'). Throw CJsonError.
 void StoreFromJson(const QJsonObject& json, CStoreContent& store, bool& lossy);
 void StackFromJson(const QJsonObject& json, CStackContent& stack, bool& lossy);
+
+}  // namespace label

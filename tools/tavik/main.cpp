@@ -15,6 +15,8 @@
 #include "TavikJson.h"
 #include "Text.h"
 
+using namespace label;
+
 namespace {
 
 const char* const kUsage =

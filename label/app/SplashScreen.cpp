@@ -10,6 +10,8 @@
 
 #include "Artwork.h"
 
+namespace label {
+
 namespace {
 
 void addPictureAndVersion(QDialog* dialog, QVBoxLayout* layout) {
@@ -69,3 +71,5 @@ void showAboutBox(QWidget* parent) {
   layout->addWidget(buttons);
   box.exec();
 }
+
+}  // namespace label

@@ -3,7 +3,9 @@
 #include <QRegularExpression>
 #include <cstdio>
 
-#include "BarUnits.h"
+#include "Units.h"
+
+namespace label {
 
 namespace {
 
@@ -52,3 +54,5 @@ QString CPreisFormat::euroText(double dm, float euroFactor) const {
   const QString number = fixed == QStringLiteral("0.00") ? QString() : m_Locale.toString(fixed.toDouble(), 'f', 2);
   return QString(QChar(0x20AC)) + ' ' + number;
 }
+
+}  // namespace label

@@ -9,6 +9,8 @@
 
 #include "PreisFormat.h"
 
+namespace label {
+
 class CMainFrame;
 class CTavikSorviaApp;
 class CTavikSorviaDoc;
@@ -52,3 +54,5 @@ class CSingleDocTemplate {
   CMainFrame* m_pFrame;
   CTavikSorviaView* m_pView;
 };
+
+}  // namespace label

@@ -15,6 +15,8 @@
 #include "SplashScreen.h"
 #include "TavikSorvia.h"
 
+using namespace label;
+
 int main(int argc, char** argv) {
   QApplication qapp(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tavik Sorvia"));

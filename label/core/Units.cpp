@@ -1,4 +1,4 @@
-#include "BarUnits.h"
+#include "Units.h"
 
 #include <algorithm>
 #include <charconv>
@@ -7,6 +7,8 @@
 #include <limits>
 #include <cstdio>
 #include <string>
+
+namespace label {
 
 namespace {
 
@@ -19,25 +21,47 @@ int truncToInt(long double value) {
   return int(value);
 }
 
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+std::string_view skipBlanks(std::string_view s) {
+  while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
+  return s;
+}
+
 }  // namespace
 
-double parseDecimal(const QString& text) {
-  const std::string s = text.toStdString();
-  size_t i = 0;
-  while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
+double parseDecimal(std::string_view s) {
+  s = skipBlanks(s);
   bool negative = false;
-  if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+  if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
+    negative = s.front() == '-';
+    s.remove_prefix(1);
+  }
   double value = 0;
   // from_chars ignores the user's locale, so '.' is always the decimal point.
-  std::from_chars(s.data() + i, s.data() + s.size(), value, std::chars_format::general);
+  std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::general);
   return negative ? -value : value;
 }
 
-int parseInteger(const QString& text) {
-  const std::string s = text.toStdString();
-  const long long value = std::strtoll(s.c_str(), nullptr, 10);
+double parseDecimal(const QString& text) { return parseDecimal(std::string_view(text.toStdString())); }
+
+int parseInteger(std::string_view s) {
+  s = skipBlanks(s);
+  bool negative = false;
+  if (!s.empty() && (s.front() == '-' || s.front() == '+')) {
+    negative = s.front() == '-';
+    s.remove_prefix(1);
+  }
+  long long value = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') break;
+    value = std::min<long long>(value * 10 + (c - '0'), 1LL + std::numeric_limits<int>::max());
+  }
+  if (negative) value = -value;
   return int(std::clamp<long long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
+
+int parseInteger(const QString& text) { return parseInteger(std::string_view(text.toStdString())); }
 
 QString formatGeneral4(double value) {
   char buffer[64];
@@ -64,3 +88,5 @@ int symbolHeightForWidth(int width, double pw, double ph, int labelWidth, int la
   // Extended precision, truncated: label units differ in x and y.
   return truncToInt(static_cast<long double>(width) * (ph / pw) * (static_cast<long double>(labelWidth) / labelHeight));
 }
+
+}  // namespace label

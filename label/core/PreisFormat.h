@@ -6,6 +6,8 @@
 #include <QLocale>
 #include <QString>
 
+namespace label {
+
 class CPreisFormat {
  public:
   // currencySymbol without the trailing blank ("DM").
@@ -37,3 +39,5 @@ class CPreisFormat {
   QString m_strDecimalSep;
   QString m_strThousandSep;
 };
+
+}  // namespace label

@@ -7,6 +7,8 @@
 #include <QDialog>
 #include <QPointer>
 
+namespace label {
+
 class CSplashScreen : public QDialog {
   Q_OBJECT
  public:
@@ -31,3 +33,5 @@ class CSplashScreen : public QDialog {
 
 // The about box: the product picture, "Version 2.5" and OK.
 void showAboutBox(QWidget* parent);
+
+}  // namespace label

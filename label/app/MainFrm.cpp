@@ -16,6 +16,8 @@
 #include "Commands.h"
 #include "PropertyBars.h"
 
+namespace label {
+
 QStringList g_Schriftarten;
 
 QList<CFontFace> installedFontFaces() {
@@ -252,3 +254,5 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::ToolTip) return true;
   return QMainWindow::eventFilter(watched, event);
 }
+
+}  // namespace label

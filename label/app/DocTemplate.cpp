@@ -14,6 +14,8 @@
 #include "TavikSorviaView.h"
 #include "Text.h"
 
+namespace label {
+
 namespace {
 
 const QString kFilter = QStringLiteral("Dateityp Tavik (*.et2)");
@@ -170,3 +172,5 @@ void CSingleDocTemplate::addRecentFile(const QString& path) {
   writeRecentFiles(paths);
   m_pFrame->setRecentFiles(paths);
 }
+
+}  // namespace label

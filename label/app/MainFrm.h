@@ -13,6 +13,9 @@
 class QLabel;
 class QMenu;
 class QToolBar;
+
+namespace label {
+
 class CTextBar;
 class CSymbolBar;
 
@@ -90,3 +93,5 @@ class CMainFrame : public QMainWindow {
   QList<QAction*> m_RecentActions;
   QStringList m_RecentFiles;
 };
+
+}  // namespace label
