@@ -13,7 +13,6 @@
 #include <memory>
 #include <string>
 
-#include "ModelTestUtil.h"
 #include "TavikSorvia.h"
 #include "TavikSorviaDoc.h"
 
@@ -59,8 +58,15 @@ void reportFile(benchmark::State& state, const QString& path, const PeakMeter& m
 }
 
 CTavikObj* field(const char* text, const char* standard, int32_t kind, CRect rect) {
-  CTavikObj* f = makeTextField(text, rect, kind);
+  auto* f = new CTavikObj;
+  f->m_cf.cbSize = CHARFORMAT::kSize;
+  f->m_cf.SetFaceName("Arial");
+  f->m_nKind = kind;
+  f->m_strText = text;
   f->m_strStandardText = standard;
+  f->m_rect = rect;
+  f->m_bAuto = 1;
+  f->m_nSchriftgroesse = AutoFontSize(rect);
   return f;
 }
 
@@ -74,9 +80,9 @@ struct Setup {
       QSettings::setPath(format, QSettings::SystemScope, tmp.filePath("system"));
       QSettings::setPath(format, QSettings::UserScope, tmp.filePath("user"));
     }
+    // One format with the template "Standard" on the layout "Regal", and the symbol "Apfel".
+    app.LoadStore(QStringLiteral(TEST_FIXTURES_DIR "/label/store_example.cfg"));
     app.m_strSymbolPath = TEST_FIXTURES_DIR "/label/symbols/";
-    app.m_mapSymbole["Apfel"] = "apfel.bmp";
-    addStandardFormat(app.m_pFormate, app.m_pLayouts);
     path = tmp.filePath("gross.et2");
   }
 
@@ -103,7 +109,7 @@ struct Setup {
 
 void BM_SaveStack(benchmark::State& state) {
   Setup setup;
-  CTavikSorviaDoc doc;
+  CTavikSorviaDoc doc(setup.app);
   setup.fill(doc);
   PeakMeter meter;
   for (auto _ : state) {
@@ -121,7 +127,7 @@ void BM_SaveStack(benchmark::State& state) {
 // The archive stream alone: the same stack serialized into memory.
 void BM_SerializeStackInMemory(benchmark::State& state) {
   Setup setup;
-  CTavikSorviaDoc doc;
+  CTavikSorviaDoc doc(setup.app);
   setup.fill(doc);
   int64_t size = 0;
   for (auto _ : state) {
@@ -139,14 +145,14 @@ void BM_SerializeStackInMemory(benchmark::State& state) {
 void BM_LoadStack(benchmark::State& state) {
   Setup setup;
   {
-    CTavikSorviaDoc doc;
+    CTavikSorviaDoc doc(setup.app);
     setup.fill(doc);
     doc.SaveStackFile(setup.path);
   }
   PeakMeter meter;
   for (auto _ : state) {
     state.PauseTiming();
-    auto doc = std::make_unique<CTavikSorviaDoc>();
+    auto doc = std::make_unique<CTavikSorviaDoc>(setup.app);
     meter.Start();
     state.ResumeTiming();
     if (!doc->OnOpenDocument(setup.path)) state.SkipWithError("load failed");

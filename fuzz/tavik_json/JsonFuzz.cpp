@@ -1,6 +1,5 @@
 // tavik from-json over arbitrary text. Whatever JSON is accepted must save,
 // and its file must read back and convert to the same JSON again.
-#include <QBuffer>
 #include <QJsonDocument>
 #include <cstdint>
 #include <cstdlib>
@@ -12,24 +11,6 @@ using namespace label;
 
 namespace {
 
-QByteArray saveStore(CStoreContent& store) {
-  QByteArray bytes;
-  QBuffer device(&bytes);
-  device.open(QIODevice::WriteOnly);
-  WriteConfigStore(device, store.formats, store.layouts, store.symbols);
-  return bytes;
-}
-
-QByteArray saveStack(CStackContent& stack) {
-  QByteArray bytes;
-  QBuffer device(&bytes);
-  device.open(QIODevice::WriteOnly);
-  CArchive ar(&device, CArchive::store);
-  WriteStackFile(ar, stack.labels, stack.binding);
-  ar.Close();
-  return bytes;
-}
-
 void checkStore(const QJsonObject& json) {
   CStoreContent store;
   bool lossy = false;
@@ -38,11 +19,9 @@ void checkStore(const QJsonObject& json) {
   } catch (const CJsonError&) {
     return;
   }
-  QByteArray bytes = saveStore(store);
+  const QByteArray bytes = StoreBytes(store);
   CStoreContent back;
-  QBuffer device(&bytes);
-  device.open(QIODevice::ReadOnly);
-  if (!bytes.isEmpty()) ReadConfigStore(device, back.formats, back.layouts, back.symbols);
+  if (!bytes.isEmpty()) ReadStoreBytes(bytes, back);
   if (StoreToJson(back) != StoreToJson(store)) std::abort();
 }
 
@@ -54,12 +33,8 @@ void checkStack(const QJsonObject& json) {
   } catch (const CJsonError&) {
     return;
   }
-  QByteArray bytes = saveStack(stack);
   CStackContent back;
-  QBuffer device(&bytes);
-  device.open(QIODevice::ReadOnly);
-  CArchive ar(&device, CArchive::load);
-  ReadStackFile(ar, back.labels, back.binding);
+  ReadStackBytes(StackBytes(stack), back);
   if (StackToJson(back) != StackToJson(stack)) std::abort();
 }
 

@@ -51,11 +51,11 @@ QStringList symbolNames(const CTavikSorviaApp& app) {
 
 }  // namespace
 
-CSingleDocTemplate::CSingleDocTemplate(CTavikSorviaApp& app, const CPreisFormat& preise)
-    : m_App(app), m_pDoc(std::make_unique<CTavikSorviaDoc>()) {
+CSingleDocTemplate::CSingleDocTemplate(CTavikSorviaApp& app)
+    : m_App(app), m_pDoc(std::make_unique<CTavikSorviaDoc>(app)) {
   m_pFrame = new CMainFrame(app.m_bODBC, symbolNames(app));
   m_pFrame->setAttribute(Qt::WA_DeleteOnClose, false);
-  m_pView = new CTavikSorviaView(m_pDoc.get(), preise, m_pFrame);
+  m_pView = new CTavikSorviaView(m_pDoc.get(), m_pFrame);
   m_pFrame->setCentralWidget(m_pView);
   m_pView->SetPropertyBars(m_pFrame->textBar(), m_pFrame->symbolBar());
   m_pView->setPaneText = [this](int pane, const QString& text) { m_pFrame->setPaneText(pane, text); };
@@ -76,21 +76,21 @@ CSingleDocTemplate::~CSingleDocTemplate() {
 
 void CSingleDocTemplate::connectCommands() {
   CMainFrame* f = m_pFrame;
-  CTavikSorviaView* v = m_pView;
+  CTavikSorviaDoc* d = m_pDoc.get();
   f->onCommand(ID_FILE_NEW, [this] { OnFileNew(); });
   f->onCommand(ID_FILE_OPEN, [this] { OnFileOpen(); });
   f->onCommand(ID_FILE_SAVE, [this] { OnFileSave(); });
   f->onCommand(ID_FILE_SAVE_AS, [this] { OnFileSaveAs(); });
   f->onCommand(ID_APP_EXIT, [f] { f->close(); });
   f->onCommand(ID_APP_ABOUT, [f] { showAboutBox(f); });
-  f->onCommand(ID_ETIKETTE_ERSTE, [v] { v->OnEtiketteErste(); });
-  f->onCommand(ID_ETIKETTE_ZURUECK, [v] { v->OnEtiketteZurueck(); });
-  f->onCommand(ID_ETIKETTE_WEITER, [v] { v->OnEtiketteWeiter(); });
-  f->onCommand(ID_ETIKETTE_LETZTE, [v] { v->OnEtiketteLetzte(); });
-  f->onCommand(ID_ETIKETTE_KOPIEREN, [v] { v->OnEtiketteKopieren(); });
-  f->onCommand(ID_ETIKETTE_AUSSCHNEIDEN, [v] { v->OnEtiketteAusschneiden(); });
-  f->onCommand(ID_ETIKETTE_EINFUEGEN, [v] { v->OnEtiketteEinfuegen(); });
-  f->onCommand(ID_CANCEL_EDIT_CNTR, [v] { v->OnCancelEditCntr(); });
+  f->onCommand(ID_ETIKETTE_ERSTE, [d] { d->GoToFirst(); });
+  f->onCommand(ID_ETIKETTE_ZURUECK, [d] { d->GoToPrevious(); });
+  f->onCommand(ID_ETIKETTE_WEITER, [d] { d->GoToNext(); });
+  f->onCommand(ID_ETIKETTE_LETZTE, [d] { d->GoToLast(); });
+  f->onCommand(ID_ETIKETTE_KOPIEREN, [d] { d->CopyToAblage(); });
+  f->onCommand(ID_ETIKETTE_AUSSCHNEIDEN, [d] { d->CutLabel(); });
+  f->onCommand(ID_ETIKETTE_EINFUEGEN, [d] { d->PasteFromAblage(); });
+  f->onCommand(ID_CANCEL_EDIT_CNTR, [v = m_pView] { v->OnCancelEditCntr(); });
 }
 
 bool CSingleDocTemplate::InitInstance(const QString& stackPath) {

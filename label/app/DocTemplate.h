@@ -7,8 +7,6 @@
 #include <QStringList>
 #include <memory>
 
-#include "PreisFormat.h"
-
 namespace label {
 
 class CMainFrame;
@@ -19,7 +17,7 @@ class CTavikSorviaView;
 class CSingleDocTemplate {
  public:
   // The application must have run its start-up without windows.
-  CSingleDocTemplate(CTavikSorviaApp& app, const CPreisFormat& preise);
+  explicit CSingleDocTemplate(CTavikSorviaApp& app);
   ~CSingleDocTemplate();
   CSingleDocTemplate(const CSingleDocTemplate&) = delete;
   CSingleDocTemplate& operator=(const CSingleDocTemplate&) = delete;

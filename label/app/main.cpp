@@ -5,6 +5,7 @@
 //                                         the main window and ends
 
 #include <QApplication>
+#include <QDir>
 #include <QLocale>
 #include <QTimer>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include "MessageBoxSeam.h"
 #include "SplashScreen.h"
 #include "TavikSorvia.h"
+#include "Text.h"
 
 using namespace label;
 
@@ -42,7 +44,9 @@ int main(int argc, char** argv) {
   CTavikSorviaApp app;
   const QLocale locale;
   app.StartUp(locale);
-  CSingleDocTemplate docTemplate(app, CPreisFormat(locale, locale.currencySymbol()));
+  // File dialogs and relative names start in the save folder.
+  if (!app.m_strSavePath.empty()) QDir::setCurrent(toQString(app.m_strSavePath));
+  CSingleDocTemplate docTemplate(app);
   splash.setMainWindow(docTemplate.Frame());
   if (!docTemplate.InitInstance(stack)) {
     app.ExitInstance();

@@ -2,6 +2,8 @@
 // The configuration store: paper formats, layouts and the symbol table as
 // three items of one archive stream ("Tavik.cfg", "Standard.cfg").
 
+#include <QByteArray>
+
 #include "Archive.h"
 #include "Layout.h"
 #include "PapierFormat.h"
@@ -34,5 +36,10 @@ struct CStoreContent {
   CStoreContent(const CStoreContent&) = delete;
   CStoreContent& operator=(const CStoreContent&) = delete;
 };
+
+// The bytes of a store file, in memory (tools, tests). Both throw
+// CArchiveException; reading appends to the content.
+QByteArray StoreBytes(CStoreContent& store);
+void ReadStoreBytes(const QByteArray& bytes, CStoreContent& store);
 
 }  // namespace label

@@ -288,7 +288,7 @@ void CIniImport::MergeFormats(CFormatList& formats, CNameVergeben& names) {
     bool cancelled = false;
     for (size_t i = 0; i < formats.size() && !cancelled; ++i) {
       if (formats[i]->m_strGruppe != format->m_strGruppe || formats[i]->m_strName != format->m_strName) continue;
-      if (auto name = names.AskName(kFormatTaken, format->m_strName, takenInGroup))
+      if (auto name = names.AskName(NameConflict::PapierFormat, kFormatTaken, format->m_strName, takenInGroup))
         format->m_strName = *name;
       else
         cancelled = true;
@@ -314,7 +314,7 @@ void CIniImport::MergeLayouts(CFormatList& formats, CLayoutList& layouts, CNameV
       return std::any_of(layouts.begin(), layouts.end(), [&](const CLayout* l) { return l->m_strName == name; });
     };
     if (taken(layout->m_strName)) {
-      if (auto name = names.AskName(kLayoutTaken, layout->m_strName, taken)) {
+      if (auto name = names.AskName(NameConflict::Layout, kLayoutTaken, layout->m_strName, taken)) {
         layout->m_strName = *name;
       } else {
         // The templates on the dropped layout go with it (freed with the
@@ -337,7 +337,7 @@ void CIniImport::MergeSymbols(CMapStringToString& symbols, CNameVergeben& names)
     if (existing == symbols.end()) {
       symbols[name] = file;
     } else if (existing->second != file) {
-      if (auto newName = names.AskName(kSymbolTaken, name, taken)) symbols[*newName] = file;
+      if (auto newName = names.AskName(NameConflict::Symbol, kSymbolTaken, name, taken)) symbols[*newName] = file;
     }
   }
   m_symbols.clear();

@@ -24,6 +24,9 @@ namespace label {
 
 class CTavikSorviaApp;
 
+// What kind of name is taken.
+enum class NameConflict { PapierFormat, Layout, Symbol };
+
 // The "Name vergeben" question: the program shows a dialog, tests answer
 // from a script, the command-line tool cancels or picks a free name.
 class CNameVergeben {
@@ -32,7 +35,7 @@ class CNameVergeben {
   // Shows `text` with `proposed` (Windows-1252) in the name field and
   // returns the entered name, or nothing for Cancel. `taken` tells whether
   // a name is already in use where the new one has to fit.
-  virtual std::optional<std::string> AskName(const QString& text, const std::string& proposed,
+  virtual std::optional<std::string> AskName(NameConflict kind, const QString& text, const std::string& proposed,
                                              const std::function<bool(const std::string&)>& taken) = 0;
 };
 

@@ -14,6 +14,11 @@ namespace label {
 
 class CDocument;
 
+// Copies a picture file in blocks of 1024 bytes. A source that cannot be
+// opened gives "Die Datei konnte nicht geöffnet werden!\n" and the path; a
+// destination that cannot be created gives false without a message.
+bool CopyPictureFile(const QString& source, const QString& destination);
+
 class CPictureItem {
  public:
   explicit CPictureItem(CDocument* doc);

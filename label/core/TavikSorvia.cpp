@@ -11,13 +11,7 @@
 
 namespace label {
 
-bool g_bUebernehmen = false;
-CEtikette* g_pMuster = nullptr;
-std::vector<CEtikette*> g_Ablage;
-
 namespace {
-
-CTavikSorviaApp* g_pApp = nullptr;
 
 const QString kOrganization = QStringLiteral("DORX");
 const QString kApplication = QStringLiteral("Tavik Sorvia");
@@ -44,20 +38,23 @@ std::string settingText(const QVariant& v) {
 
 }  // namespace
 
-CTavikSorviaApp::CTavikSorviaApp() { g_pApp = this; }
-
 CTavikSorviaApp::~CTavikSorviaApp() {
+  g_Ablage.clear();
+  g_pMuster.reset();
   DeleteModel();
-  if (g_pApp == this) g_pApp = nullptr;
 }
 
-CTavikSorviaApp* CTavikSorviaApp::Current() { return g_pApp; }
-
-void CTavikSorviaApp::StartUp(const QLocale& locale) {
-  g_pMuster = nullptr;
+void CTavikSorviaApp::StartUp(const QLocale& locale, const QString& appPath) {
+  g_pMuster.reset();
   m_bODBC = 0;
-  LoadConfiguration();
-  if (!m_strSavePath.empty()) QDir::setCurrent(toQString(m_strSavePath));
+  LoadSettings();
+  if (!appPath.isEmpty()) {
+    const QDir folder(appPath);
+    m_strAppPath = fromQString(folder.absolutePath()) + '/';
+    m_strSavePath = m_strAppPath;
+    m_strSymbolPath = folder.exists(QStringLiteral("symbols")) ? m_strAppPath + "symbols/" : m_strAppPath;
+  }
+  LoadStore();
   ReadLocale(locale);
   ChooseStartFormat();
 }
@@ -145,9 +142,7 @@ void CTavikSorviaApp::SaveSettings() {
 }
 
 void CTavikSorviaApp::ReadLocale(const QLocale& locale) {
-  m_strCurrency = fromQString(locale.currencySymbol()) + ' ';
-  m_strDecimalSep = fromQString(locale.decimalPoint());
-  m_strThousandSep = fromQString(locale.groupSeparator());
+  m_Preise = CPreisFormat(locale, locale.currencySymbol());
 }
 
 void CTavikSorviaApp::ChooseStartFormat() {
@@ -221,6 +216,12 @@ void CTavikSorviaApp::ReleaseSymbol(const std::string& name) {
   auto it = m_mapSymbolCache.find(name);
   if (it == m_mapSymbolCache.end()) return;
   if (--it->second.m_nRefs <= 0) m_mapSymbolCache.erase(it);
+}
+
+bool CTavikSorviaApp::CopySymbolPicture(const std::string& name, const std::string& file) const {
+  const auto known = m_mapSymbole.find(name);
+  const std::string oldFile = known != m_mapSymbole.end() ? known->second : std::string("leer.bmp");
+  return CopyPictureFile(joinPath(m_strSymbolPath, oldFile), joinPath(m_strSymbolPath, file));
 }
 
 }  // namespace label

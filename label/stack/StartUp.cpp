@@ -13,13 +13,12 @@ bool OpenCommandLineStack(CTavikSorviaDoc& doc, const QString& commandLineFile) 
 }
 
 void ReopenLastStack(CTavikSorviaDoc& doc) {
-  CTavikSorviaApp* app = CTavikSorviaApp::Current();
-  if (!app) return;
-  app->ReadUseChanges();
+  CTavikSorviaApp& app = doc.App();
+  app.ReadUseChanges();
   const QString lru = CTavikSorviaApp::ReadLru();
-  if (lru.isEmpty() || !app->m_pAktFormat) return;
+  if (lru.isEmpty() || !app.m_pAktFormat) return;
   if (!doc.PathName().isEmpty() && QFileInfo(doc.PathName()) == QFileInfo(lru)) return;
-  if (!doc.SaveModified() || !doc.OnOpenDocument(lru)) g_bUebernehmen = false;
+  if (!doc.SaveModified() || !doc.OnOpenDocument(lru)) app.g_bUebernehmen = false;
 }
 
 }  // namespace label

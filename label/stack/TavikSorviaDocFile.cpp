@@ -1,6 +1,7 @@
 // The stack document's file side: open, save and the stack file binding.
 
 #include <QFile>
+#include <QFileInfo>
 
 #include "Layout.h"
 #include "MessageSeam.h"
@@ -53,21 +54,18 @@ bool CTavikSorviaDoc::Serialize(CArchive& ar) {
 }
 
 bool CTavikSorviaDoc::BindModel(const CStackBinding& binding) {
-  CTavikSorviaApp* app = CTavikSorviaApp::Current();
   CPapierFormat* format = nullptr;
-  if (app) {
-    for (CPapierFormat* f : app->m_pFormate) {
-      if (f->m_nID == binding.formatId) {
-        format = f;
-        break;
-      }
+  for (CPapierFormat* f : m_App.m_pFormate) {
+    if (f->m_nID == binding.formatId) {
+      format = f;
+      break;
     }
   }
   if (!format) {
     messages::inform(QStringLiteral("Das Papierformat des Stapels ( ID = %1 ) wurde nicht gefunden,\nder Stapel wird mit dem aktuellen\nPapierformat geöffnet")
                          .arg(binding.formatId));
     format = m_pPapierFormat;
-    if (!format && app && !app->m_pFormate.empty()) format = app->m_pFormate.front();
+    if (!format && !m_App.m_pFormate.empty()) format = m_App.m_pFormate.front();
   }
   if (!format) return false;
 
@@ -102,8 +100,7 @@ void CTavikSorviaDoc::FinishLoad(CEtikettenListe& labels, int32_t current) {
   }
   // Only a damaged file names a label outside the stack: the first serves.
   if (current < 1 || static_cast<size_t>(current) > m_Etiketten.size()) current = 1;
-  m_nAktuell = current;
-  m_posAktuell = std::next(m_Etiketten.begin(), current - 1);
+  MakeCurrent(std::next(m_Etiketten.begin(), current - 1), current);
   for (CEtikette* label : m_Etiketten) {
     if (m_pView) m_pView->LayoutControls(*label);
     label->CommitEdits();
@@ -134,6 +131,7 @@ bool CTavikSorviaDoc::OnOpenDocument(const QString& path) {
     for (CEtikette* l : labels) delete l;
     return false;
   }
+  if (m_pView) m_pView->LabelLeaving();
   DeleteContents();
   FinishLoad(labels, binding.current);
   SetPathName(path);
@@ -142,18 +140,36 @@ bool CTavikSorviaDoc::OnOpenDocument(const QString& path) {
   return true;
 }
 
-bool CTavikSorviaDoc::SaveStackFile(const QString& path) {
-  bool bound = true;
-  const SaveResult result = SaveFileSafely(path, [this, &bound](QIODevice& file) {
+SaveResult CTavikSorviaDoc::WriteStack(const QString& path, bool& bound) {
+  bound = true;
+  return SaveFileSafely(path, [this, &bound](QIODevice& file) {
     CArchive ar(&file, CArchive::store);
     bound = Serialize(ar);
     if (bound) ar.Close();
     return bound;
   });
-  if (result == SaveResult::saved) return true;
+}
+
+bool CTavikSorviaDoc::SaveStackFile(const QString& path) {
+  bool bound = true;
+  if (WriteStack(path, bound) == SaveResult::saved) return true;
   // The missing template has been reported already.
   if (bound) messages::inform(QStringLiteral("Fehler beim Speichern des Dokuments.\n") + path);
   return false;
+}
+
+void CTavikSorviaDoc::AutoSave() {
+  if (!m_App.m_bAutoSave) return;
+  const QString path = joinPath(m_App.m_strSavePath, "AutoSave.et2");
+  const QFileInfo target(path);
+  bool bound = true;
+  if ((!target.exists() || target.isWritable()) && WriteStack(path, bound) == SaveResult::saved) return;
+  // Nothing is written; the timer keeps running.
+  if (target.exists())
+    messages::inform(QStringLiteral("Datei konnte nicht geschrieben werden,\n") + path +
+                     QStringLiteral("\nSie ist schreibgeschützt."));
+  else
+    messages::inform(QStringLiteral("Datei konnte nicht geschrieben werden,\n Sie ist nicht vorhanden.") + path);
 }
 
 bool CTavikSorviaDoc::OnSaveDocument(const QString& path) {

@@ -25,17 +25,10 @@ class AppFixture : public ::testing::Test {
       QSettings::setPath(format, QSettings::SystemScope, tmp.filePath(QStringLiteral("system")));
       QSettings::setPath(format, QSettings::UserScope, tmp.filePath(QStringLiteral("user")));
     }
-    g_bUebernehmen = false;
     app = std::make_unique<CTavikSorviaApp>();
     app->m_strAppPath = fromQString(tmp.path()) + '/';
     app->m_strSymbolPath = TEST_FIXTURES_DIR "/label/symbols/";
     app->m_mapSymbole = {{"Apfel", "apfel.bmp"}, {"Fehlt", "fehlt.bmp"}};
-  }
-
-  void TearDown() override {
-    delete g_pMuster;
-    g_pMuster = nullptr;
-    g_bUebernehmen = false;
   }
 
   // The machine-wide settings file, created with the given groups' values.

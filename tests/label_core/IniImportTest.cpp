@@ -25,15 +25,16 @@ namespace {
 class ScriptedNames : public CNameVergeben {
  public:
   struct Question {
+    NameConflict kind;
     QString text;
     std::string proposed;
   };
   explicit ScriptedNames(std::initializer_list<std::optional<std::string>> answers = {}) : m_answers(answers) {}
   ~ScriptedNames() override { EXPECT_TRUE(m_answers.empty()) << m_answers.size() << " answers not used"; }
 
-  std::optional<std::string> AskName(const QString& text, const std::string& proposed,
+  std::optional<std::string> AskName(NameConflict kind, const QString& text, const std::string& proposed,
                                      const std::function<bool(const std::string&)>&) override {
-    m_questions.push_back({text, proposed});
+    m_questions.push_back({kind, text, proposed});
     if (m_answers.empty()) {
       ADD_FAILURE() << "unscripted question for " << proposed;
       return std::nullopt;
@@ -329,8 +330,10 @@ TEST(IniMerge, TheSameFileTwiceAsksForEveryFormatAndLayoutButNoSymbol) {
   ScriptedNames names({"Klein 2", "Gross 2", "layoutPreis 2", "layoutText 2"});
   model.import(kSmallIni, names);
   ASSERT_EQ(names.m_questions.size(), 4u);
+  EXPECT_EQ(names.m_questions[0].kind, NameConflict::PapierFormat);
   EXPECT_EQ(names.m_questions[0].text, kFormatQuestion);
   EXPECT_EQ(names.m_questions[0].proposed, "Klein");
+  EXPECT_EQ(names.m_questions[2].kind, NameConflict::Layout);
   EXPECT_EQ(names.m_questions[2].text, kLayoutQuestion);
   EXPECT_EQ(names.m_questions[2].proposed, "layoutPreis");
 
@@ -391,6 +394,7 @@ TEST(IniMerge, SymbolsWithAnotherFileAskForANameOrAreDropped) {
   ScriptedNames names({std::nullopt, "Neu 2"});
   model.import("[symbol]\nBio=bio.bmp\nNeu=neu2.bmp\nAlt=alt2.bmp\nFrisch=frisch.bmp\n", names);
   ASSERT_EQ(names.m_questions.size(), 2u);
+  EXPECT_EQ(names.m_questions[0].kind, NameConflict::Symbol);
   EXPECT_EQ(names.m_questions[0].text, kSymbolQuestion);
   EXPECT_EQ(names.m_questions[0].proposed, "Alt");  // the import's symbols come in name order
   EXPECT_EQ(model.symbols, (CMapStringToString{{"Bio", "bio.bmp"},

@@ -28,6 +28,7 @@ class FakeEdit : public CFieldEdit {
 
 class FakeView : public CStackView {
  public:
+  void LabelLeaving() override { ++leavings; }
   void LayoutControls(CEtikette& label) override {
     ++layouts;
     for (CTavikObj* t : label.m_Texte) {
@@ -37,6 +38,7 @@ class FakeView : public CStackView {
   void UpdateView() override { ++updates; }
   QString PromptSavePath(const QString&) override { return savePath; }
 
+  int leavings = 0;
   int layouts = 0;
   int updates = 0;
   QString savePath;
@@ -47,7 +49,7 @@ class DocFixture : public AppFixture {
   void SetUp() override {
     AppFixture::SetUp();
     buildModel();
-    doc = std::make_unique<CTavikSorviaDoc>();
+    doc = std::make_unique<CTavikSorviaDoc>(*app);
   }
   void TearDown() override {
     doc.reset();

@@ -77,10 +77,11 @@ TEST_F(DocumentTest, AddLabelInsertsAfterThePositionAndMakesItCurrent) {
   doc->AddLabel(doc->m_Etiketten.begin());
   doc->CurrentLabel()->m_Texte[0]->m_strText = "zwei";
   EXPECT_EQ(firstTexts(), (std::vector<std::string>{"eins", "zwei", "drei"}));
-  EXPECT_EQ(doc->m_nAktuell, 3);  // counts additions; the view recounts
-  doc->m_posAktuell = doc->m_Etiketten.begin();
+  EXPECT_EQ(doc->m_nAktuell, 2);
+  doc->GoToFirst();
   doc->RemoveLabel(std::next(doc->m_Etiketten.begin()));
   EXPECT_EQ(firstTexts(), (std::vector<std::string>{"eins", "drei"}));
+  EXPECT_EQ(doc->m_nAktuell, 1);
   EXPECT_EQ(cacheCount("Apfel"), 2);
 }
 
@@ -94,7 +95,7 @@ TEST_F(DocumentTest, UebernehmenCopiesLookButNotTexts) {
   first->m_Texte[0]->m_rect = {0, 0, 500, 500};
   first->m_Symbole[0]->SetSymbol(kKeinSymbol, doc.get());
   first->m_nAnzahl = 5;
-  g_bUebernehmen = true;
+  app->g_bUebernehmen = true;
   doc->AddLabel(doc->m_posAktuell);
   const CEtikette* second = doc->CurrentLabel();
   ASSERT_NE(second, first);
@@ -106,14 +107,14 @@ TEST_F(DocumentTest, UebernehmenCopiesLookButNotTexts) {
   EXPECT_EQ(second->m_Symbole[0]->m_pItem, first->m_Symbole[0]->m_pItem);
   EXPECT_EQ(cacheCount(kKeinSymbol), 2);
   EXPECT_EQ(second->m_nAnzahl, 1);
-  EXPECT_TRUE(g_bUebernehmen);
+  EXPECT_TRUE(app->g_bUebernehmen);
 }
 
 TEST_F(DocumentTest, UebernehmenWithoutAnythingToCopyTurnsOff) {
-  g_bUebernehmen = true;
+  app->g_bUebernehmen = true;
   messages.script({messages::Answer::Yes});
   doc->OnNewDocument();
-  EXPECT_FALSE(g_bUebernehmen);
+  EXPECT_FALSE(app->g_bUebernehmen);
   ASSERT_EQ(doc->m_Etiketten.size(), 1u);
   EXPECT_EQ(doc->CurrentLabel()->m_Texte[0]->m_strText, "Artikel");
   EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Änderungen übernehmen\nist aktiviert.\n\nAktiviert lassen?")});
@@ -126,16 +127,16 @@ TEST_F(DocumentTest, SnapshotCarriesTheLookIntoTheNextStack) {
   doc->SetView(&view);
   doc->OnNewDocument();
   doc->CurrentLabel()->m_Texte[0]->m_cf.SetFaceName("Times New Roman");
-  g_bUebernehmen = true;
+  app->g_bUebernehmen = true;
   messages.script({messages::Answer::Yes});
   doc->OnNewDocument();
-  ASSERT_NE(g_pMuster, nullptr);
+  ASSERT_NE(app->g_pMuster, nullptr);
   EXPECT_EQ(doc->CurrentLabel()->m_Texte[0]->m_cf.FaceName(), "Times New Roman");
 
   messages.script({messages::Answer::No});
   doc->OnNewDocument();
-  EXPECT_FALSE(g_bUebernehmen);
-  EXPECT_EQ(g_pMuster, nullptr);
+  EXPECT_FALSE(app->g_bUebernehmen);
+  EXPECT_EQ(app->g_pMuster, nullptr);
   EXPECT_EQ(doc->CurrentLabel()->m_Texte[0]->m_cf.FaceName(), "Arial");
 }
 

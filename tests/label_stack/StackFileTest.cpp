@@ -76,7 +76,7 @@ TEST_F(StackFileTest, RoundTripKeepsTheCurrentLabelAndBytes) {
   for (const CEtikette* l : doc->m_Etiketten) EXPECT_EQ(l->m_bChanged, 0);
   const QByteArray first = readFile(path);
 
-  CTavikSorviaDoc other;
+  CTavikSorviaDoc other(*app);
   ASSERT_TRUE(other.OnOpenDocument(path));
   EXPECT_EQ(other.m_nAktuell, 2);
   EXPECT_EQ(other.CurrentLabel()->m_Texte[0]->m_strText, "Etikett 2");
@@ -159,7 +159,7 @@ TEST_F(StackFileTest, BindingFallbacks) {
   };
   for (const Case& c : cases) {
     messages.clear();
-    CTavikSorviaDoc d;
+    CTavikSorviaDoc d(*app);
     if (c.docBound) {
       d.m_pPapierFormat = app->m_pFormate[0];
       d.m_pLayout = app->m_pLayouts[0];
@@ -194,7 +194,7 @@ TEST_F(StackFileTest, CurrentLabelAndEmptyStacks) {
   };
   for (const Case& c : cases) {
     messages.clear();
-    CTavikSorviaDoc d;
+    CTavikSorviaDoc d(*app);
     const QString path = tmp.filePath(QStringLiteral("c.et2"));
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));

@@ -35,15 +35,15 @@ TEST_F(StartUpTest, ReopensTheLastStackAfterTheCommandLine) {
       {QString(), QString(), true, "Artikel", true},
   };
   for (const Case& c : cases) {
-    CTavikSorviaDoc d;
-    g_bUebernehmen = false;
+    CTavikSorviaDoc d(*app);
+    app->g_bUebernehmen = false;
     setUserValue("LRU", c.lru);
     setUserValue("UseChanges", c.useChanges ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
     ASSERT_TRUE(OpenCommandLineStack(d, c.commandLine));
     if (c.useChanges && !c.lru.isEmpty()) messages.script({messages::Answer::Yes});
     ReopenLastStack(d);
     EXPECT_EQ(d.CurrentLabel()->m_Texte[0]->m_strText, c.wantText) << c.lru.toStdString();
-    EXPECT_EQ(g_bUebernehmen, c.wantUebernehmen) << c.lru.toStdString();
+    EXPECT_EQ(app->g_bUebernehmen, c.wantUebernehmen) << c.lru.toStdString();
   }
 }
 

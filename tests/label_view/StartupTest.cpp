@@ -45,7 +45,7 @@ TEST_F(StartupTest, LruNamingADeletedFileLeavesTheNewStackAndSwitchesUebernehmen
   startWindow(QString());
   EXPECT_EQ(doc()->PathName(), QString());
   EXPECT_EQ(articles(), QStringList({"Artikel"}));
-  EXPECT_FALSE(g_bUebernehmen);
+  EXPECT_FALSE(app->g_bUebernehmen);
   // The new stack did not ask about "Änderungen übernehmen", the "LRU" stack did; its open failed.
   ASSERT_EQ(messages.texts().size(), 2);
   EXPECT_TRUE(messages.texts()[0].startsWith(QString::fromUtf8("Änderungen übernehmen")));
@@ -65,8 +65,7 @@ TEST_F(StartupTest, WindowRectangleIsRestoredAndWrittenAtExit) {
   setUserValue("Top", QStringLiteral("30"));
   setUserValue("Right", QStringLiteral("840"));
   setUserValue("Bottom", QStringLiteral("630"));
-  ui = std::make_unique<CSingleDocTemplate>(
-      *app, CPreisFormat(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("DM")));
+  ui = std::make_unique<CSingleDocTemplate>(*app);
   ASSERT_TRUE(ui->InitInstance(QString()));
   EXPECT_EQ(ui->Frame()->frameGeometry(), QRect(40, 30, 800, 600));
   ui->Frame()->move(50, 60);
@@ -91,8 +90,9 @@ TEST(DemoStack, ShowsOnScreen) {
   app.m_fEuroFactor = 1.95583f;
   app.LoadConfiguration();
   ASSERT_FALSE(app.m_pFormate.empty());
+  app.m_Preise = CPreisFormat(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("DM"));
   {
-    CSingleDocTemplate ui(app, CPreisFormat(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("DM")));
+    CSingleDocTemplate ui(app);
     ASSERT_TRUE(ui.InitInstance(QStringLiteral(DEMO_DIR "/stacks/Regalpreise.et2")));
     ui.Frame()->resize(1024, 700);
     EXPECT_EQ(ui.Frame()->paneText(ID_INDICATOR_INDEX), QStringLiteral(" 1 / 6 "));

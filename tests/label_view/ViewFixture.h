@@ -47,13 +47,12 @@ class ViewFixture : public AppFixture {
     app->m_pAktLayout = regal;
     app->m_fEuroFactor = 1.95583f;
     app->m_strSavePath = fromQString(tmp.path()) + '/';
-    g_Ablage.clear();
+    app->m_Preise = CPreisFormat(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("DM"));
   }
 
   // The windowed start-up with a stack named on the command line (or none).
   void startWindow(const QString& stack) {
-    ui = std::make_unique<CSingleDocTemplate>(
-        *app, CPreisFormat(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("DM")));
+    ui = std::make_unique<CSingleDocTemplate>(*app);
     ASSERT_TRUE(ui->InitInstance(stack));
     frame()->resize(900, 600);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(frame()));
@@ -62,8 +61,6 @@ class ViewFixture : public AppFixture {
 
   void TearDown() override {
     ui.reset();
-    for (CEtikette* l : g_Ablage) delete l;
-    g_Ablage.clear();
     AppFixture::TearDown();
   }
 

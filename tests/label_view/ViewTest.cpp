@@ -64,7 +64,7 @@ TEST_F(ViewTest, CutOfTheOnlyLabelLeavesANewOne) {
   ASSERT_EQ(doc()->m_Etiketten.size(), 1u);
   EXPECT_NE(current(), only);
   EXPECT_EQ(articles(), QStringList({"Artikel"}));
-  EXPECT_TRUE(g_Ablage.empty());  // cut does not copy
+  EXPECT_TRUE(app->g_Ablage.empty());  // cut does not copy
   EXPECT_EQ(frame()->paneText(ID_INDICATOR_INDEX), QStringLiteral(" 1 / 1 "));
 }
 
@@ -93,11 +93,11 @@ TEST_F(ViewTest, PasteOfThreeLabelsAfterLabelTwoOfFive) {
   command(ID_ETIKETTE_KOPIEREN);
   command(ID_ETIKETTE_ERSTE);
   command(ID_ETIKETTE_KOPIEREN);
-  ASSERT_EQ(g_Ablage.size(), 3u);
+  ASSERT_EQ(app->g_Ablage.size(), 3u);
   command(ID_ETIKETTE_WEITER);
   command(ID_ETIKETTE_EINFUEGEN);
   EXPECT_EQ(articles(), QStringList({"1", "2", "5", "4", "1", "3", "4", "5"}));
-  EXPECT_TRUE(g_Ablage.empty());
+  EXPECT_TRUE(app->g_Ablage.empty());
   EXPECT_EQ(doc()->m_nAktuell, 5);
   EXPECT_EQ(frame()->paneText(ID_INDICATOR_INDEX), QStringLiteral(" 5 / 8 "));
   // With an empty clipboard, insert adds a new label after the current one.
@@ -222,11 +222,11 @@ TEST_F(ViewTest, WithoutPaperFormatThePositionIsZero) {
 
 TEST_F(ViewTest, AutosaveWritesTheStackWhenTheSettingIsOn) {
   const QString path = tmp.filePath(QStringLiteral("AutoSave.et2"));
-  view()->OnAutoSave();
+  doc()->AutoSave();
   EXPECT_FALSE(QFile::exists(path));  // the setting is off
   app->m_bAutoSave = 1;
   type(0, QStringLiteral("Birnen"));
-  view()->OnAutoSave();
+  doc()->AutoSave();
   ASSERT_TRUE(QFile::exists(path));
   EXPECT_TRUE(messages.texts().isEmpty());
   EXPECT_EQ(view()->AutoSaveTimer().interval(), 300000);
@@ -236,7 +236,7 @@ TEST_F(ViewTest, AutosaveWritesTheStackWhenTheSettingIsOn) {
 TEST_F(ViewTest, AReadOnlyAutosaveFileStaysAsItWas) {
   const QString path = tmp.filePath(QStringLiteral("AutoSave.et2"));
   app->m_bAutoSave = 1;
-  view()->OnAutoSave();
+  doc()->AutoSave();
   ASSERT_TRUE(QFile::exists(path));
   QFile::setPermissions(path, QFileDevice::ReadOwner);
   QFile file(path);
@@ -244,7 +244,7 @@ TEST_F(ViewTest, AReadOnlyAutosaveFileStaysAsItWas) {
   const QByteArray saved = file.readAll();
   file.close();
   if (QFileInfo(path).isWritable()) GTEST_SKIP() << "running as a user who may write read-only files";
-  view()->OnAutoSave();
+  doc()->AutoSave();
   EXPECT_EQ(messages.texts().value(0),
             "Datei konnte nicht geschrieben werden,\n" + path + QString::fromUtf8("\nSie ist schreibgeschützt."));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -254,7 +254,7 @@ TEST_F(ViewTest, AReadOnlyAutosaveFileStaysAsItWas) {
 TEST_F(ViewTest, AutosaveIntoAMissingFolder) {
   app->m_bAutoSave = 1;
   app->m_strSavePath = fromQString(tmp.filePath(QStringLiteral("fehlt"))) + '/';
-  view()->OnAutoSave();
+  doc()->AutoSave();
   EXPECT_EQ(messages.texts(), QStringList({"Datei konnte nicht geschrieben werden,\n Sie ist nicht vorhanden." +
                                            tmp.filePath(QStringLiteral("fehlt/AutoSave.et2"))}));
 }
@@ -303,9 +303,9 @@ TEST_F(ViewTest, AenderungenUebernehmenKeepsTheLookOfTheCurrentLabel) {
   emit frame()->textBar()->alignList()->activated(1);  // "Rechts"
   QCheckBox* box = frame()->textBar()->uebernehmenCheck();
   box->click();
-  EXPECT_TRUE(g_bUebernehmen);
-  ASSERT_TRUE(g_pMuster);
-  EXPECT_EQ(g_pMuster->m_Texte[0]->m_strText, "Birnen");
+  EXPECT_TRUE(app->g_bUebernehmen);
+  ASSERT_TRUE(app->g_pMuster);
+  EXPECT_EQ(app->g_pMuster->m_Texte[0]->m_strText, "Birnen");
   EXPECT_EQ(view()->SelectedField(), nullptr);
   // A new label takes over the look but none of the texts.
   command(ID_ETIKETTE_WEITER);
@@ -313,8 +313,8 @@ TEST_F(ViewTest, AenderungenUebernehmenKeepsTheLookOfTheCurrentLabel) {
   EXPECT_EQ(field(0)->m_nAlign, ALIGN_RIGHT);
   EXPECT_NE(edit(0)->Text(), "Birnen");
   box->click();
-  EXPECT_FALSE(g_bUebernehmen);
-  EXPECT_EQ(g_pMuster, nullptr);
+  EXPECT_FALSE(app->g_bUebernehmen);
+  EXPECT_EQ(app->g_pMuster, nullptr);
 }
 
 TEST_F(ViewTest, CopiesOfTheLabelFromTheBar) {

@@ -3,61 +3,147 @@
 #include <QJsonArray>
 #include <algorithm>
 #include <cmath>
+#include <concepts>
 #include <limits>
 #include <map>
 #include <memory>
 #include <optional>
 
+#include "Cp1252.h"
 #include "Etikette.h"
 #include "Text.h"
 
 namespace label {
 
-CStackContent::~CStackContent() {
-  for (CEtikette* label : labels) delete label;
+namespace {
+
+// ---- member tables ----
+//
+// Each model class lists its members once; a writer visitor turns them into
+// JSON, a reader visitor fills them from JSON. A visitor is called as
+// v(key, member) or v(key, member, min, max) for members whose values are
+// limited, v.Object(key, member) for a member with a table of its own,
+// v.List(key, vector) for owned lists of objects and v.Face(key, cf) for a
+// character format's face name.
+
+template <class V>
+void Members(V& v, CHARFORMAT& cf) {
+  v("cbSize", cf.cbSize);
+  v("dwMask", cf.dwMask);
+  v("dwEffects", cf.dwEffects);
+  v("yHeight", cf.yHeight);
+  v("yOffset", cf.yOffset);
+  v("crTextColor", cf.crTextColor);
+  v("bCharSet", cf.bCharSet);
+  v("bPitchAndFamily", cf.bPitchAndFamily);
+  v.Face("szFaceName", cf);
 }
 
-namespace {
+template <class V>
+void Members(V& v, CTavikObj& f) {
+  // Kinds and alignments a file could not load as they are.
+  v("m_nKind", f.m_nKind, int32_t(FIELD_TEXT), int32_t(FIELD_PRICE_EURO));
+  v("m_nAlign", f.m_nAlign, int32_t(ALIGN_LEFT), int32_t(ALIGN_RIGHT));
+  v("m_crColor", f.m_crColor);
+  v("m_rect", f.m_rect);
+  v("m_strText", f.m_strText);
+  v("m_strStandardText", f.m_strStandardText);
+  v("m_strDBLink", f.m_strDBLink);
+  v("m_bSuchfeld", f.m_bSuchfeld);
+  v("m_bAuto", f.m_bAuto);
+  v("m_nSchriftgroesse", f.m_nSchriftgroesse);
+  v.Object("m_cf", f.m_cf);
+}
+
+template <class V>
+void Members(V& v, COLEObj& s) {
+  v("m_rect", s.m_rect);
+  v("m_bAuto", s.m_bAuto);
+  v("m_bSuchfeld", s.m_bSuchfeld);
+  v("m_strDBLink", s.m_strDBLink);
+  v("m_strSymbol", s.m_strSymbol);
+}
+
+template <class V>
+void Members(V& v, CEtikette& l) {
+  v("m_nAnzahl", l.m_nAnzahl);
+  v("m_nStatus", l.m_nStatus);
+  v.List("m_Symbole", l.m_Symbole);
+  v.List("m_Texte", l.m_Texte);
+}
+
+template <class V>
+void Members(V& v, CLayout& l) {
+  v("m_strName", l.m_strName);
+  v.List("m_Objekte", l.m_Objekte);
+}
+
+// A template's layout is a reference, not a member: the store handles it.
+template <class V>
+void Members(V& v, CVorlage& t) {
+  v("m_strName", t.m_strName);
+}
+
+template <class V>
+void Members(V& v, CPapierFormat& f) {
+  v("m_nID", f.m_nID);
+  v("m_strGruppe", f.m_strGruppe);
+  v("m_strName", f.m_strName);
+  v("m_nLabelsX", f.m_nLabelsX);
+  v("m_nLabelsY", f.m_nLabelsY);
+  v("m_nRandOben", f.m_nRandOben);
+  v("m_nRandLinks", f.m_nRandLinks);
+  v("m_nPitchX", f.m_nPitchX);
+  v("m_nPitchY", f.m_nPitchY);
+  v("m_sizeEtikette", f.m_sizeEtikette);
+}
+
+template <class V>
+void Members(V& v, CStackBinding& b) {
+  v("formatId", b.formatId);
+  v("template", b.templateName);
+  v("current", b.current);
+}
 
 // ---- model to JSON ----
 
-QJsonArray rectToJson(const CRect& r) { return {r.left, r.top, r.right, r.bottom}; }
+class CJsonWriter {
+ public:
+  template <class T>
+  static QJsonObject Write(const T& object) {
+    CJsonWriter w;
+    Members(w, const_cast<T&>(object));  // the writer only reads
+    return w.m_json;
+  }
 
-QJsonObject fieldToJson(const CTavikObj& f) {
-  const CHARFORMAT& cf = f.m_cf;
-  return {
-      {"m_nKind", f.m_nKind},
-      {"m_nAlign", f.m_nAlign},
-      {"m_crColor", qint64(f.m_crColor)},
-      {"m_rect", rectToJson(f.m_rect)},
-      {"m_strText", toQString(f.m_strText)},
-      {"m_strStandardText", toQString(f.m_strStandardText)},
-      {"m_strDBLink", toQString(f.m_strDBLink)},
-      {"m_bSuchfeld", f.m_bSuchfeld},
-      {"m_bAuto", f.m_bAuto},
-      {"m_nSchriftgroesse", f.m_nSchriftgroesse},
-      {"m_cf",
-       QJsonObject{{"cbSize", qint64(cf.cbSize)},
-                   {"dwMask", qint64(cf.dwMask)},
-                   {"dwEffects", qint64(cf.dwEffects)},
-                   {"yHeight", cf.yHeight},
-                   {"yOffset", cf.yOffset},
-                   {"crTextColor", qint64(cf.crTextColor)},
-                   {"bCharSet", cf.bCharSet},
-                   {"bPitchAndFamily", cf.bPitchAndFamily},
-                   {"szFaceName", toQString(cf.FaceName())}}},
-  };
-}
+  template <std::integral Int>
+  void operator()(const char* key, Int value, Int = 0, Int = 0) {
+    m_json.insert(QLatin1String(key), qint64(value));
+  }
+  void operator()(const char* key, const std::string& text) { m_json.insert(QLatin1String(key), toQString(text)); }
+  void operator()(const char* key, const CRect& r) {
+    m_json.insert(QLatin1String(key), QJsonArray{r.left, r.top, r.right, r.bottom});
+  }
+  void operator()(const char* key, const CSize& s) { m_json.insert(QLatin1String(key), QJsonArray{s.cx, s.cy}); }
+  void Face(const char* key, const CHARFORMAT& cf) { (*this)(key, cf.FaceName()); }
+  template <class T>
+  void Object(const char* key, const T& object) {
+    m_json.insert(QLatin1String(key), Write(object));
+  }
+  template <class T>
+  void List(const char* key, const std::vector<T*>& objects) {
+    QJsonArray array;
+    for (const T* o : objects) array.append(Write(*o));
+    m_json.insert(QLatin1String(key), array);
+  }
 
-QJsonArray fieldsToJson(const std::vector<CTavikObj*>& fields) {
-  QJsonArray out;
-  for (const CTavikObj* f : fields) out.append(fieldToJson(*f));
-  return out;
-}
+  QJsonObject m_json;
+};
 
 // ---- JSON to model ----
 
-// Reads values with the place of each in its error messages.
+// Reads values with the place of each in its error messages. Missing keys
+// leave a member as it is.
 class CJsonReader {
  public:
   explicit CJsonReader(bool& lossy) : m_lossy(lossy) {}
@@ -74,17 +160,27 @@ class CJsonReader {
     CJsonReader& m_reader;
   };
 
+  // Fills `object` from the JSON object `o` by its member table.
+  template <class T>
+  void Read(const QJsonObject& o, T& object) {
+    const QJsonObject* outer = m_pObject;
+    m_pObject = &o;
+    Members(*this, object);
+    m_pObject = outer;
+  }
+
   [[noreturn]] void Fail(const QString& what) const {
     QString place;
     for (const QString& p : m_path) place += (place.isEmpty() || p.startsWith('[') ? "" : ".") + p;
     throw CJsonError((place.isEmpty() ? what : place + ": " + what).toStdString());
   }
 
-  QJsonObject Object(const QJsonValue& v) const {
+  QJsonObject ToObject(const QJsonValue& v) const {
     if (!v.isObject()) Fail(QStringLiteral("expected an object"));
     return v.toObject();
   }
-  // Calls read(element) for each object of the array `key`, if there is one.
+
+  // Calls read(element) for each object of the array `key` of `o`, if there is one.
   template <class Read>
   void ForEach(const QJsonObject& o, const char* key, Read read) {
     Scope s(*this, key);
@@ -94,35 +190,51 @@ class CJsonReader {
     const QJsonArray elements = v.toArray();
     for (qsizetype i = 0; i < elements.size(); ++i) {
       Scope at(*this, QStringLiteral("[%1]").arg(i));
-      read(Object(elements[i]));
+      read(ToObject(elements[i]));
     }
   }
 
-  // Each Get leaves `out` as it is when the key is missing.
-  void Get(const QJsonObject& o, const char* key, std::string& out) {
+  // ---- the visitor of the member tables
+  void operator()(const char* key, std::string& out) {
     Scope s(*this, key);
-    const QJsonValue v = o.value(QLatin1String(key));
+    const QJsonValue v = Value(key);
     if (v.isUndefined()) return;
     if (!v.isString()) Fail(QStringLiteral("expected a string"));
     out = Text(v);
   }
-  template <class Int>
-  void Get(const QJsonObject& o, const char* key, Int& out) {
-    Get(o, key, out, std::numeric_limits<Int>::min(), std::numeric_limits<Int>::max());
-  }
-  template <class Int>
-  void Get(const QJsonObject& o, const char* key, Int& out, Int min, Int max) {
+  template <std::integral Int>
+  void operator()(const char* key, Int& out, Int min = std::numeric_limits<Int>::min(),
+                  Int max = std::numeric_limits<Int>::max()) {
     Scope s(*this, key);
-    const QJsonValue v = o.value(QLatin1String(key));
+    const QJsonValue v = Value(key);
     if (!v.isUndefined()) out = Number<Int>(v, min, max);
   }
-  void Get(const QJsonObject& o, const char* key, CRect& out) {
+  void operator()(const char* key, CRect& out) {
     Scope s(*this, key);
-    if (const auto n = Numbers(o.value(QLatin1String(key)), 4)) out = {(*n)[0], (*n)[1], (*n)[2], (*n)[3]};
+    if (const auto n = Numbers(Value(key), 4)) out = {(*n)[0], (*n)[1], (*n)[2], (*n)[3]};
   }
-  void Get(const QJsonObject& o, const char* key, CSize& out) {
+  void operator()(const char* key, CSize& out) {
     Scope s(*this, key);
-    if (const auto n = Numbers(o.value(QLatin1String(key)), 2)) out = {(*n)[0], (*n)[1]};
+    if (const auto n = Numbers(Value(key), 2)) out = {(*n)[0], (*n)[1]};
+  }
+  void Face(const char* key, CHARFORMAT& cf) {
+    std::string face = cf.FaceName();
+    (*this)(key, face);
+    cf.SetFaceName(face);
+  }
+  template <class T>
+  void Object(const char* key, T& object) {
+    const QJsonValue v = Value(key);
+    if (v.isUndefined()) return;
+    Scope s(*this, key);
+    Read(ToObject(v), object);
+  }
+  template <class T>
+  void List(const char* key, std::vector<T*>& objects) {
+    ForEach(*m_pObject, key, [&](const QJsonObject& o) {
+      objects.push_back(new T);  // owned by the list at once, also when reading fails
+      Read(o, *objects.back());
+    });
   }
 
   std::string Text(const QJsonValue& v) {
@@ -133,9 +245,10 @@ class CJsonReader {
   }
 
  private:
+  QJsonValue Value(const char* key) const { return m_pObject->value(QLatin1String(key)); }
+
   template <class Int>
-  Int Number(const QJsonValue& v, Int min = std::numeric_limits<Int>::min(),
-             Int max = std::numeric_limits<Int>::max()) const {
+  Int Number(const QJsonValue& v, Int min, Int max) const {
     const double d = v.toDouble(std::nan(""));
     if (!v.isDouble() || std::floor(d) != d || d < double(min) || d > double(max))
       Fail(QStringLiteral("expected a whole number from %1 to %2").arg(qint64(min)).arg(qint64(max)));
@@ -145,49 +258,15 @@ class CJsonReader {
     if (v.isUndefined()) return std::nullopt;
     if (!v.isArray() || v.toArray().size() != count) Fail(QStringLiteral("expected an array of %1 numbers").arg(count));
     std::vector<int32_t> out;
-    for (const QJsonValue& n : v.toArray()) out.push_back(Number<int32_t>(n));
+    for (const QJsonValue& n : v.toArray())
+      out.push_back(Number<int32_t>(n, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
     return out;
   }
 
   bool& m_lossy;
   std::vector<QString> m_path;
+  const QJsonObject* m_pObject = nullptr;
 };
-
-std::unique_ptr<CTavikObj> fieldFromJson(CJsonReader& r, const QJsonObject& o) {
-  auto f = std::make_unique<CTavikObj>();
-  // Kinds and alignments a file could not load as they are.
-  r.Get(o, "m_nKind", f->m_nKind, int32_t(FIELD_TEXT), int32_t(FIELD_PRICE_EURO));
-  r.Get(o, "m_nAlign", f->m_nAlign, int32_t(ALIGN_LEFT), int32_t(ALIGN_RIGHT));
-  r.Get(o, "m_crColor", f->m_crColor);
-  r.Get(o, "m_rect", f->m_rect);
-  r.Get(o, "m_strText", f->m_strText);
-  r.Get(o, "m_strStandardText", f->m_strStandardText);
-  r.Get(o, "m_strDBLink", f->m_strDBLink);
-  r.Get(o, "m_bSuchfeld", f->m_bSuchfeld);
-  r.Get(o, "m_bAuto", f->m_bAuto);
-  r.Get(o, "m_nSchriftgroesse", f->m_nSchriftgroesse);
-  if (o.contains(QLatin1String("m_cf"))) {
-    CJsonReader::Scope s(r, QStringLiteral("m_cf"));
-    const QJsonObject cfJson = r.Object(o.value(QLatin1String("m_cf")));
-    CHARFORMAT& cf = f->m_cf;
-    r.Get(cfJson, "cbSize", cf.cbSize);
-    r.Get(cfJson, "dwMask", cf.dwMask);
-    r.Get(cfJson, "dwEffects", cf.dwEffects);
-    r.Get(cfJson, "yHeight", cf.yHeight);
-    r.Get(cfJson, "yOffset", cf.yOffset);
-    r.Get(cfJson, "crTextColor", cf.crTextColor);
-    r.Get(cfJson, "bCharSet", cf.bCharSet);
-    r.Get(cfJson, "bPitchAndFamily", cf.bPitchAndFamily);
-    std::string face = cf.FaceName();
-    r.Get(cfJson, "szFaceName", face);
-    cf.SetFaceName(face);
-  }
-  return f;
-}
-
-void fieldsFromJson(CJsonReader& r, const QJsonObject& o, const char* key, std::vector<CTavikObj*>& out) {
-  r.ForEach(o, key, [&](const QJsonObject& field) { out.push_back(fieldFromJson(r, field).release()); });
-}
 
 }  // namespace
 
@@ -204,25 +283,17 @@ QJsonObject StoreToJson(const CStoreContent& store) {
   QJsonArray formats;
   for (const CPapierFormat* f : store.formats) {
     QJsonArray templates;
-    for (const CVorlage* t : f->m_Vorlagen)
-      templates.append(QJsonObject{{"m_strName", toQString(t->m_strName)}, {"layout", layoutRef(t->m_pLayout)}});
-    formats.append(QJsonObject{
-        {"m_nID", f->m_nID},
-        {"m_strGruppe", toQString(f->m_strGruppe)},
-        {"m_strName", toQString(f->m_strName)},
-        {"m_nLabelsX", f->m_nLabelsX},
-        {"m_nLabelsY", f->m_nLabelsY},
-        {"m_nRandOben", f->m_nRandOben},
-        {"m_nRandLinks", f->m_nRandLinks},
-        {"m_nPitchX", f->m_nPitchX},
-        {"m_nPitchY", f->m_nPitchY},
-        {"m_sizeEtikette", QJsonArray{f->m_sizeEtikette.cx, f->m_sizeEtikette.cy}},
-        {"m_Vorlagen", templates},
-    });
+    for (const CVorlage* t : f->m_Vorlagen) {
+      QJsonObject json = CJsonWriter::Write(*t);
+      json.insert(QLatin1String("layout"), layoutRef(t->m_pLayout));
+      templates.append(json);
+    }
+    QJsonObject json = CJsonWriter::Write(*f);
+    json.insert(QLatin1String("m_Vorlagen"), templates);
+    formats.append(json);
   }
   QJsonArray layouts;
-  for (const CLayout* l : store.layouts)
-    layouts.append(QJsonObject{{"m_strName", toQString(l->m_strName)}, {"m_Objekte", fieldsToJson(l->m_Objekte)}});
+  for (const CLayout* l : store.layouts) layouts.append(CJsonWriter::Write(*l));
   QJsonObject symbols;
   for (const auto& [name, file] : store.symbols) symbols.insert(toQString(name), toQString(file));
   return {{"formats", formats}, {"layouts", layouts}, {"symbols", symbols}};
@@ -230,23 +301,10 @@ QJsonObject StoreToJson(const CStoreContent& store) {
 
 QJsonObject StackToJson(const CStackContent& stack) {
   QJsonArray labels;
-  for (const CEtikette* label : stack.labels) {
-    QJsonArray symbols;
-    for (const COLEObj* s : label->m_Symbole)
-      symbols.append(QJsonObject{{"m_rect", rectToJson(s->m_rect)},
-                                 {"m_bAuto", s->m_bAuto},
-                                 {"m_bSuchfeld", s->m_bSuchfeld},
-                                 {"m_strDBLink", toQString(s->m_strDBLink)},
-                                 {"m_strSymbol", toQString(s->m_strSymbol)}});
-    labels.append(QJsonObject{{"m_nAnzahl", label->m_nAnzahl},
-                              {"m_nStatus", label->m_nStatus},
-                              {"m_Symbole", symbols},
-                              {"m_Texte", fieldsToJson(label->m_Texte)}});
-  }
-  return {{"labels", labels},
-          {"formatId", stack.binding.formatId},
-          {"template", toQString(stack.binding.templateName)},
-          {"current", stack.binding.current}};
+  for (const CEtikette* label : stack.labels) labels.append(CJsonWriter::Write(*label));
+  QJsonObject json = CJsonWriter::Write(stack.binding);
+  json.insert(QLatin1String("labels"), labels);
+  return json;
 }
 
 void StoreFromJson(const QJsonObject& json, CStoreContent& store, bool& lossy) {
@@ -254,10 +312,8 @@ void StoreFromJson(const QJsonObject& json, CStoreContent& store, bool& lossy) {
 
   // Layouts first, so that templates can find theirs.
   r.ForEach(json, "layouts", [&](const QJsonObject& o) {
-    auto* layout = new CLayout;
-    store.layouts.push_back(layout);
-    r.Get(o, "m_strName", layout->m_strName);
-    fieldsFromJson(r, o, "m_Objekte", layout->m_Objekte);
+    store.layouts.push_back(new CLayout);
+    r.Read(o, *store.layouts.back());
   });
   const auto findLayout = [&](const QJsonValue& ref) -> CLayout* {
     if (ref.isNull() || ref.isUndefined()) return nullptr;
@@ -276,20 +332,11 @@ void StoreFromJson(const QJsonObject& json, CStoreContent& store, bool& lossy) {
   r.ForEach(json, "formats", [&](const QJsonObject& o) {
     auto* f = new CPapierFormat;
     store.formats.push_back(f);
-    r.Get(o, "m_nID", f->m_nID);
-    r.Get(o, "m_strGruppe", f->m_strGruppe);
-    r.Get(o, "m_strName", f->m_strName);
-    r.Get(o, "m_nLabelsX", f->m_nLabelsX);
-    r.Get(o, "m_nLabelsY", f->m_nLabelsY);
-    r.Get(o, "m_nRandOben", f->m_nRandOben);
-    r.Get(o, "m_nRandLinks", f->m_nRandLinks);
-    r.Get(o, "m_nPitchX", f->m_nPitchX);
-    r.Get(o, "m_nPitchY", f->m_nPitchY);
-    r.Get(o, "m_sizeEtikette", f->m_sizeEtikette);
+    r.Read(o, *f);
     r.ForEach(o, "m_Vorlagen", [&](const QJsonObject& t) {
       auto* tmpl = new CVorlage;
       f->m_Vorlagen.push_back(tmpl);
-      r.Get(t, "m_strName", tmpl->m_strName);
+      r.Read(t, *tmpl);
       CJsonReader::Scope at(r, QStringLiteral("layout"));
       tmpl->m_pLayout = findLayout(t.value(QLatin1String("layout")));
     });
@@ -298,7 +345,7 @@ void StoreFromJson(const QJsonObject& json, CStoreContent& store, bool& lossy) {
   const QJsonValue symbols = json.value(QLatin1String("symbols"));
   if (symbols.isUndefined()) return;
   CJsonReader::Scope ss(r, QStringLiteral("symbols"));
-  const QJsonObject map = r.Object(symbols);
+  const QJsonObject map = r.ToObject(symbols);
   for (auto it = map.begin(); it != map.end(); ++it) {
     CJsonReader::Scope at(r, it.key());
     if (!it.value().isString()) r.Fail(QStringLiteral("expected a file name"));
@@ -309,24 +356,10 @@ void StoreFromJson(const QJsonObject& json, CStoreContent& store, bool& lossy) {
 void StackFromJson(const QJsonObject& json, CStackContent& stack, bool& lossy) {
   CJsonReader r(lossy);
   r.ForEach(json, "labels", [&](const QJsonObject& o) {
-    auto* label = new CEtikette;
-    stack.labels.push_back(label);
-    r.Get(o, "m_nAnzahl", label->m_nAnzahl);
-    r.Get(o, "m_nStatus", label->m_nStatus);
-    r.ForEach(o, "m_Symbole", [&](const QJsonObject& so) {
-      auto* symbol = new COLEObj;
-      label->m_Symbole.push_back(symbol);
-      r.Get(so, "m_rect", symbol->m_rect);
-      r.Get(so, "m_bAuto", symbol->m_bAuto);
-      r.Get(so, "m_bSuchfeld", symbol->m_bSuchfeld);
-      r.Get(so, "m_strDBLink", symbol->m_strDBLink);
-      r.Get(so, "m_strSymbol", symbol->m_strSymbol);
-    });
-    fieldsFromJson(r, o, "m_Texte", label->m_Texte);
+    stack.labels.push_back(new CEtikette);
+    r.Read(o, *stack.labels.back());
   });
-  r.Get(json, "formatId", stack.binding.formatId);
-  r.Get(json, "template", stack.binding.templateName);
-  r.Get(json, "current", stack.binding.current);
+  r.Read(json, stack.binding);
 }
 
 }  // namespace label

@@ -11,16 +11,6 @@
 
 namespace label {
 
-// What a stack file holds; owns its labels.
-struct CStackContent {
-  CEtikettenListe labels;
-  CStackBinding binding;
-  CStackContent() = default;
-  ~CStackContent();
-  CStackContent(const CStackContent&) = delete;
-  CStackContent& operator=(const CStackContent&) = delete;
-};
-
 // A JSON text that does not describe a store or a stack; the message names
 // the place ("labels[2].m_Texte[0].m_nKind: ...").
 class CJsonError : public std::runtime_error {

@@ -1,0 +1,242 @@
+#include "TavikCommand.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <ostream>
+
+#include "ConfigStore.h"
+#include "IniImport.h"
+#include "MessageSeam.h"
+#include "SafeSave.h"
+#include "TavikJson.h"
+#include "Text.h"
+
+namespace label {
+
+namespace {
+
+const char* const kUsage =
+    "Usage:\n"
+    "  tavik to-json [--store] FILE\n"
+    "      Prints a stack (.et2) or a configuration store (.cfg, or any file with\n"
+    "      --store) as JSON, as stored in the file, strings in UTF-8.\n"
+    "  tavik from-json JSON OUT\n"
+    "      Writes the stack or configuration store that JSON describes (a store has\n"
+    "      \"formats\", \"layouts\" or \"symbols\", a stack \"labels\") to OUT, byte for\n"
+    "      byte as the program saves it.\n"
+    "  tavik import-ini INI --app-path DIR [--rename]\n"
+    "      Imports INI into DIR/Tavik.cfg (see tavik import-ini --help).\n";
+
+const char* const kImportHelp =
+    "Usage: tavik import-ini INI --app-path DIR [--rename]\n"
+    "\n"
+    "Imports the paper formats, templates, layouts and symbols of INI into the\n"
+    "configuration store DIR/Tavik.cfg (created when missing), as the program's\n"
+    "button \"Tavik.ini importieren\" does, but without questions.\n"
+    "\n"
+    "Name conflicts are settled as the program's \"Name vergeben\" dialog would be\n"
+    "with Cancel: a paper format whose group and name exist already, a layout\n"
+    "whose name exists already (with the templates that use it) and a symbol\n"
+    "whose name exists already with another file are not imported. With\n"
+    "--rename they are imported under the first free name \"NAME (2)\",\n"
+    "\"NAME (3)\", ... instead. Each conflict is reported on standard error.\n"
+    "Paper format numbers already in use move on to the next free number.\n";
+
+// One run of a command: where its output and its messages go.
+class CTavikRun : public messages::MessageSeam {
+ public:
+  CTavikRun(std::ostream& out, std::ostream& err) : m_out(out), m_err(err) { m_pPrevious = messages::install(this); }
+  ~CTavikRun() override { messages::install(m_pPrevious); }
+  CTavikRun(const CTavikRun&) = delete;
+  CTavikRun& operator=(const CTavikRun&) = delete;
+
+  // The program's own messages; questions get their cautious answer.
+  messages::Answer show(const QString& text, messages::Buttons buttons, messages::Icon) override {
+    m_err << text.toStdString() << '\n';
+    switch (buttons) {
+      case messages::Buttons::Ok: return messages::Answer::Ok;
+      case messages::Buttons::YesNo: return messages::Answer::No;
+      default: return messages::Answer::Cancel;
+    }
+  }
+
+  void Say(const QString& text) { m_err << "tavik: " << text.toStdString() << '\n'; }
+  int Fail(const QString& text) {
+    Say(text);
+    return 1;
+  }
+  int Usage() {
+    m_err << kUsage;
+    return 2;
+  }
+  void Print(const char* text) { m_out << text; }
+  void Print(const QByteArray& bytes) { m_out.write(bytes.constData(), bytes.size()); }
+
+  int ToJson(const QString& path, bool store);
+  int FromJson(const QString& jsonPath, const QString& outPath);
+  int ImportIni(const QString& iniPath, const QString& appPath, bool rename);
+
+ private:
+  std::ostream& m_out;
+  std::ostream& m_err;
+  messages::MessageSeam* m_pPrevious;
+};
+
+// The answers of import-ini: Cancel, or with --rename the first free name.
+class CCommandLineNames : public CNameVergeben {
+ public:
+  CCommandLineNames(CTavikRun& run, bool rename) : m_run(run), m_rename(rename) {}
+
+  std::optional<std::string> AskName(NameConflict kind, const QString&, const std::string& proposed,
+                                     const std::function<bool(const std::string&)>& taken) override {
+    const QString what = kind == NameConflict::PapierFormat ? QStringLiteral("a paper format of this group and name exists")
+                         : kind == NameConflict::Layout     ? QStringLiteral("a template of this name exists")
+                                                            : QStringLiteral("a symbol of this name exists with another file");
+    if (!m_rename) {
+      m_run.Say(QStringLiteral("\"%1\": %2. Not imported.").arg(toQString(proposed), what));
+      return std::nullopt;
+    }
+    std::string name;
+    for (int n = 2; taken(name = proposed + " (" + std::to_string(n) + ")"); ++n) {
+    }
+    m_run.Say(QStringLiteral("\"%1\": %2. Imported as \"%3\".").arg(toQString(proposed), what, toQString(name)));
+    return name;
+  }
+
+ private:
+  CTavikRun& m_run;
+  bool m_rename;
+};
+
+QString archiveError(const QString& path, const CArchiveException& e) {
+  return QStringLiteral("%1: damaged file (%2)").arg(path, QString::fromLatin1(e.what()));
+}
+
+int CTavikRun::ToJson(const QString& path, bool store) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return Fail(QStringLiteral("%1: cannot open (%2)").arg(path, file.errorString()));
+  QJsonObject json;
+  try {
+    if (store) {
+      CStoreContent content;
+      ReadStoreBytes(file.readAll(), content);
+      json = StoreToJson(content);
+    } else {
+      CStackContent content;
+      ReadStackBytes(file.readAll(), content);
+      json = StackToJson(content);
+    }
+  } catch (const CArchiveException& e) {
+    return Fail(archiveError(path, e));
+  }
+  Print(QJsonDocument(json).toJson(QJsonDocument::Indented));
+  return 0;
+}
+
+int CTavikRun::FromJson(const QString& jsonPath, const QString& outPath) {
+  QFile file(jsonPath);
+  if (!file.open(QIODevice::ReadOnly))
+    return Fail(QStringLiteral("%1: cannot open (%2)").arg(jsonPath, file.errorString()));
+  QJsonParseError parseError;
+  const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &parseError);
+  if (parseError.error != QJsonParseError::NoError)
+    return Fail(QStringLiteral("%1: not JSON at byte %2 (%3)").arg(jsonPath).arg(parseError.offset).arg(parseError.errorString()));
+  const QJsonObject json = doc.object();
+
+  bool lossy = false;
+  QByteArray bytes;
+  try {
+    if (json.contains(QLatin1String("labels"))) {
+      CStackContent content;
+      StackFromJson(json, content, lossy);
+      bytes = StackBytes(content);
+    } else if (json.contains(QLatin1String("formats")) || json.contains(QLatin1String("layouts")) ||
+               json.contains(QLatin1String("symbols"))) {
+      CStoreContent content;
+      StoreFromJson(json, content, lossy);
+      bytes = StoreBytes(content);
+    } else {
+      return Fail(QStringLiteral("%1: neither a stack (\"labels\") nor a store (\"formats\", \"layouts\", \"symbols\")")
+                      .arg(jsonPath));
+    }
+  } catch (const CJsonError& e) {
+    return Fail(QStringLiteral("%1: %2").arg(jsonPath, QString::fromUtf8(e.what())));
+  }
+  if (SaveFileSafely(outPath, [&bytes](QIODevice& out) { return out.write(bytes) == bytes.size(); }) !=
+      SaveResult::saved)
+    return Fail(QStringLiteral("%1: cannot write").arg(outPath));
+  if (lossy) Say(QStringLiteral("Some characters have no Windows-1252 form; they were written as '?'."));
+  return 0;
+}
+
+int CTavikRun::ImportIni(const QString& iniPath, const QString& appPath, bool rename) {
+  if (!QFileInfo(appPath).isDir()) return Fail(QStringLiteral("%1: no such folder").arg(appPath));
+  const QString storePath = QDir(appPath).filePath(QStringLiteral("Tavik.cfg"));
+  CStoreContent store;
+  QFile storeFile(storePath);
+  if (storeFile.exists()) {
+    if (!storeFile.open(QIODevice::ReadOnly))
+      return Fail(QStringLiteral("%1: cannot open (%2)").arg(storePath, storeFile.errorString()));
+    try {
+      ReadStoreBytes(storeFile.readAll(), store);
+    } catch (const CArchiveException& e) {
+      return Fail(archiveError(storePath, e) + QStringLiteral("; nothing imported"));
+    }
+  }
+
+  QFile ini(iniPath);
+  if (!ini.open(QIODevice::ReadOnly)) return Fail(QStringLiteral("Tavik.ini nicht gefunden ") + iniPath);
+  const QByteArray text = ini.readAll();
+  CIniImport import;
+  import.Read(std::string_view(text.constData(), static_cast<size_t>(text.size())));
+  CCommandLineNames names(*this, rename);
+  import.Merge(store.formats, store.layouts, store.symbols, names);
+
+  const QByteArray bytes = StoreBytes(store);
+  if (SaveFileSafely(storePath, [&bytes](QIODevice& out) { return out.write(bytes) == bytes.size(); }) !=
+      SaveResult::saved)
+    return Fail(QStringLiteral("%1: cannot write").arg(storePath));
+  return 0;
+}
+
+}  // namespace
+
+int runTavik(const QStringList& arguments, std::ostream& out, std::ostream& err) {
+  CTavikRun run(out, err);
+  QStringList args = arguments;
+  if (args.isEmpty()) return run.Usage();
+  if (args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h")) {
+    run.Print(kUsage);
+    return 0;
+  }
+  const QString command = args.takeFirst();
+  const auto flag = [&](const char* name) { return args.removeAll(QLatin1String(name)) > 0; };
+
+  if (command == QLatin1String("to-json")) {
+    const bool store = flag("--store");
+    if (args.size() != 1) return run.Usage();
+    return run.ToJson(args[0], store || args[0].endsWith(QLatin1String(".cfg"), Qt::CaseInsensitive));
+  }
+  if (command == QLatin1String("from-json")) {
+    if (args.size() != 2) return run.Usage();
+    return run.FromJson(args[0], args[1]);
+  }
+  if (command == QLatin1String("import-ini")) {
+    if (flag("--help")) {
+      run.Print(kImportHelp);
+      return 0;
+    }
+    const bool rename = flag("--rename");
+    const qsizetype at = args.indexOf(QLatin1String("--app-path"));
+    if (at < 0 || at + 1 >= args.size()) return run.Usage();
+    const QString appPath = args[at + 1];
+    args.remove(at, 2);
+    if (args.size() != 1) return run.Usage();
+    return run.ImportIni(args[0], appPath, rename);
+  }
+  return run.Usage();
+}
+
+}  // namespace label
