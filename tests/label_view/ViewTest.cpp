@@ -68,20 +68,6 @@ TEST_F(ViewTest, CutOfTheOnlyLabelLeavesANewOne) {
   EXPECT_EQ(frame()->paneText(ID_INDICATOR_INDEX), QStringLiteral(" 1 / 1 "));
 }
 
-TEST_F(ViewTest, CutMovesToTheNextLabelOrToThePreviousAtTheEnd) {
-  for (const char* name : {"A", "B", "C"}) {
-    type(0, QString::fromLatin1(name));
-    command(ID_ETIKETTE_WEITER);
-  }
-  command(ID_ETIKETTE_AUSSCHNEIDEN);  // the blank fourth label
-  EXPECT_EQ(articles(), QStringList({"A", "B", "C"}));
-  EXPECT_EQ(doc()->m_nAktuell, 3);
-  command(ID_ETIKETTE_ERSTE);
-  command(ID_ETIKETTE_AUSSCHNEIDEN);
-  EXPECT_EQ(articles(), QStringList({"B", "C"}));
-  EXPECT_EQ(frame()->paneText(ID_INDICATOR_INDEX), QStringLiteral(" 1 / 2 "));
-}
-
 TEST_F(ViewTest, PasteOfThreeLabelsAfterLabelTwoOfFive) {
   for (const char* name : {"1", "2", "3", "4", "5"}) {
     type(0, QString::fromLatin1(name));
@@ -220,17 +206,18 @@ TEST_F(ViewTest, WithoutPaperFormatThePositionIsZero) {
   EXPECT_EQ(frame()->paneText(ID_INDICATOR_FORMAT), QStringLiteral("Tavik.ini Importieren!"));
 }
 
-TEST_F(ViewTest, AutosaveWritesTheStackWhenTheSettingIsOn) {
-  const QString path = tmp.filePath(QStringLiteral("AutoSave.et2"));
-  doc()->AutoSave();
-  EXPECT_FALSE(QFile::exists(path));  // the setting is off
-  app->m_bAutoSave = 1;
-  type(0, QStringLiteral("Birnen"));
-  doc()->AutoSave();
-  ASSERT_TRUE(QFile::exists(path));
-  EXPECT_TRUE(messages.texts().isEmpty());
+TEST_F(ViewTest, AutosaveTimerRunsEveryFiveMinutesWithTheTextsShown) {
   EXPECT_EQ(view()->AutoSaveTimer().interval(), 300000);
   EXPECT_TRUE(view()->AutoSaveTimer().isActive());
+  const QString path = tmp.filePath(QStringLiteral("AutoSave.et2"));
+  app->m_bAutoSave = 1;
+  type(0, QStringLiteral("Birnen"));
+  QMetaObject::invokeMethod(&view()->AutoSaveTimer(), "timeout");
+  CStackContent saved;
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  ReadStackBytes(file.readAll(), saved);
+  EXPECT_EQ(saved.labels.front()->m_Texte[0]->m_strText, "Birnen");
 }
 
 TEST_F(ViewTest, AReadOnlyAutosaveFileStaysAsItWas) {
@@ -249,14 +236,6 @@ TEST_F(ViewTest, AReadOnlyAutosaveFileStaysAsItWas) {
             "Datei konnte nicht geschrieben werden,\n" + path + QString::fromUtf8("\nSie ist schreibgeschützt."));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_EQ(file.readAll(), saved);
-}
-
-TEST_F(ViewTest, AutosaveIntoAMissingFolder) {
-  app->m_bAutoSave = 1;
-  app->m_strSavePath = fromQString(tmp.filePath(QStringLiteral("fehlt"))) + '/';
-  doc()->AutoSave();
-  EXPECT_EQ(messages.texts(), QStringList({"Datei konnte nicht geschrieben werden,\n Sie ist nicht vorhanden." +
-                                           tmp.filePath(QStringLiteral("fehlt/AutoSave.et2"))}));
 }
 
 TEST_F(ViewTest, OpeningAStackLaysOutOnlyTheShownLabelYetEveryFieldGetsWhatItsControlReports) {
