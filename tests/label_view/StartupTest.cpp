@@ -103,3 +103,51 @@ TEST(DemoStack, ShowsOnScreen) {
   }
   app.DeleteModel();
 }
+
+// The command-line tools start the same application as the program, without
+// windows, and read a stack with symbols to the same labels. Only the
+// character formats differ: the window's controls report them at screen size.
+TEST(DemoStack, TheWindowAndTheToolsReadTheSameLabels) {
+  RecordingMessages messages;
+  QTemporaryDir tmp;
+  for (auto format : {QSettings::NativeFormat, QSettings::IniFormat}) {
+    QSettings::setPath(format, QSettings::SystemScope, tmp.filePath(QStringLiteral("system")));
+    QSettings::setPath(format, QSettings::UserScope, tmp.filePath(QStringLiteral("user")));
+  }
+  const QString stack = QStringLiteral(DEMO_DIR "/stacks/Regalpreise.et2");
+  CTavikSorviaApp tools;
+  tools.StartUp(QLocale(), QStringLiteral(DEMO_DIR));
+  CTavikSorviaDoc headless(tools);
+  ASSERT_TRUE(headless.OnOpenDocument(stack));
+
+  CTavikSorviaApp program;
+  program.StartUp(QLocale(), QStringLiteral(DEMO_DIR));
+  CSingleDocTemplate ui(program);
+  ASSERT_TRUE(ui.InitInstance(stack));
+  CTavikSorviaDoc& shown = *ui.Document();
+  shown.CurrentLabel()->CommitEdits();
+
+  EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+  EXPECT_EQ(shown.m_pPapierFormat->m_strName, headless.m_pPapierFormat->m_strName);
+  EXPECT_EQ(shown.m_pLayout->m_strName, headless.m_pLayout->m_strName);
+  EXPECT_EQ(shown.m_nAktuell, headless.m_nAktuell);
+  ASSERT_EQ(shown.m_Etiketten.size(), headless.m_Etiketten.size());
+  for (auto a = shown.m_Etiketten.begin(), b = headless.m_Etiketten.begin(); a != shown.m_Etiketten.end(); ++a, ++b) {
+    EXPECT_EQ((*a)->m_nAnzahl, (*b)->m_nAnzahl);
+    ASSERT_EQ((*a)->m_Texte.size(), (*b)->m_Texte.size());
+    for (size_t i = 0; i < (*a)->m_Texte.size(); ++i) {
+      const CTavikObj& x = *(*a)->m_Texte[i];
+      const CTavikObj& y = *(*b)->m_Texte[i];
+      EXPECT_EQ(std::tie(x.m_strText, x.m_nKind, x.m_nAlign, x.m_rect, x.m_nSchriftgroesse),
+                std::tie(y.m_strText, y.m_nKind, y.m_nAlign, y.m_rect, y.m_nSchriftgroesse));
+    }
+    ASSERT_EQ((*a)->m_Symbole.size(), (*b)->m_Symbole.size());
+    for (size_t i = 0; i < (*a)->m_Symbole.size(); ++i) {
+      const COLEObj& x = *(*a)->m_Symbole[i];
+      const COLEObj& y = *(*b)->m_Symbole[i];
+      EXPECT_EQ(std::tie(x.m_strSymbol, x.m_rect), std::tie(y.m_strSymbol, y.m_rect));
+      ASSERT_TRUE(x.m_pItem && y.m_pItem) << x.m_strSymbol;
+      EXPECT_EQ(x.m_pItem->Path(), y.m_pItem->Path());
+    }
+  }
+}
