@@ -140,8 +140,11 @@ class CTavikSorviaDoc : public CDocument {
   // Binds a loaded stack to a paper format and layout, with the fallbacks;
   // false (and nothing changed) when there is nothing to bind to.
   bool BindModel(const CStackBinding& binding);
-  // Takes over labels read from a file: current label, edit controls.
-  void FinishLoad(CEtikettenListe& labels, int32_t current);
+  // Reads a stack file into `stack` and binds it to the model; false when
+  // there is nothing to bind to. Throws CArchiveException.
+  bool ReadStack(CArchive& ar, CStackContent& stack);
+  // Takes over the labels read: current label, edit controls.
+  void FinishLoad(CStackContent& stack);
   // The view lets go of the current label and its controls give back their edits.
   void LeaveCurrentLabel();
   void MakeCurrent(POSITION pos, int32_t number);

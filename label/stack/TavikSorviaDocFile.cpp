@@ -37,20 +37,16 @@ bool CTavikSorviaDoc::Serialize(CArchive& ar) {
     WriteStackFile(ar, m_Etiketten, {m_pPapierFormat->m_nID, vorlage->m_strName, m_nAktuell});
     return true;
   }
-  CEtikettenListe labels;
-  CStackBinding binding;
-  try {
-    ReadStackFile(ar, labels, binding);
-  } catch (...) {
-    for (CEtikette* l : labels) delete l;
-    throw;
-  }
-  if (!BindModel(binding)) {
-    for (CEtikette* l : labels) delete l;
-    return false;
-  }
-  FinishLoad(labels, binding.current);
+  CStackContent stack;
+  if (!ReadStack(ar, stack)) return false;
+  FinishLoad(stack);
   return true;
+}
+
+bool CTavikSorviaDoc::ReadStack(CArchive& ar, CStackContent& stack) {
+  ar.m_pDocument = this;
+  ReadStackFile(ar, stack.labels, stack.binding);
+  return BindModel(stack.binding);
 }
 
 bool CTavikSorviaDoc::BindModel(const CStackBinding& binding) {
@@ -90,8 +86,9 @@ bool CTavikSorviaDoc::BindModel(const CStackBinding& binding) {
   return true;
 }
 
-void CTavikSorviaDoc::FinishLoad(CEtikettenListe& labels, int32_t current) {
-  m_Etiketten.splice(m_Etiketten.end(), labels);
+void CTavikSorviaDoc::FinishLoad(CStackContent& stack) {
+  m_Etiketten.splice(m_Etiketten.end(), stack.labels);
+  int32_t current = stack.binding.current;
   if (m_Etiketten.empty()) {
     messages::inform(QStringLiteral("Fehler in internen Strukturen, der Stapel wurde nicht geladen"));
     m_posAktuell = m_Etiketten.end();
@@ -116,24 +113,17 @@ bool CTavikSorviaDoc::OnOpenDocument(const QString& path) {
   }
   // Read into a list of its own first, so a damaged file leaves the open
   // stack as it was.
-  CEtikettenListe labels;
-  CStackBinding binding;
+  CStackContent stack;
   try {
     CArchive ar(&file, CArchive::load);
-    ar.m_pDocument = this;
-    ReadStackFile(ar, labels, binding);
+    if (!ReadStack(ar, stack)) return false;
   } catch (const CArchiveException&) {
-    for (CEtikette* l : labels) delete l;
     messages::inform(QStringLiteral("Unerwartetes Dateiformat.\n") + path);
-    return false;
-  }
-  if (!BindModel(binding)) {
-    for (CEtikette* l : labels) delete l;
     return false;
   }
   if (m_pView) m_pView->LabelLeaving();
   DeleteContents();
-  FinishLoad(labels, binding.current);
+  FinishLoad(stack);
   SetPathName(path);
   m_bModified = false;
   m_sizeDoc = {2100, 2950};

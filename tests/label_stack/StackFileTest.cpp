@@ -113,22 +113,14 @@ TEST_F(StackFileTest, SaveWithoutTemplateFailsAndKeepsTheFile) {
 }
 
 // Stack bytes with the given binding items, written by the stack writer.
-QByteArray stackBytes(CTavikSorviaDoc& doc, int labels, int32_t formatId, const std::string& templateName, int32_t current) {
-  CEtikettenListe list;
+QByteArray stackBytes(int labels, int32_t formatId, const std::string& templateName, int32_t current) {
+  CStackContent stack;
   for (int i = 0; i < labels; ++i) {
-    auto* l = new CEtikette;
-    l->m_Texte.push_back(makeTextField("T" + std::to_string(i + 1), {0, 0, 100, 100}));
-    list.push_back(l);
+    stack.labels.push_back(new CEtikette);
+    stack.labels.back()->m_Texte.push_back(makeTextField("T" + std::to_string(i + 1), {0, 0, 100, 100}));
   }
-  QByteArray bytes;
-  QBuffer device(&bytes);
-  device.open(QIODevice::WriteOnly);
-  CArchive ar(&device, CArchive::store);
-  ar.m_pDocument = &doc;
-  WriteStackFile(ar, list, {formatId, templateName, current});
-  ar.Close();
-  for (CEtikette* l : list) delete l;
-  return bytes;
+  stack.binding = {formatId, templateName, current};
+  return StackBytes(stack);
 }
 
 TEST_F(StackFileTest, BindingFallbacks) {
@@ -167,7 +159,7 @@ TEST_F(StackFileTest, BindingFallbacks) {
     const QString path = tmp.filePath(QStringLiteral("b.et2"));
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(stackBytes(d, 2, c.formatId, c.templateName, 2));
+    f.write(stackBytes(2, c.formatId, c.templateName, 2));
     f.close();
     EXPECT_TRUE(d.OnOpenDocument(path)) << c.what;
     EXPECT_EQ(messages.texts(), c.messages) << c.what;
@@ -198,7 +190,7 @@ TEST_F(StackFileTest, CurrentLabelAndEmptyStacks) {
     const QString path = tmp.filePath(QStringLiteral("c.et2"));
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(stackBytes(d, c.labels, 7, "Standard", c.current));
+    f.write(stackBytes(c.labels, 7, "Standard", c.current));
     f.close();
     EXPECT_TRUE(d.OnOpenDocument(path));
     EXPECT_EQ(d.m_nAktuell, c.wantAktuell) << c.current;
@@ -212,7 +204,7 @@ TEST_F(StackFileTest, CurrentLabelAndEmptyStacks) {
 TEST_F(StackFileTest, FailedOpenKeepsTheOpenStack) {
   doc->OnNewDocument();
   doc->CurrentLabel()->m_Texte[0]->m_strText = "bleibt";
-  const QByteArray valid = stackBytes(*doc, 2, 7, "Standard", 1);
+  const QByteArray valid = stackBytes(2, 7, "Standard", 1);
   const int labelsEnd = valid.size() - 4 - 9 - 4;  // right after item 1
   struct Case {
     const char* what;

@@ -1,7 +1,6 @@
 #pragma once
 // Small builders of model objects for tests.
 
-#include <QBuffer>
 #include <QByteArray>
 #include <QFile>
 #include <string>
@@ -75,19 +74,9 @@ inline CLayout* addStandardFormat(CFormatList& formats, CLayoutList& layouts) {
 
 // A configuration store's three collections, owned, with saving and loading.
 struct StoreModel : CStoreContent {
-  QByteArray save() {
-    QByteArray bytes;
-    QBuffer device(&bytes);
-    device.open(QIODevice::WriteOnly);
-    WriteConfigStore(device, formats, layouts, symbols);
-    return bytes;
-  }
+  QByteArray save() { return StoreBytes(*this); }
   // Throws CArchiveException like the store reader.
-  void load(QByteArray bytes) {
-    QBuffer device(&bytes);
-    device.open(QIODevice::ReadOnly);
-    ReadConfigStore(device, formats, layouts, symbols);
-  }
+  void load(const QByteArray& bytes) { ReadStoreBytes(bytes, *this); }
 };
 
 inline QByteArray fixtureBytes(const char* name) {
