@@ -23,20 +23,19 @@ int truncToInt(long double value) {
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
-std::string_view skipBlanks(std::string_view s) {
+// Leading blanks and a sign, as the C library's readers take them; true for '-'.
+bool takeSign(std::string_view& s) {
   while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
-  return s;
+  if (s.empty() || (s.front() != '+' && s.front() != '-')) return false;
+  const bool negative = s.front() == '-';
+  s.remove_prefix(1);
+  return negative;
 }
 
 }  // namespace
 
 double parseDecimal(std::string_view s) {
-  s = skipBlanks(s);
-  bool negative = false;
-  if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
-    negative = s.front() == '-';
-    s.remove_prefix(1);
-  }
+  const bool negative = takeSign(s);
   double value = 0;
   // from_chars ignores the user's locale, so '.' is always the decimal point.
   std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::general);
@@ -46,12 +45,7 @@ double parseDecimal(std::string_view s) {
 double parseDecimal(const QString& text) { return parseDecimal(std::string_view(text.toStdString())); }
 
 int parseInteger(std::string_view s) {
-  s = skipBlanks(s);
-  bool negative = false;
-  if (!s.empty() && (s.front() == '-' || s.front() == '+')) {
-    negative = s.front() == '-';
-    s.remove_prefix(1);
-  }
+  const bool negative = takeSign(s);
   long long value = 0;
   for (char c : s) {
     if (c < '0' || c > '9') break;

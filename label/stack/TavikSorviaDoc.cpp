@@ -241,34 +241,25 @@ void CTavikSorviaDoc::LeaveCurrentLabel() {
   if (CEtikette* label = CurrentLabel()) label->CommitEdits();
 }
 
-void CTavikSorviaDoc::GoTo(POSITION pos) {
+void CTavikSorviaDoc::Show(POSITION pos, int32_t number) {
   if (pos != m_posAktuell) {
     LeaveCurrentLabel();
-    MakeCurrent(pos);
+    MakeCurrent(pos, number);
   } else if (m_pView) {
     m_pView->LabelLeaving();
   }
   UpdateAllViews();
 }
 
-void CTavikSorviaDoc::GoToFirst() {
-  if (CurrentLabel() && m_posAktuell != m_Etiketten.begin()) {
-    LeaveCurrentLabel();
-    MakeCurrent(m_Etiketten.begin(), 1);
-  } else if (m_pView) {
-    m_pView->LabelLeaving();
-  }
-  UpdateAllViews();
+void CTavikSorviaDoc::GoTo(POSITION pos) {
+  Show(pos, pos == m_posAktuell ? m_nAktuell : int32_t(std::distance(m_Etiketten.begin(), pos)) + 1);
 }
+
+void CTavikSorviaDoc::GoToFirst() { Show(CurrentLabel() ? m_Etiketten.begin() : m_posAktuell, 1); }
 
 void CTavikSorviaDoc::GoToPrevious() {
-  if (CurrentLabel() && m_posAktuell != m_Etiketten.begin()) {
-    LeaveCurrentLabel();
-    MakeCurrent(std::prev(m_posAktuell), m_nAktuell - 1);
-  } else if (m_pView) {
-    m_pView->LabelLeaving();
-  }
-  UpdateAllViews();
+  const bool back = CurrentLabel() && m_posAktuell != m_Etiketten.begin();
+  Show(back ? std::prev(m_posAktuell) : m_posAktuell, m_nAktuell - 1);
 }
 
 void CTavikSorviaDoc::GoToNext() {
@@ -285,13 +276,7 @@ void CTavikSorviaDoc::GoToNext() {
 }
 
 void CTavikSorviaDoc::GoToLast() {
-  if (CurrentLabel() && std::next(m_posAktuell) != m_Etiketten.end()) {
-    LeaveCurrentLabel();
-    MakeCurrent(std::prev(m_Etiketten.end()), int32_t(m_Etiketten.size()));
-  } else if (m_pView) {
-    m_pView->LabelLeaving();
-  }
-  UpdateAllViews();
+  Show(CurrentLabel() ? std::prev(m_Etiketten.end()) : m_posAktuell, int32_t(m_Etiketten.size()));
 }
 
 // ---------------------------------------------------------------- label clipboard

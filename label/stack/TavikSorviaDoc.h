@@ -149,6 +149,9 @@ class CTavikSorviaDoc : public CDocument {
   void LeaveCurrentLabel();
   void MakeCurrent(POSITION pos, int32_t number);
   void MakeCurrent(POSITION pos);
+  // Shows the label at `pos`, number `number`; the label shown is left first
+  // unless it is the same.
+  void Show(POSITION pos, int32_t number);
   // The current label is marked changed; `modified` marks the stack as well.
   void LabelChanged(bool modified);
   // The stack file written safely; `bound` tells a missing template (already
