@@ -28,7 +28,6 @@ CTavikSorviaDoc::CTavikSorviaDoc(CTavikSorviaApp& app) : CDocument(&app), m_App(
 
 CTavikSorviaDoc::~CTavikSorviaDoc() {
   deleteLabels(m_Etiketten);
-  deleteLabels(m_Druckliste);
 }
 
 void CTavikSorviaDoc::SetPathName(const QString& path) {
@@ -89,7 +88,6 @@ void CTavikSorviaDoc::DeleteContents() {
   }
   deleteLabels(m_Etiketten);
   MakeCurrent(m_Etiketten.end(), 0);
-  deleteLabels(m_Druckliste);
 }
 
 bool CTavikSorviaDoc::SaveModified() {
