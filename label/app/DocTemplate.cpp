@@ -91,6 +91,8 @@ void CSingleDocTemplate::connectCommands() {
   f->onCommand(ID_ETIKETTE_AUSSCHNEIDEN, [d] { d->CutLabel(); });
   f->onCommand(ID_ETIKETTE_EINFUEGEN, [d] { d->PasteFromAblage(); });
   f->onCommand(ID_CANCEL_EDIT_CNTR, [v = m_pView] { v->OnCancelEditCntr(); });
+  f->onCommand(ID_FILE_PRINT, [v = m_pView] { v->OnFilePrint(); });
+  f->onCommand(ID_FILE_PRINT_PREVIEW, [v = m_pView] { v->OnFilePrintPreview(); });
 }
 
 bool CSingleDocTemplate::InitInstance(const QString& stackPath) {
@@ -111,6 +113,11 @@ bool CSingleDocTemplate::InitInstance(const QString& stackPath) {
   ReopenLastStack(*m_pDoc);
   documentOpened();
   return true;
+}
+
+bool CSingleDocTemplate::PrintDocumentFile(const QString& stackPath) {
+  if (!m_pDoc->OnOpenDocument(stackPath)) return false;
+  return m_pView->OnFilePrint();
 }
 
 void CSingleDocTemplate::ExitInstance() {

@@ -11,6 +11,7 @@
 #include "MessageSeam.h"
 #include "SafeSave.h"
 #include "TavikJson.h"
+#include "TavikPrint.h"
 #include "Text.h"
 
 namespace label {
@@ -27,7 +28,18 @@ const char* const kUsage =
     "      \"formats\", \"layouts\" or \"symbols\", a stack \"labels\") to OUT, byte for\n"
     "      byte as the program saves it.\n"
     "  tavik import-ini INI --app-path DIR [--rename]\n"
-    "      Imports INI into DIR/Tavik.cfg (see tavik import-ini --help).\n";
+    "      Imports INI into DIR/Tavik.cfg (see tavik import-ini --help).\n"
+    "  tavik print STACK (--pdf OUT | --printer NAME) [--from N] [--to M]\n"
+    "              [--copies K] [--changed] [--app-path DIR]\n"
+    "      Prints the stack onto its label sheets as \"Drucken\" does with \"Ganzer\n"
+    "      Stapel\" (with --changed \"Alle geänderten\"): sheets N to M (default all;\n"
+    "      a last sheet beyond the run is the run's last), K times (default 1), to\n"
+    "      a PDF file (A4 pages; OUT is replaced only when complete) or a printer.\n"
+    "  tavik render STACK --png OUT [--label N] [--dpi D] [--app-path DIR]\n"
+    "      Draws label N (default 1) as it prints, at D dots per inch (default\n"
+    "      254: one pixel is 0.1 mm), as a PNG picture.\n"
+    "      Both take the configuration from the settings, or from DIR (Tavik.cfg,\n"
+    "      symbols in DIR/symbols).\n";
 
 const char* const kImportHelp =
     "Usage: tavik import-ini INI --app-path DIR [--rename]\n"
@@ -235,6 +247,10 @@ int runTavik(const QStringList& arguments, std::ostream& out, std::ostream& err)
     args.remove(at, 2);
     if (args.size() != 1) return run.Usage();
     return run.ImportIni(args[0], appPath, rename);
+  }
+  if (command == QLatin1String("print") || command == QLatin1String("render")) {
+    const int status = command == QLatin1String("print") ? TavikPrint(args, err) : TavikRender(args, err);
+    return status == 2 ? run.Usage() : status;
   }
   return run.Usage();
 }
