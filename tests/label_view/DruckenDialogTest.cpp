@@ -292,3 +292,36 @@ TEST_F(PrintCommandTest, AStackWithoutPaperFormatIsNeitherPrintedNorPreviewed) {
   command(ID_FILE_PRINT_PREVIEW);
   EXPECT_EQ(messages.texts(), QStringList(2, QStringLiteral("Der Stapel hat kein Papierformat und kann nicht gedruckt werden.")));
 }
+
+// The shell's print request: the stack printed without the main window.
+class ShellPrintTest : public ViewFixture {
+ protected:
+  void SetUp() override {
+    buildRegalModel();
+    CTavikSorviaDoc stackDoc(*app);
+    stackDoc.OnNewDocument();
+    ASSERT_TRUE(stackDoc.OnSaveDocument(stack));
+  }
+  const QString stack = tmp.filePath(QStringLiteral("Regal.et2"));
+  const QString pdf = tmp.filePath(QStringLiteral("Testdrucker.pdf"));
+};
+
+TEST_F(ShellPrintTest, PrintsTheStackWithoutShowingTheWindow) {
+  FakePrinters printers(pdf);
+  CSingleDocTemplate shell(*app);
+  widgettest::onNextModal([&](QDialog* d) {
+    EXPECT_FALSE(shell.Frame()->isVisible());
+    widgettest::clickButton(d, QStringLiteral("OK"));
+  });
+  EXPECT_TRUE(shell.PrintDocumentFile(stack));
+  EXPECT_TRUE(QFile::exists(pdf));
+}
+
+TEST_F(ShellPrintTest, WithoutAPrinterItSaysSoAndFails) {
+  FakePrinters printers(pdf);
+  printers.available = false;
+  CSingleDocTemplate shell(*app);
+  EXPECT_FALSE(shell.PrintDocumentFile(stack));
+  EXPECT_EQ(messages.texts(), QStringList({QStringLiteral("Kein Drucker gefunden!")}));
+  EXPECT_FALSE(shell.PrintDocumentFile(tmp.filePath(QStringLiteral("fehlt.et2"))));
+}
