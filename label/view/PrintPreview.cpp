@@ -95,7 +95,7 @@ CPrintPreview::CPrintPreview(const CPrintRun& run, QSizeF paper, QWidget* parent
   add(QStringLiteral("Schließen"), QKeySequence(), [this] { reject(); });
   connect(m_pPageBox, &QSpinBox::valueChanged, this, [this](int page) { GoTo(page); });
 
-  resize(900, 700);
+  resize(1000, 860);
   UpdateNavigation();
   // The whole sheet once the window has its size.
   QTimer::singleShot(0, this, &CPrintPreview::FitPage);
