@@ -62,7 +62,6 @@ CDruckenDialog::CDruckenDialog(CPrintRun& run, QPrinter& printer, QWidget* paren
 
   auto* druckerLabel = new QLabel(QStringLiteral("Drucker :"), this);
   m_pPrinterName = new QLabel(this);
-  m_pPrinterName->setAccessibleName(QStringLiteral("Drucker"));
   m_pEinrichten = new QPushButton(QStringLiteral("Einrichten..."), this);
   grid->addWidget(druckerLabel, 0, 0);
   grid->addWidget(m_pPrinterName, 0, 1, 1, 3);

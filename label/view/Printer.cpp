@@ -84,6 +84,8 @@ PrintResult PrintOnPrinter(QPrinter& printer, const CPrintRun& run, const CDruck
                            const PrintProgress& progress) {
   if (printer.outputFormat() == QPrinter::PdfFormat)
     return PrintToPdf(printer.outputFileName(), printer.pageLayout().pageSize(), run, range, progress);
+  // The platform does not report a job for a printer that has gone since it was chosen.
+  if (QPrinterInfo::printerInfo(printer.printerName()).isNull()) return PrintResult::failed;
   PrepareLabelPrinter(printer);
   bool cancelled = false;
   const bool ok = PrintSheets(printer, run, range, [&](int64_t done, int64_t total) {

@@ -207,6 +207,11 @@ TEST(PaperRendering, AFailedOrCancelledPdfLeavesNoFileBehindAndTheOldOneIntact) 
 
   EXPECT_EQ(PrintToPdf(tmp.filePath(QStringLiteral("fehlt/x.pdf")), QPageSize(QPageSize::A4), run, range),
             PrintResult::failed);
+  // A printer that has gone since it was chosen.
+  QPrinter gone(QPrinter::HighResolution);
+  gone.setOutputFormat(QPrinter::NativeFormat);
+  gone.setPrinterName(QStringLiteral("Verschwunden"));
+  EXPECT_EQ(PrintOnPrinter(gone, run, range), PrintResult::failed);
 
   const QString pdf = tmp.filePath(QStringLiteral("alt.pdf"));
   QFile old(pdf);
