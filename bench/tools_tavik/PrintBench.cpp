@@ -1,7 +1,9 @@
 // `tavik print` of 1 000, 10 000 and 100 000 price labels (article, DM and
 // Euro price) on the 3 x 7 sheet "3652 (70 x 42.3 mm)" of the demo store,
 // to a PDF. Each run is the real program in its own process, so that its
-// peak memory (peak_MB) is its own; sheets_per_second is the print rate.
+// peak memory (peak_MB) is its own; sheets_per_second is the print rate in
+// real time. On a machine shared with other work the program gets only part
+// of a processor: cpu_seconds and sheets_per_cpu_second are what it used.
 
 #include <benchmark/benchmark.h>
 #include <spawn.h>
@@ -69,17 +71,23 @@ class Shop {
   QTemporaryDir m_dir;
 };
 
-// Runs the program and waits; its peak resident memory in bytes, or -1 when it failed.
-long runProgram(const std::vector<std::string>& args) {
+struct Usage {
+  long peakBytes = -1;  // -1 when the program failed
+  double cpuSeconds = 0;
+};
+
+// Runs the program and waits; what it used.
+Usage runProgram(const std::vector<std::string>& args) {
   std::vector<char*> argv;
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   pid_t pid;
-  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return {};
   int status = 0;
   rusage usage{};
-  if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-  return usage.ru_maxrss * 1024L;
+  if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+  const auto seconds = [](const timeval& t) { return double(t.tv_sec) + t.tv_usec / 1e6; };
+  return {usage.ru_maxrss * 1024L, seconds(usage.ru_utime) + seconds(usage.ru_stime)};
 }
 
 void BM_TavikPrintToPdf(benchmark::State& state) {
@@ -93,18 +101,23 @@ void BM_TavikPrintToPdf(benchmark::State& state) {
                                          "--app-path",
                                          shop.Folder().toStdString()};
   long peak = 0;
+  double cpu = 0;
   for (auto _ : state) {
-    const long bytes = runProgram(args);
-    if (bytes < 0) {
+    const Usage used = runProgram(args);
+    if (used.peakBytes < 0) {
       state.SkipWithError("tavik print failed");
       return;
     }
-    peak = std::max(peak, bytes);
+    peak = std::max(peak, used.peakBytes);
+    cpu += used.cpuSeconds;
   }
   const double sheets = double((labels + kLabelsPerSheet - 1) / kLabelsPerSheet);
   state.counters["sheets"] = sheets;
   state.counters["sheets_per_second"] = benchmark::Counter(sheets, benchmark::Counter::kIsIterationInvariantRate);
   state.counters["peak_MB"] = double(peak) / (1024 * 1024);
+  const double cpuPerRun = cpu / double(state.iterations());
+  state.counters["cpu_seconds"] = cpuPerRun;
+  state.counters["sheets_per_cpu_second"] = sheets / cpuPerRun;
 }
 
 }  // namespace
