@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QLocale>
 #include <QTimer>
 #include <cstdio>
 
@@ -42,8 +41,7 @@ int main(int argc, char** argv) {
   splash.start();
 
   CTavikSorviaApp app;
-  const QLocale locale;
-  app.StartUp(locale);
+  app.StartUp();
   // File dialogs and relative names start in the save folder.
   if (!app.m_strSavePath.empty()) QDir::setCurrent(toQString(app.m_strSavePath));
   CSingleDocTemplate docTemplate(app);
