@@ -33,8 +33,8 @@ class CZezStream {
 
   enum class Header { Entry, End, Broken };
 
-  // limit: the most memory that the lines read through this stream may take,
-  // each line counted by its length plus kLineCost.
+  // limit: the most memory that what is read through this stream may take:
+  // each line its length plus kLineCost, and whatever the caller charges.
   explicit CZezStream(std::uint64_t limit) : m_nBudget(limit) {}
   ~CZezStream();
   CZezStream(const CZezStream&) = delete;
@@ -50,8 +50,9 @@ class CZezStream {
 
   // Reads the text of an entry of the given size as lines, with the line ends
   // removed, by the line reader's 1024-byte rule, then the entry's final byte.
-  // False when the stream ends or fails before the entry does, or when the
-  // lines would take more than what is left of the limit.
+  // False when the size is larger than what is left of the limit, when the
+  // lines would take more than that, or when the stream ends or fails before
+  // the entry does.
   bool readLines(std::uint32_t size, std::vector<std::string>& lines);
 
   // Takes cost from what is left of the limit; false when it does not fit.

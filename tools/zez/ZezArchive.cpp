@@ -248,6 +248,12 @@ Inspection inspect(const std::string& path, std::uint64_t limit) {
     }
     const std::string overLimit = label + ": the entries up to here take more than the limit of " + limitText +
                                   " in memory; autorun stops reading here";
+    // The engine refuses, before reading, a text that cannot fit in what is left.
+    if (CZezStream::kEntryCost + info.name.size() + size > budget) {
+      result.problems.push_back(overLimit);
+      result.entries.push_back(std::move(info));
+      return result;
+    }
 
     TextRules rules;
     std::uint64_t left = size - 1;

@@ -21,7 +21,7 @@ namespace {
 const char kUsage[] =
     "usage: zez list [--limit MB] FILE\n"
     "       zez cat [--limit MB] FILE ENTRY\n"
-    "       zez pack [--gzip] [--limit MB] OUT FILE...\n"
+    "       zez pack [--limit MB] OUT [--gzip] FILE...\n"
     "       zez check [--limit MB] FILE\n"
     "       zez --help\n";
 
@@ -35,8 +35,8 @@ const char kHelp[] =
     "  check   report every rule the container breaks, and warn about doubtful names,\n"
     "          long lines and duplicate names\n"
     "  --limit MB  the most memory autorun may take for the entries of one container\n"
-    "          (their bytes and 32 bytes a line), 256 unless given; a container that\n"
-    "          needs more is damaged for every command\n"
+    "          (their bytes, 32 bytes a line and 256 an entry), 256 unless given; a\n"
+    "          container that needs more is damaged for every command\n"
     "Exit status: 0 when all is well, 1 for bad input or a broken rule, 2 for wrong usage.\n";
 
 constexpr unsigned kMaxLimitMB = 4096;
