@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -62,27 +61,14 @@ std::string longContainer() {
   return zez::serialise({{"a.zeb", text}, {"b.zeb", "[Main]\n"}});
 }
 
-long residentKB() {
+// A size from /proc/self/status, such as "VmRSS", in kB.
+long statusKB(const std::string& field) {
   std::ifstream status("/proc/self/status");
   std::string line;
   while (std::getline(status, line)) {
-    if (line.starts_with("VmRSS:")) return std::stol(line.substr(6));
+    if (line.starts_with(field + ":")) return std::stol(line.substr(field.size() + 1));
   }
   return 0;
-}
-
-long addressSpaceKB() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.starts_with("VmSize:")) return std::stol(line.substr(7));
-  }
-  return 0;
-}
-
-std::string readAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 struct Outcome {
@@ -97,12 +83,12 @@ struct Outcome {
 Outcome runChild(const TempDir& dir, const std::function<int(std::ostream&, std::ostream&)>& body) {
   const std::string outPath = dir.file("child.out");
   const std::string errPath = dir.file("child.err");
-  const long baseKB = residentKB();
+  const long baseKB = statusKB("VmRSS");
   std::fflush(nullptr);
   const pid_t pid = fork();
   if (pid == 0) {
     if (!kSanitized) {
-      const rlim_t room = (static_cast<rlim_t>(addressSpaceKB()) << 10) + (rlim_t{2048} << 20);
+      const rlim_t room = (static_cast<rlim_t>(statusKB("VmSize")) << 10) + (rlim_t{2048} << 20);
       const rlimit limit{room, room};
       setrlimit(RLIMIT_AS, &limit);
     }
@@ -118,8 +104,8 @@ Outcome runChild(const TempDir& dir, const std::function<int(std::ostream&, std:
   rusage usage{};
   if (wait4(pid, &waitStatus, 0, &usage) != pid) return outcome;
   outcome.status = WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : 128 + WTERMSIG(waitStatus);
-  outcome.out = readAll(outPath);
-  outcome.err = readAll(errPath);
+  outcome.out = readFile(outPath);
+  outcome.err = readFile(errPath);
   outcome.peakGrowthMB = (usage.ru_maxrss - baseKB) / 1024;
   return outcome;
 }

@@ -13,11 +13,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string readAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 size_t filesIn(const std::string& folder) {
   return static_cast<size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
 }
@@ -31,10 +26,10 @@ TEST(SafeWrite, ReplacesTheFileKeepingItsPermissionsAndTouchesNothingElse) {
   std::ofstream(path + ".tmp") << "unrelated";
 
   ASSERT_TRUE(WriteFileSafely(path, "new"));
-  EXPECT_EQ(readAll(path), "new");
+  EXPECT_EQ(readFile(path), "new");
   EXPECT_EQ(fs::status(path).permissions(),
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-  EXPECT_EQ(readAll(path + ".tmp"), "unrelated");
+  EXPECT_EQ(readFile(path + ".tmp"), "unrelated");
   EXPECT_EQ(filesIn(dir.file("")), 2u);
 }
 
@@ -48,7 +43,7 @@ TEST(SafeWrite, AFailedWriteKeepsTheOldFileRemovesItsTemporaryAndSaysWhy) {
     EXPECT_FALSE(WriteFileSafely(path, "longer than the disk has room for", &why));
   }
   EXPECT_EQ(why, "File too large");
-  EXPECT_EQ(readAll(path), "old");
+  EXPECT_EQ(readFile(path), "old");
   EXPECT_EQ(filesIn(dir.file("")), 1u);
 
   EXPECT_FALSE(WriteFileSafely(dir.file("no/such/folder.zez"), "x", &why));

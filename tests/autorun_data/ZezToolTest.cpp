@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -33,10 +32,6 @@ class ZezTool : public ::testing::Test {
     const std::string path = dir.file(name);
     std::ofstream(path, std::ios::binary) << bytes;
     return path;
-  }
-  static std::string read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   }
   TempDir dir;
 };
@@ -114,12 +109,12 @@ TEST_F(ZezTool, PackReplacesTheContainerOnlyWhenTheNewOneIsComplete) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "zez: " + out + ": cannot write the file (File too large); an existing file is left as it was\n");
   }
-  EXPECT_EQ(read(out), "old");
+  EXPECT_EQ(readFile(out), "old");
   const ZezRun run = zezRun({"pack", out, a});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, out + ": 1 entry\n");
   EXPECT_EQ(zezRun({"check", out}).out, out + ": 1 entry, no problems\n");
-  EXPECT_EQ(read(unrelated), "the user's own file");
+  EXPECT_EQ(readFile(unrelated), "the user's own file");
 }
 
 TEST_F(ZezTool, CheckReportsEveryBrokenRule) {
