@@ -123,6 +123,7 @@ TEST_F(ZezTool, CheckReportsEveryBrokenRule) {
                                       {"notext.zeb", ""},
                                       {"dup.zeb", "x\n"},
                                       {"DUP.zeb", "y\n"},
+                                      {"long.zeb", "a\n" + std::string(1100, 'x') + "\n" + std::string(1100, 'x') + "\n"},
                                       {std::string(260, 'n'), "z\n"}});
   bytes += "ZEB";
   bytes += '\x03';
@@ -135,7 +136,8 @@ TEST_F(ZezTool, CheckReportsEveryBrokenRule) {
   for (const char* expected :
        {"entry 2 \"nobreak.zeb\": the last line does not end with a line break",
         "entry 3 \"notext.zeb\": the text holds no line", "warning: entry 5 \"DUP.zeb\": an earlier entry",
-        "the name is longer than 259 bytes", "entry 7 \"abc\": the stream ends before the 9 bytes"}) {
+        "warning: entry 6 \"long.zeb\": line 2 is longer than 1023 bytes with its line break (and 1 more line)",
+        "the name is longer than 259 bytes", "entry 8 \"abc\": the stream ends before the 9 bytes"}) {
     EXPECT_NE(run.out.find(expected), std::string::npos) << expected << "\n" << run.out;
   }
   EXPECT_EQ(run.out.find("good.zeb"), std::string::npos);

@@ -71,7 +71,8 @@ class TextRules {
 std::string longLineText(const TextRules& rules) {
   std::string text = "line " + std::to_string(rules.firstLongLine()) + " is longer than " +
                      std::to_string(kMaxLineLength) + " bytes with its line break";
-  if (rules.longLines() > 1) text += " (and " + std::to_string(rules.longLines() - 1) + " more lines)";
+  if (const size_t more = rules.longLines() - 1; more > 0)
+    text += " (and " + std::to_string(more) + (more == 1 ? " more line)" : " more lines)");
   return text;
 }
 
