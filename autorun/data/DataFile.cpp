@@ -322,7 +322,7 @@ bool CDataFile::WriteTextFile(const std::string& path) const {
     text += line;
     text += m_strSeparator;
   }
-  return WriteFileSafely(path, text);
+  return safewrite::WriteFileSafely(path, text);
 }
 
 std::vector<int> CDataFile::NumberedSections(const std::string& prefix, int first, int last) const {

@@ -352,13 +352,13 @@ bool gzip(const std::string& bytes, std::string& out) {
 }
 
 bool writeFile(const std::string& path, const std::string& bytes, bool compress, std::string* why) {
-  if (!compress) return autorun::WriteFileSafely(path, bytes, why);
+  if (!compress) return safewrite::WriteFileSafely(path, bytes, why);
   std::string compressed;
   if (!gzip(bytes, compressed)) {
     if (why) *why = "the compression failed";
     return false;
   }
-  return autorun::WriteFileSafely(path, compressed, why);
+  return safewrite::WriteFileSafely(path, compressed, why);
 }
 
 std::string printable(std::string_view name) {

@@ -8,7 +8,7 @@
 #include "SafeWrite.h"
 #include "TempDir.h"
 
-using namespace autorun;
+using namespace safewrite;
 namespace fs = std::filesystem;
 
 namespace {
