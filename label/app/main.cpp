@@ -60,8 +60,7 @@ int main(int argc, char** argv) {
   if (!print) splash.start();
 
   CTavikSorviaApp app;
-  const QLocale locale;
-  app.StartUp(locale);
+  app.StartUp();
   // File dialogs and relative names start in the save folder.
   if (!app.m_strSavePath.empty()) QDir::setCurrent(toQString(app.m_strSavePath));
   CSingleDocTemplate docTemplate(app);

@@ -1,43 +1,47 @@
 #pragma once
-// Normalising price texts and converting DM prices to Euro with the user's
-// locale. The locale and its currency symbol are given, so that tests can
-// fix a German locale whose currency is "DM".
+// The price rules of the label fields. A DM field always shows "DM" and a
+// Euro field "€", with German separators ("1.234,50 DM", "€ 6,39"), whatever
+// the locale the program runs in: the labels are priced in those currencies,
+// not in the currency of the user's locale today.
 
-#include <QLocale>
 #include <QString>
+#include <optional>
 
 namespace label {
 
 class CPreisFormat {
  public:
-  // currencySymbol without the trailing blank ("DM").
-  CPreisFormat(const QLocale& locale, const QString& currencySymbol);
-  // The user's own locale and currency symbol.
-  static CPreisFormat system();
+  // German separators: decimal ',' and thousands '.'.
+  CPreisFormat() = default;
+  CPreisFormat(QChar decimalSep, QChar thousandSep) : m_cDecimalSep(decimalSep), m_cThousandSep(thousandSep) {}
 
-  // The currency symbol followed by one blank (m_strCurrency).
-  QString currency() const { return m_strCurrency; }
-  QString decimalSep() const { return m_strDecimalSep; }
-  QString thousandSep() const { return m_strThousandSep; }
+  // "DM " (the currency symbol and one blank), the text of a zero price.
+  QString currency() const { return QStringLiteral("DM "); }
+  QChar decimalSep() const { return m_cDecimalSep; }
+  QChar thousandSep() const { return m_cThousandSep; }
 
-  // The amount a DM price text stands for: separators and the currency
-  // removed, "-" read as "0", leading characters up to the first digit
-  // dropped, then read as a decimal number (0 when nothing is left).
-  double amount(const QString& text) const;
-  // The normalised DM text of a typed price: the currency form of the amount
-  // rounded to cents, or the currency symbol and blank alone for zero.
+  // The amount a typed DM price stands for, or nothing when the text is not a
+  // price. Blanks and "DM" are ignored; a price is an optional sign, digits
+  // (grouped by thousands separators or not) and optionally the decimal
+  // separator with digits or "-" ("5,-" is 5). Without a decimal separator a
+  // point that does not group thousands ("1.5") is taken as one. Nothing but
+  // blanks and "DM" is a zero price.
+  std::optional<double> amount(const QString& text) const;
+  // The normalised text of a DM field: the amount rounded to cents with the
+  // currency ("-1.234,50 DM"), "DM " alone when it rounds to zero, or the
+  // text as typed when it is not a price.
   QString formatPreis(const QString& text) const;
-  // The text of the Euro field for a DM amount: the Euro sign, a blank and the
-  // amount converted with the factor in the locale's number format (the
-  // number left out when it rounds to zero); empty when the factor is not positive.
+  // The text of the Euro field for a DM amount: the Euro sign, a blank and
+  // the amount converted with the factor (the number left out when it rounds
+  // to zero); empty when the factor is not positive.
   QString euroText(double amount, float euroFactor) const;
 
  private:
-  QLocale m_Locale;
-  QString m_strSymbol;
-  QString m_strCurrency;
-  QString m_strDecimalSep;
-  QString m_strThousandSep;
+  // A rounded amount with two decimals and grouped thousands.
+  QString number(double value) const;
+
+  QChar m_cDecimalSep = QLatin1Char(',');
+  QChar m_cThousandSep = QLatin1Char('.');
 };
 
 }  // namespace label

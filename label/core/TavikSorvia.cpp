@@ -44,7 +44,7 @@ CTavikSorviaApp::~CTavikSorviaApp() {
   DeleteModel();
 }
 
-void CTavikSorviaApp::StartUp(const QLocale& locale, const QString& appPath) {
+void CTavikSorviaApp::StartUp(const QString& appPath) {
   g_pMuster.reset();
   m_bODBC = 0;
   LoadSettings();
@@ -55,7 +55,6 @@ void CTavikSorviaApp::StartUp(const QLocale& locale, const QString& appPath) {
     m_strSymbolPath = folder.exists(QStringLiteral("symbols")) ? m_strAppPath + "symbols/" : m_strAppPath;
   }
   LoadStore();
-  ReadLocale(locale);
   ChooseStartFormat();
 }
 
@@ -139,10 +138,6 @@ void CTavikSorviaApp::SaveSettings() {
     s.setValue(QStringLiteral("ColorBkGd"), m_bColorBkGd ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
     s.endGroup();
   }
-}
-
-void CTavikSorviaApp::ReadLocale(const QLocale& locale) {
-  m_Preise = CPreisFormat(locale, locale.currencySymbol());
 }
 
 void CTavikSorviaApp::ChooseStartFormat() {

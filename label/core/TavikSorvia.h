@@ -5,7 +5,6 @@
 // clipboard). The program and the command-line tools each make one; stack
 // documents are given it.
 
-#include <QLocale>
 #include <QString>
 #include <map>
 #include <memory>
@@ -52,11 +51,11 @@ class CTavikSorviaApp : public CSymbolSource {
   CTavikSorviaApp& operator=(const CTavikSorviaApp&) = delete;
 
   // Start-up without windows: machine-wide settings, configuration store,
-  // locale, start format and layout. The first stack comes next (see
+  // start format and layout. The first stack comes next (see
   // label/stack StartUp.h). With `appPath` (command-line tools) that folder
   // holds the configuration store, the stacks and, in its subfolder
   // "symbols" when there is one, the symbol pictures, whatever the settings say.
-  void StartUp(const QLocale& locale = QLocale(), const QString& appPath = QString());
+  void StartUp(const QString& appPath = QString());
   // "Änderungen übernehmen" from the per-user "UseChanges"; read once the
   // first stack is open, so that stack asks no question about it.
   void ReadUseChanges();
@@ -66,9 +65,6 @@ class CTavikSorviaApp : public CSymbolSource {
   // Machine-wide settings (group "Path" and "Settings" of the system scope).
   void LoadSettings();
   void SaveSettings();
-  // The price rules of the locale: currency symbol, decimal and thousands
-  // separators (m_Preise).
-  void ReadLocale(const QLocale& locale);
   // m_pAktFormat and m_pAktLayout from the per-user "Format" and "Layout".
   void ChooseStartFormat();
   // The per-user main window rectangle, (0, 0)-(640, 480) by default.
@@ -117,7 +113,7 @@ class CTavikSorviaApp : public CSymbolSource {
   int32_t m_bAutoSave = 0;
   int32_t m_bColorBkGd = 0;
   int32_t m_bODBC = 0;
-  CPreisFormat m_Preise = CPreisFormat::system();
+  CPreisFormat m_Preise;
 
   // "Änderungen übernehmen": new labels take over the look of the current
   // label, or of the snapshot g_pMuster when there is none (a stack closed

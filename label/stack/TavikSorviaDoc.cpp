@@ -177,7 +177,9 @@ void CTavikSorviaDoc::AddLabel(POSITION after) {
   l->CommitEdits();
 }
 
-void CTavikSorviaDoc::RemoveLabel(POSITION pos) {
+void CTavikSorviaDoc::RemoveLabel(POSITION pos) { delete TakeLabel(pos).release(); }
+
+std::unique_ptr<CEtikette> CTavikSorviaDoc::TakeLabel(POSITION pos) {
   if (pos == m_posAktuell) {
     if (m_pView) m_pView->LabelLeaving();
     const auto next = std::next(pos);
@@ -189,9 +191,9 @@ void CTavikSorviaDoc::RemoveLabel(POSITION pos) {
              std::distance(m_Etiketten.begin(), pos) < m_nAktuell - 1) {
     --m_nAktuell;
   }
-  CEtikette* label = *pos;
+  std::unique_ptr<CEtikette> label(*pos);
   m_Etiketten.erase(pos);
-  delete label;
+  return label;
 }
 
 // The copy goes through the archive stream, in memory: text fields first,
@@ -294,7 +296,7 @@ void CTavikSorviaDoc::CutLabel() {
     label->CommitEdits();
     // The only label: a new one takes its place.
     if (m_Etiketten.size() == 1) AddLabel(cut);
-    RemoveLabel(cut);
+    m_App.g_Ablage.push_back(TakeLabel(cut));
   } else {
     AddLabel(NoPosition());
   }

@@ -10,6 +10,7 @@
 #include <QString>
 #include <cstdint>
 #include <list>
+#include <memory>
 
 #include "Archive.h"
 #include "Document.h"
@@ -61,6 +62,8 @@ class CTavikSorviaDoc : public CDocument {
   // Removes the label at `pos` from the stack and deletes it. When it was
   // current, the next label (else the one before) becomes current.
   void RemoveLabel(POSITION pos);
+  // The same, handing the label to the caller.
+  std::unique_ptr<CEtikette> TakeLabel(POSITION pos);
   // Makes `dst` a deep copy of `src` (appending to its lists).
   bool CopyLabel(CEtikette& src, CEtikette& dst);
 
@@ -75,8 +78,8 @@ class CTavikSorviaDoc : public CDocument {
   // ---- The label clipboard (the application's g_Ablage)
   // "Kopieren": a copy of the current label into the clipboard.
   void CopyToAblage();
-  // "Ausschneiden": the current label leaves the stack; the only label is
-  // replaced by a new one.
+  // "Ausschneiden": the current label leaves the stack for the clipboard, so
+  // that "Einfügen" brings it back; the only label is replaced by a new one.
   void CutLabel();
   // "Einfügen": the clipboard's labels after the current one (the stack takes
   // them), or a new label when the clipboard is empty.

@@ -215,10 +215,12 @@ void CTavikSorviaView::FieldLeft(CEditCtrlItem* edit) {
   CTavikObj* field = edit->field();
   const CPreisFormat& preise = App().m_Preise;
   if (field->m_nKind == FIELD_PRICE_DM) {
-    const double amount = preise.amount(toQString(edit->Text()));
-    const QString text = preise.formatPreis(toQString(edit->Text()));
-    UpdateEuro(amount);
-    edit->SetFieldText(fromQString(text));
+    const QString typed = toQString(edit->Text());
+    // A text that is no price stays as typed and leaves the Euro field alone.
+    if (const std::optional<double> amount = preise.amount(typed)) {
+      UpdateEuro(*amount);
+      edit->SetFieldText(fromQString(preise.formatPreis(typed)));
+    }
   } else if (field->m_nKind == FIELD_PRICE_EURO && App().m_fEuroFactor < 0) {
     edit->SetFieldText(std::string());
   }

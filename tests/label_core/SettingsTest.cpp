@@ -15,7 +15,7 @@ using SettingsTest = AppFixture;
 
 TEST_F(SettingsTest, FirstStartWithoutSettingsKeepsTheDefaults) {
   CTavikSorviaApp fresh;  // no paths from the fixture
-  fresh.StartUp(QLocale(QLocale::German, QLocale::Germany));
+  fresh.StartUp();
   EXPECT_EQ(fresh.m_strAppPath, "");
   EXPECT_EQ(fresh.m_strSavePath, "");
   EXPECT_EQ(fresh.m_fEuroFactor, 0.0f);
@@ -23,9 +23,6 @@ TEST_F(SettingsTest, FirstStartWithoutSettingsKeepsTheDefaults) {
   EXPECT_EQ(fresh.WindowRect(), (CRect{0, 0, 640, 480}));
   EXPECT_EQ(fresh.StorePath(), QStringLiteral("Tavik.cfg"));
   EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Datei konnte nicht geladen werden,\n importieren sie eine Tavik.ini")});
-  EXPECT_EQ(fresh.m_Preise.currency(), QStringLiteral("€ "));
-  EXPECT_EQ(fresh.m_Preise.decimalSep(), QStringLiteral(","));
-  EXPECT_EQ(fresh.m_Preise.thousandSep(), QStringLiteral("."));
   EXPECT_FALSE(fresh.g_bUebernehmen);
 }
 

@@ -290,7 +290,11 @@ TEST_F(StackOperationsTest, CutMovesToTheNextLabelOrToThePreviousAtTheEnd) {
   doc->CutLabel();
   EXPECT_EQ(firstTexts(), (std::vector<std::string>{"Artikel"}));
   EXPECT_EQ(doc->m_nAktuell, 1);
-  EXPECT_TRUE(app->g_Ablage.empty());  // cut does not copy
+  // Every label cut waits in the clipboard, in the order cut; paste brings them back.
+  ASSERT_EQ(app->g_Ablage.size(), 3u);
+  doc->PasteFromAblage();
+  EXPECT_EQ(firstTexts(), (std::vector<std::string>{"Artikel", "C", "A", "B"}));
+  EXPECT_EQ(cacheCount("Apfel"), 4);
 }
 
 TEST_F(StackOperationsTest, PasteOfThreeLabelsAfterLabelTwoOfFive) {

@@ -2,8 +2,10 @@
 // and damaged files.
 
 #include <QBuffer>
+#include <QDir>
 
 #include "DocFixture.h"
+#include "FileSizeLimit.h"
 
 using namespace label;
 
@@ -110,6 +112,33 @@ TEST_F(StackFileTest, SaveWithoutTemplateFailsAndKeepsTheFile) {
             QStringList{QStringLiteral("Ein interner Fehler trat auf.\nLayout nicht als Vorlage im Papierformat definiert!")});
   EXPECT_EQ(readFile(path), before);
   EXPECT_TRUE(doc->IsModified());
+}
+
+// A disk that fills up while the stack is written: the old file stays, the
+// user is told, and the stack stays modified. The configuration store alike.
+TEST_F(StackFileTest, AFailedWriteKeepsTheOldFileAndSaysSo) {
+  const QString path = tmp.filePath(QStringLiteral("s.et2"));
+  doc->OnNewDocument();
+  ASSERT_TRUE(doc->OnSaveDocument(path));
+  const QByteArray before = readFile(path);
+  for (int i = 0; i < 50; ++i) doc->AddLabel(doc->NoPosition());
+  doc->SetModifiedFlag();
+  app->SaveConfiguration();
+  const QByteArray store = readFile(app->StorePath());
+  ASSERT_FALSE(store.isEmpty());
+  app->m_mapSymbole["Neu"] = "neu.bmp";
+  messages.clear();
+  {
+    const FileSizeLimit full(before.size());
+    EXPECT_FALSE(doc->OnSaveDocument(path));
+    app->SaveConfiguration();
+  }
+  EXPECT_EQ(messages.texts(), (QStringList{QStringLiteral("Fehler beim Speichern des Dokuments.\n") + path,
+                                           QStringLiteral("Datei konnte nicht geschrieben werden,\n") + app->StorePath()}));
+  EXPECT_EQ(readFile(path), before);
+  EXPECT_EQ(readFile(app->StorePath()), store);
+  EXPECT_TRUE(doc->IsModified());
+  EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files).size(), 2);  // no temporary file left behind
 }
 
 // Stack bytes with the given binding items, written by the stack writer.

@@ -90,7 +90,6 @@ TEST(DemoStack, ShowsOnScreen) {
   app.m_fEuroFactor = 1.95583f;
   app.LoadConfiguration();
   ASSERT_FALSE(app.m_pFormate.empty());
-  app.m_Preise = CPreisFormat(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("DM"));
   {
     CSingleDocTemplate ui(app);
     ASSERT_TRUE(ui.InitInstance(QStringLiteral(DEMO_DIR "/stacks/Regalpreise.et2")));
@@ -116,12 +115,12 @@ TEST(DemoStack, TheWindowAndTheToolsReadTheSameLabels) {
   }
   const QString stack = QStringLiteral(DEMO_DIR "/stacks/Regalpreise.et2");
   CTavikSorviaApp tools;
-  tools.StartUp(QLocale(), QStringLiteral(DEMO_DIR));
+  tools.StartUp(QStringLiteral(DEMO_DIR));
   CTavikSorviaDoc headless(tools);
   ASSERT_TRUE(headless.OnOpenDocument(stack));
 
   CTavikSorviaApp program;
-  program.StartUp(QLocale(), QStringLiteral(DEMO_DIR));
+  program.StartUp(QStringLiteral(DEMO_DIR));
   CSingleDocTemplate ui(program);
   ASSERT_TRUE(ui.InitInstance(stack));
   CTavikSorviaDoc& shown = *ui.Document();

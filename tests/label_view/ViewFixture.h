@@ -47,7 +47,6 @@ class ViewFixture : public AppFixture {
     app->m_pAktLayout = regal;
     app->m_fEuroFactor = 1.95583f;
     app->m_strSavePath = fromQString(tmp.path()) + '/';
-    app->m_Preise = CPreisFormat(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("DM"));
   }
 
   // The windowed start-up with a stack named on the command line (or none).

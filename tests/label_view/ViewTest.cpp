@@ -64,8 +64,11 @@ TEST_F(ViewTest, CutOfTheOnlyLabelLeavesANewOne) {
   ASSERT_EQ(doc()->m_Etiketten.size(), 1u);
   EXPECT_NE(current(), only);
   EXPECT_EQ(articles(), QStringList({"Artikel"}));
-  EXPECT_TRUE(app->g_Ablage.empty());  // cut does not copy
   EXPECT_EQ(frame()->paneText(ID_INDICATOR_INDEX), QStringLiteral(" 1 / 1 "));
+  // Ctrl+X meant for text loses nothing: the label waits in the clipboard.
+  ASSERT_EQ(app->g_Ablage.size(), 1u);
+  command(ID_ETIKETTE_EINFUEGEN);
+  EXPECT_EQ(articles(), QStringList({"Artikel", "Birnen"}));
 }
 
 TEST_F(ViewTest, PasteOfThreeLabelsAfterLabelTwoOfFive) {

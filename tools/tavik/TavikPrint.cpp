@@ -90,7 +90,7 @@ bool openStack(CTavikSorviaApp& app, CTavikSorviaDoc& doc, const std::optional<Q
     fail(err, QStringLiteral("%1: no such file").arg(stack));
     return false;
   }
-  app.StartUp(QLocale(), appPath.value_or(QString()));
+  app.StartUp(appPath.value_or(QString()));
   return doc.OnOpenDocument(stack);
 }
 
