@@ -113,7 +113,8 @@ void BM_TavikPrintToPdf(benchmark::State& state) {
   }
   const double sheets = double((labels + kLabelsPerSheet - 1) / kLabelsPerSheet);
   state.counters["sheets"] = sheets;
-  state.counters["sheets_per_second"] = benchmark::Counter(sheets, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["sheets_per_second"] =
+      benchmark::Counter(sheets, benchmark::Counter::kIsIterationInvariantRate);
   state.counters["peak_MB"] = double(peak) / (1024 * 1024);
   const double cpuPerRun = cpu / double(state.iterations());
   state.counters["cpu_seconds"] = cpuPerRun;
@@ -122,4 +123,9 @@ void BM_TavikPrintToPdf(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_TavikPrintToPdf)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TavikPrintToPdf)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();

@@ -13,7 +13,8 @@ namespace label {
 QString CannotPrintReason(const CPapierFormat* format) {
   if (!format) return QStringLiteral("Der Stapel hat kein Papierformat und kann nicht gedruckt werden.");
   if (format->m_nLabelsX < 1 || format->m_nLabelsY < 1)
-    return QStringLiteral("Das Papierformat \"%1\" hat keine Etikettenplätze;\nder Stapel kann nicht gedruckt werden.")
+    return QStringLiteral(
+               "Das Papierformat \"%1\" hat keine Etikettenplätze;\nder Stapel kann nicht gedruckt werden.")
         .arg(toQString(format->m_strName));
   return QString();
 }
@@ -37,7 +38,8 @@ CPrintRun::CPrintRun(const CPapierFormat& format, const CEtikettenListe& labels)
 }
 
 void CPrintRun::SetAnzahlen(const std::vector<int32_t>& counts) {
-  for (size_t i = 0; i < m_Druckliste.size(); ++i) m_Druckliste[i].m_nAnzahl = i < counts.size() ? counts[i] : 0;
+  for (size_t i = 0; i < m_Druckliste.size(); ++i)
+    m_Druckliste[i].m_nAnzahl = i < counts.size() ? counts[i] : 0;
   Recount();
 }
 
@@ -75,7 +77,8 @@ int64_t CPrintRun::PreviewSheets() const {
 
 CEtikette* CPrintRun::LabelAt(int64_t sheet, int32_t row, int32_t column) const {
   const int64_t n = LabelsPerSheet();
-  if (sheet < 1 || row < 1 || column < 1 || row > m_Format.m_nLabelsY || column > m_Format.m_nLabelsX) return nullptr;
+  if (sheet < 1 || row < 1 || column < 1 || row > m_Format.m_nLabelsY || column > m_Format.m_nLabelsX)
+    return nullptr;
   const int64_t position = (sheet - 1) * n + int64_t(row - 1) * m_Format.m_nLabelsX + (column - 1);
   // The first label whose copies end after the position; labels without copies end where the one before did.
   const auto it = std::upper_bound(m_Ende.begin(), m_Ende.end(), position);

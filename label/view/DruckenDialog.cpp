@@ -34,7 +34,8 @@ enum Column { NUMMER = 0, NAME = 1, ANZAHL = 2 };
 class CAnzahlDelegate : public QStyledItemDelegate {
  public:
   using QStyledItemDelegate::QStyledItemDelegate;
-  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                        const QModelIndex& index) const override {
     auto* edit = qobject_cast<QLineEdit*>(QStyledItemDelegate::createEditor(parent, option, index));
     if (edit) edit->setValidator(new QIntValidator(0, std::numeric_limits<int32_t>::max(), edit));
     return edit;
@@ -85,7 +86,8 @@ CDruckenDialog::CDruckenDialog(CPrintRun& run, QPrinter& printer, QWidget* paren
 
   m_pList = new QTableWidget(0, 3, this);
   m_pList->setAccessibleName(QStringLiteral("Etiketten"));
-  m_pList->setHorizontalHeaderLabels({QStringLiteral("Nummer"), QStringLiteral("Name"), QStringLiteral("Anzahl")});
+  m_pList->setHorizontalHeaderLabels(
+      {QStringLiteral("Nummer"), QStringLiteral("Name"), QStringLiteral("Anzahl")});
   m_pList->verticalHeader()->hide();
   m_pList->setSelectionMode(QAbstractItemView::SingleSelection);
   m_pList->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -136,7 +138,8 @@ CDruckenDialog::CDruckenDialog(CPrintRun& run, QPrinter& printer, QWidget* paren
   connect(m_pAlleAuf, &QPushButton::clicked, this, &CDruckenDialog::OnAlleAuf);
   connect(m_pModes, &QButtonGroup::idClicked, this, [this](int id) { OnMode(Modus(id)); });
   // A click anywhere in a row opens the count editor over its "Anzahl".
-  connect(m_pList, &QTableWidget::cellClicked, this, [this](int row, int) { m_pList->editItem(m_pList->item(row, ANZAHL)); });
+  connect(m_pList, &QTableWidget::cellClicked, this,
+          [this](int row, int) { m_pList->editItem(m_pList->item(row, ANZAHL)); });
   connect(m_pList, &QTableWidget::currentCellChanged, this, [this](int row, int column) {
     if (row >= 0 && column != ANZAHL) m_pList->setCurrentCell(row, ANZAHL);
   });
@@ -150,9 +153,13 @@ CDruckenDialog::CDruckenDialog(CPrintRun& run, QPrinter& printer, QWidget* paren
   FillList();
 }
 
-QRadioButton* CDruckenDialog::modeButton(Modus mode) const { return static_cast<QRadioButton*>(m_pModes->button(mode)); }
+QRadioButton* CDruckenDialog::modeButton(Modus mode) const {
+  return static_cast<QRadioButton*>(m_pModes->button(mode));
+}
 
-CDruckenDialog::Modus CDruckenDialog::mode() const { return Modus(m_pModes->checkedId()); }
+CDruckenDialog::Modus CDruckenDialog::mode() const {
+  return Modus(m_pModes->checkedId());
+}
 
 int CDruckenDialog::exec() {
   if (!Printers().UseDefaultPrinter(m_Printer)) {
@@ -195,9 +202,7 @@ void CDruckenDialog::FillList() {
     m_RowLabel.push_back(i);
   }
   m_pModes->button(AlleGeaenderten)->setEnabled(changed);
-  const bool auswahl = mode() == Auswahl;
-  for (QWidget* w : {static_cast<QWidget*>(m_pList), static_cast<QWidget*>(m_pAlleAuf), static_cast<QWidget*>(m_pAlleAufEdit)})
-    w->setEnabled(auswahl);
+  EnableSelection(mode() == Auswahl);
   MarkBis();
   Recompute();
 }
@@ -222,10 +227,14 @@ void CDruckenDialog::OnEinrichten() {
   ReadPrinter();
 }
 
+void CDruckenDialog::EnableSelection(bool on) {
+  for (QWidget* w : {static_cast<QWidget*>(m_pList), static_cast<QWidget*>(m_pAlleAuf),
+                     static_cast<QWidget*>(m_pAlleAufEdit)})
+    w->setEnabled(on);
+}
+
 void CDruckenDialog::OnMode(Modus mode) {
-  const bool auswahl = mode == Auswahl;
-  for (QWidget* w : {static_cast<QWidget*>(m_pList), static_cast<QWidget*>(m_pAlleAuf), static_cast<QWidget*>(m_pAlleAufEdit)})
-    w->setEnabled(auswahl);
+  EnableSelection(mode == Auswahl);
   MarkBis();
   Recompute();
 }
@@ -234,7 +243,8 @@ void CDruckenDialog::OnAlleAuf() {
   if (!TakeEntries()) return;
   {
     const QSignalBlocker block(m_pList);
-    for (int row = 0; row < m_pList->rowCount(); ++row) m_pList->item(row, ANZAHL)->setText(QString::number(m_nAlleAuf));
+    for (int row = 0; row < m_pList->rowCount(); ++row)
+      m_pList->item(row, ANZAHL)->setText(QString::number(m_nAlleAuf));
   }
   MarkBis();
   Recompute();
@@ -299,14 +309,17 @@ void CDruckenDialog::Recompute() {
   m_pBis->setText(QString::number(bis));
   // "von" behind "bis" inserts no sheet rather than a negative number of them.
   m_pPrompt->setText(QStringLiteral("Bitte legen Sie ") + decimal(std::max<long double>(toInsert, 0)) +
-                     QStringLiteral(" Bogen ") + toQString(m_Run.Format().m_strName) + QStringLiteral(" ein."));
+                     QStringLiteral(" Bogen ") + toQString(m_Run.Format().m_strName) +
+                     QStringLiteral(" ein."));
 }
 
 bool CDruckenDialog::TakeEntries() {
   CDruckBereich bereich;
   int alleAuf = 0;
-  if (!TakeInteger(m_pKopien, 1, kMaxBogen, bereich.m_nKopien) || !TakeInteger(m_pVon, 1, kMaxBogen, bereich.m_nVon) ||
-      !TakeInteger(m_pBis, 1, kMaxBogen, bereich.m_nBis) || !TakeInteger(m_pAlleAufEdit, 0, kMaxAlleAuf, alleAuf))
+  if (!TakeInteger(m_pKopien, 1, kMaxBogen, bereich.m_nKopien) ||
+      !TakeInteger(m_pVon, 1, kMaxBogen, bereich.m_nVon) ||
+      !TakeInteger(m_pBis, 1, kMaxBogen, bereich.m_nBis) ||
+      !TakeInteger(m_pAlleAufEdit, 0, kMaxAlleAuf, alleAuf))
     return false;
   m_Bereich = bereich;
   m_nAlleAuf = alleAuf;

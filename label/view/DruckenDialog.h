@@ -59,6 +59,8 @@ class CDruckenDialog : public QDialog {
   // Shows the printer's name and checks its paper against the sheet.
   bool ReadPrinter();
   void OnEinrichten();
+  // The list and "Alle auf :" serve "Auswahl" only.
+  void EnableSelection(bool on);
   void OnMode(Modus mode);
   void OnAlleAuf();
   // Enter: the hidden default button, which never closes the dialog.

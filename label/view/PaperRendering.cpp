@@ -20,7 +20,9 @@ namespace label {
 namespace {
 
 // Rectangles of the y-up paper mapping as the painter's y-down ones.
-QRectF toPainter(const CRect& r) { return QRectF(r.left, -r.top, double(r.right) - r.left, double(r.top) - r.bottom); }
+QRectF toPainter(const CRect& r) {
+  return QRectF(r.left, -r.top, double(r.right) - r.left, double(r.top) - r.bottom);
+}
 
 // The single-precision factor between the font size and the printed cell height.
 constexpr float PRINT_FONT_FACTOR = 1.175f;
@@ -62,7 +64,8 @@ void PaperPainter(QPainter& painter) {
 void PrintText(QPainter& painter, const CTavikObj& field, const CRect& rect, CSize labelSize) {
   const CHARFORMAT& cf = field.m_cf;
   // Formed in extended precision before truncation: 100 x 1.175 x 400 / 1000 gives 46.
-  const auto cell = int64_t((long double)field.m_nSchriftgroesse * (long double)PRINT_FONT_FACTOR * labelSize.cy / 1000);
+  const auto cell =
+      int64_t((long double)field.m_nSchriftgroesse * (long double)PRINT_FONT_FACTOR * labelSize.cy / 1000);
   if (cell <= 0) return;
   QFont font(toQString(cf.FaceName()));
   font.setBold(cf.dwEffects & CHARFORMAT::CFE_BOLD);
@@ -77,7 +80,9 @@ void PrintText(QPainter& painter, const CTavikObj& field, const CRect& rect, CSi
 
   QString text = toQString(field.m_strText);
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  const int align = field.m_nAlign == ALIGN_RIGHT ? Qt::AlignRight : field.m_nAlign == ALIGN_CENTER ? Qt::AlignHCenter : Qt::AlignLeft;
+  const int align = field.m_nAlign == ALIGN_RIGHT    ? Qt::AlignRight
+                    : field.m_nAlign == ALIGN_CENTER ? Qt::AlignHCenter
+                                                     : Qt::AlignLeft;
   painter.save();
   painter.setFont(font);
   painter.setPen(fromColorRef(cf.crTextColor));

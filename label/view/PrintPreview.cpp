@@ -25,7 +25,7 @@ constexpr double kMinZoom = 0.02, kMaxZoom = 4.0;  // pixels per 0.1 mm
 
 CPreviewPage::CPreviewPage(const CPrintRun& run, QSizeF paper, QWidget* parent)
     : QWidget(parent), m_Run(run), m_Paper(paper) {
-  setAccessibleName(QStringLiteral("Seite"));
+  setAccessibleName(QStringLiteral("Druckvorschau"));
   SetScale(m_fScale);
 }
 
@@ -112,7 +112,9 @@ void CPrintPreview::GoTo(int64_t page) {
   UpdateNavigation();
 }
 
-void CPrintPreview::SetZoom(double pixelsPerUnit) { m_pPage->SetScale(pixelsPerUnit); }
+void CPrintPreview::SetZoom(double pixelsPerUnit) {
+  m_pPage->SetScale(pixelsPerUnit);
+}
 
 void CPrintPreview::FitPage() {
   const QSize room = m_pScroll->viewport()->size() - QSize(8, 8);

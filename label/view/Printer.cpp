@@ -1,10 +1,10 @@
 #include "Printer.h"
 
+#include <QFileInfo>
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QFileInfo>
 
 #include "PrintRun.h"
 #include "SafeSave.h"
@@ -76,7 +76,8 @@ bool PaperFits(QSizeF paper, QSizeF required) {
 
 QString PaperWarning() {
   return QStringLiteral(
-      "Das Papierformat des Drucker entspricht ggf.\nnicht dem gewählten Papierformat.\nStellen Sie sicher,\ndas "
+      "Das Papierformat des Drucker entspricht ggf.\nnicht dem gewählten Papierformat.\nStellen Sie "
+      "sicher,\ndas "
       "Papierformat korrekt eingestellt ist!");
 }
 
@@ -96,8 +97,8 @@ PrintResult PrintOnPrinter(QPrinter& printer, const CPrintRun& run, const CDruck
   return cancelled ? PrintResult::cancelled : PrintResult::failed;
 }
 
-PrintResult PrintToPdf(const QString& path, const QPageSize& page, const CPrintRun& run, const CDruckBereich& range,
-                       const PrintProgress& progress) {
+PrintResult PrintToPdf(const QString& path, const QPageSize& page, const CPrintRun& run,
+                       const CDruckBereich& range, const PrintProgress& progress) {
   bool cancelled = false;
   const SaveResult saved = SaveFileSafely(path, [&](QIODevice& file) {
     QPdfWriter writer(&file);

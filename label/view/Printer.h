@@ -55,7 +55,7 @@ enum class PrintResult { printed, cancelled, failed };
 PrintResult PrintOnPrinter(QPrinter& printer, const CPrintRun& run, const CDruckBereich& range,
                            const PrintProgress& progress = {});
 // Writes the run as a PDF file with pages of `page` size.
-PrintResult PrintToPdf(const QString& path, const QPageSize& page, const CPrintRun& run, const CDruckBereich& range,
-                       const PrintProgress& progress = {});
+PrintResult PrintToPdf(const QString& path, const QPageSize& page, const CPrintRun& run,
+                       const CDruckBereich& range, const PrintProgress& progress = {});
 
 }  // namespace label

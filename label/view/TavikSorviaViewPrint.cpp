@@ -22,17 +22,20 @@ bool CTavikSorviaView::OnFilePrint() {
   // An empty stack or no copies at all: nothing to print, nothing to say.
   if (run->Sheets() == 0) return true;
 
-  QProgressDialog progress(QStringLiteral("Die Bogen werden gedruckt..."), QStringLiteral("Abbrechen"), 0, 1, this);
+  QProgressDialog progress(QStringLiteral("Die Bogen werden gedruckt..."), QStringLiteral("Abbrechen"), 0, 1,
+                           this);
   progress.setWindowTitle(QStringLiteral("Drucken"));
   progress.setWindowModality(Qt::WindowModal);
-  const PrintResult result = PrintOnPrinter(printer, *run, dialog.Bereich(), [&](int64_t done, int64_t total) {
-    progress.setMaximum(int(std::min<int64_t>(total, std::numeric_limits<int>::max())));
-    progress.setValue(int(std::min<int64_t>(done, progress.maximum())));
-    return !progress.wasCanceled();
-  });
+  const PrintResult result =
+      PrintOnPrinter(printer, *run, dialog.Bereich(), [&](int64_t done, int64_t total) {
+        progress.setMaximum(int(std::min<int64_t>(total, std::numeric_limits<int>::max())));
+        progress.setValue(int(std::min<int64_t>(done, progress.maximum())));
+        return !progress.wasCanceled();
+      });
   if (result != PrintResult::failed) return true;
   if (printer.outputFormat() == QPrinter::PdfFormat)
-    messages::inform(QStringLiteral("Die Datei %1 konnte nicht geschrieben werden.").arg(printer.outputFileName()));
+    messages::inform(
+        QStringLiteral("Die Datei %1 konnte nicht geschrieben werden.").arg(printer.outputFileName()));
   else
     messages::inform(QStringLiteral("Der Druckauftrag konnte nicht gestartet werden."));
   return false;

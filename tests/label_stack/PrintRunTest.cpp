@@ -67,7 +67,12 @@ TEST(PrintRun, LabelsFillTheSheetsRowByRowAndGoOnWhereTheLastSheetStopped) {
 
 TEST(PrintRun, LabelsWithoutCopiesArePassedOverWhereverTheyStand) {
   const auto format = format3x8();
-  Stack stack({{'Z', 0, false}, {'A', 2, false}, {'N', 0, false}, {'B', 1, false}, {'M', -3, false}, {'C', 1, false}});
+  Stack stack({{'Z', 0, false},
+               {'A', 2, false},
+               {'N', 0, false},
+               {'B', 1, false},
+               {'M', -3, false},
+               {'C', 1, false}});
   const CPrintRun run(*format, stack.list);
   EXPECT_EQ(run.Total(), 4);
   EXPECT_EQ(stack.sheet(run, 1), "AABC" + std::string(20, '.'));
@@ -125,9 +130,10 @@ TEST_F(PrintRunDocTest, AStackWithoutSheetPlacesIsRefusedWithAMessage) {
   doc->m_pPapierFormat->m_nLabelsX = 0;
   EXPECT_FALSE(CPrintRun::Prepare(*doc));
   EXPECT_EQ(messages.texts(),
-            QStringList({QStringLiteral("Der Stapel hat kein Papierformat und kann nicht gedruckt werden."),
-                         QStringLiteral("Das Papierformat \"Zweckform 3474\" hat keine Etikettenplätze;\nder Stapel "
-                                        "kann nicht gedruckt werden.")}));
+            QStringList(
+                {QStringLiteral("Der Stapel hat kein Papierformat und kann nicht gedruckt werden."),
+                 QStringLiteral("Das Papierformat \"Zweckform 3474\" hat keine Etikettenplätze;\nder Stapel "
+                                "kann nicht gedruckt werden.")}));
 }
 
 TEST_F(PrintRunDocTest, TheLabelShownPrintsWhatItsControlsShow) {

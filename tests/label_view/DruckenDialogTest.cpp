@@ -217,8 +217,9 @@ TEST_F(DruckenDialogTest, PaperSmallerThanTheSheetWarnsAndOffersThePrinterSetup)
   CPrintRun run(*format, stack.list);
   openDialog(run, [&](CDruckenDialog&) { EXPECT_EQ(printers.setups, 1); });
   EXPECT_EQ(messages.texts(),
-            QStringList({QStringLiteral("Das Papierformat des Drucker entspricht ggf.\nnicht dem gewählten "
-                                        "Papierformat.\nStellen Sie sicher,\ndas Papierformat korrekt eingestellt ist!")}));
+            QStringList({QStringLiteral(
+                "Das Papierformat des Drucker entspricht ggf.\nnicht dem gewählten "
+                "Papierformat.\nStellen Sie sicher,\ndas Papierformat korrekt eingestellt ist!")}));
 }
 
 // ---------------------------------------------------------------- the window
@@ -232,7 +233,8 @@ TEST_F(PrintCommandTest, DruckenPrintsTheStackOnTheChosenPrinter) {
   FakePrinters printers(pdf());
   EXPECT_TRUE(frame()->action(ID_FILE_PRINT)->isEnabled());
   EXPECT_TRUE(frame()->action(ID_FILE_PRINT_PREVIEW)->isEnabled());
-  auto* button = qobject_cast<QToolButton*>(frame()->fileToolBar()->widgetForAction(frame()->action(ID_FILE_PRINT)));
+  auto* button =
+      qobject_cast<QToolButton*>(frame()->fileToolBar()->widgetForAction(frame()->action(ID_FILE_PRINT)));
   ASSERT_NE(button, nullptr);
   EXPECT_TRUE(button->isEnabled());
   EXPECT_EQ(frame()->action(ID_FILE_PRINT)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_D));
@@ -247,7 +249,8 @@ TEST_F(PrintCommandTest, DruckenPrintsTheStackOnTheChosenPrinter) {
   QProcess info;
   info.start(QStringLiteral("pdfinfo"), {pdf()});
   ASSERT_TRUE(info.waitForFinished());
-  EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))));
+  EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput())
+                  .contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))));
   EXPECT_EQ(current()->m_nAnzahl, 30);
   EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
 }
@@ -277,7 +280,8 @@ TEST_F(PrintCommandTest, ThePreviewShowsEverySheetAndItsPrintButtonPrints) {
     for (int y = 0; y < 10 && frameTop < 0; ++y)
       if (qGray(shown.pixel(shown.width() / 2, y)) < 200) frameTop = y;
     EXPECT_GE(frameTop, 0);
-    widgettest::onNextModal([](QDialog* drucken) { widgettest::clickButton(drucken, QStringLiteral("Abbrechen")); });
+    widgettest::onNextModal(
+        [](QDialog* drucken) { widgettest::clickButton(drucken, QStringLiteral("Abbrechen")); });
     preview->action(QStringLiteral("Drucken..."))->trigger();
   });
   command(ID_FILE_PRINT_PREVIEW);
@@ -290,7 +294,9 @@ TEST_F(PrintCommandTest, AStackWithoutPaperFormatIsNeitherPrintedNorPreviewed) {
   doc()->m_pPapierFormat = nullptr;
   command(ID_FILE_PRINT);
   command(ID_FILE_PRINT_PREVIEW);
-  EXPECT_EQ(messages.texts(), QStringList(2, QStringLiteral("Der Stapel hat kein Papierformat und kann nicht gedruckt werden.")));
+  EXPECT_EQ(
+      messages.texts(),
+      QStringList(2, QStringLiteral("Der Stapel hat kein Papierformat und kann nicht gedruckt werden.")));
 }
 
 // The shell's print request: the stack printed without the main window.

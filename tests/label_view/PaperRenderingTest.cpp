@@ -30,7 +30,9 @@ QImage paperImage(QSize size) {
   return image;
 }
 
-bool dark(const QImage& image, int x, int y) { return qGray(image.pixel(x, y)) < 128; }
+bool dark(const QImage& image, int x, int y) {
+  return qGray(image.pixel(x, y)) < 128;
+}
 
 // The box of every dark pixel.
 QRect ink(const QImage& image) {
@@ -81,9 +83,10 @@ int pdfPages(const QString& path) {
 // Page `page` of a PDF at one pixel per millimetre.
 QImage pdfPage(const QString& path, int page) {
   const QString prefix = path + QStringLiteral("-page");
-  QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("25.4"), QStringLiteral("-f"),
-                                                 QString::number(page), QStringLiteral("-l"), QString::number(page),
-                                                 QStringLiteral("-singlefile"), QStringLiteral("-png"), path, prefix});
+  QProcess::execute(QStringLiteral("pdftoppm"),
+                    {QStringLiteral("-r"), QStringLiteral("25.4"), QStringLiteral("-f"),
+                     QString::number(page), QStringLiteral("-l"), QString::number(page),
+                     QStringLiteral("-singlefile"), QStringLiteral("-png"), path, prefix});
   return QImage(prefix + QStringLiteral(".png"));
 }
 

@@ -13,26 +13,16 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "TavikProcess.h"
+
 namespace {
-
-struct Outcome {
-  int exitCode;
-  QString err;
-};
-
-Outcome tavik(const QStringList& args) {
-  QProcess p;
-  p.start(QStringLiteral(TAVIK_EXE), args);
-  p.waitForFinished(60000);
-  return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardError())};
-}
 
 int pdfPages(const QString& path) {
   QProcess info;
   info.start(QStringLiteral("pdfinfo"), {path});
   info.waitForFinished();
-  const QRegularExpressionMatch m =
-      QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromUtf8(info.readAllStandardOutput()));
+  const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)"))
+                                        .match(QString::fromUtf8(info.readAllStandardOutput()));
   return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
@@ -46,7 +36,8 @@ class TavikPrintTest : public ::testing::Test {
     QFile::copy(QStringLiteral(DEMO_DIR "/Tavik.cfg"), tmp.filePath(QStringLiteral("Tavik.cfg")));
     QFile::copy(QStringLiteral(DEMO_DIR "/stacks/Regalpreise.et2"), stack);
     for (const QString& name : QDir(QStringLiteral(DEMO_DIR "/symbols")).entryList({QStringLiteral("*.bmp")}))
-      QFile::copy(QStringLiteral(DEMO_DIR "/symbols/") + name, tmp.filePath(QStringLiteral("symbols/") + name));
+      QFile::copy(QStringLiteral(DEMO_DIR "/symbols/") + name,
+                  tmp.filePath(QStringLiteral("symbols/") + name));
   }
 
   Outcome print(QStringList args) {
@@ -81,14 +72,18 @@ TEST_F(TavikPrintTest, BadInputIsRefusedWithItsReasonAndLeavesNoFile) {
   };
   const QString missing = tmp.filePath(QStringLiteral("fehlt/etiketten.pdf"));
   const std::vector<Case> cases = {
-      {{QStringLiteral("--pdf"), pdf, QStringLiteral("--copies"), QStringLiteral("0")}, 2,
+      {{QStringLiteral("--pdf"), pdf, QStringLiteral("--copies"), QStringLiteral("0")},
+       2,
        "--copies must be a whole number from 1 to 15767"},
-      {{QStringLiteral("--pdf"), pdf, QStringLiteral("--copies"), QStringLiteral("2000000000")}, 2,
+      {{QStringLiteral("--pdf"), pdf, QStringLiteral("--copies"), QStringLiteral("2000000000")},
+       2,
        "--copies must be a whole number from 1 to 15767"},
       {{QStringLiteral("--pdf"), pdf, QStringLiteral("--from"), QStringLiteral("3"), QStringLiteral("--to"),
         QStringLiteral("2")},
-       2, "--from 3 lies after --to 2"},
-      {{QStringLiteral("--pdf"), pdf, QStringLiteral("--from"), QStringLiteral("2")}, 1,
+       2,
+       "--from 3 lies after --to 2"},
+      {{QStringLiteral("--pdf"), pdf, QStringLiteral("--from"), QStringLiteral("2")},
+       1,
        "--from 2 lies after the last sheet of the run, 1"},
       {{QStringLiteral("--pdf"), pdf, QStringLiteral("--from")}, 2, "--from needs a value"},
       {{}, 2, "print needs either --pdf OUT or --printer NAME"},
@@ -105,7 +100,8 @@ TEST_F(TavikPrintTest, BadInputIsRefusedWithItsReasonAndLeavesNoFile) {
   }
   EXPECT_FALSE(QFile::exists(pdf));
   EXPECT_FALSE(QFile::exists(missing));
-  EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("etiketten")), QStringList());
+  EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("etiketten")),
+            QStringList());
 }
 
 TEST_F(TavikPrintTest, ARunOfMoreSheetsThanOneRunPrintsNeedsARange) {
@@ -130,8 +126,9 @@ TEST_F(TavikPrintTest, ARunOfMoreSheetsThanOneRunPrintsNeedsARange) {
   EXPECT_TRUE(all.err.contains(QStringLiteral("the run needs 83333334 sheets; one run prints at most 15767")))
       << all.err.toStdString();
   EXPECT_FALSE(QFile::exists(pdf));
-  const Outcome some = print({QStringLiteral("--pdf"), pdf, QStringLiteral("--from"), QStringLiteral("83333333"),
-                              QStringLiteral("--to"), QStringLiteral("83333334")});
+  const Outcome some =
+      print({QStringLiteral("--pdf"), pdf, QStringLiteral("--from"), QStringLiteral("83333333"),
+             QStringLiteral("--to"), QStringLiteral("83333334")});
   EXPECT_EQ(some.exitCode, 2);
   const Outcome two = print({QStringLiteral("--pdf"), pdf, QStringLiteral("--to"), QStringLiteral("2")});
   EXPECT_EQ(two.exitCode, 0) << two.err.toStdString();
@@ -140,8 +137,8 @@ TEST_F(TavikPrintTest, ARunOfMoreSheetsThanOneRunPrintsNeedsARange) {
 
 TEST_F(TavikPrintTest, RendersOneLabelAsItPrints) {
   const QString png = tmp.filePath(QStringLiteral("etikette.png"));
-  const QStringList base = {QStringLiteral("render"), stack, QStringLiteral("--png"), png, QStringLiteral("--app-path"),
-                            tmp.path()};
+  const QStringList base = {QStringLiteral("render"),     stack,     QStringLiteral("--png"), png,
+                            QStringLiteral("--app-path"), tmp.path()};
   const Outcome outcome = tavik(base + QStringList{QStringLiteral("--label"), QStringLiteral("2")});
   ASSERT_EQ(outcome.exitCode, 0) << outcome.err.toStdString();
   const QImage label(png);

@@ -53,7 +53,10 @@ class CArgs {
     bool ok = false;
     const qlonglong n = text->toLongLong(&ok);
     if (!ok || n < min || n > max) {
-      Usage(QStringLiteral("%1 must be a whole number from %2 to %3").arg(QLatin1String(name)).arg(min).arg(max));
+      Usage(QStringLiteral("%1 must be a whole number from %2 to %3")
+                .arg(QLatin1String(name))
+                .arg(min)
+                .arg(max));
       return false;
     }
     number = int(n);
@@ -80,8 +83,8 @@ int fail(std::ostream& err, const QString& text) {
 
 // The application with the settings, or with the folder `appPath`, and the
 // stack opened; false after the reasons.
-bool openStack(CTavikSorviaApp& app, CTavikSorviaDoc& doc, const std::optional<QString>& appPath, const QString& stack,
-               std::ostream& err) {
+bool openStack(CTavikSorviaApp& app, CTavikSorviaDoc& doc, const std::optional<QString>& appPath,
+               const QString& stack, std::ostream& err) {
   if (appPath && !QFileInfo(*appPath).isDir()) {
     fail(err, QStringLiteral("%1: no such folder").arg(*appPath));
     return false;
@@ -103,13 +106,15 @@ int TavikPrint(QStringList arguments, std::ostream& err) {
   std::optional<QString> pdf, printerName, appPath;
   std::optional<int> from, to, copies;
   const bool changed = args.Flag("--changed");
-  if (!args.Value("--pdf", pdf) || !args.Value("--printer", printerName) || !args.Value("--app-path", appPath) ||
-      !args.Number("--from", 1, kMaxBogen, from) || !args.Number("--to", 1, kMaxBogen, to) ||
-      !args.Number("--copies", 1, kMaxBogen, copies))
+  if (!args.Value("--pdf", pdf) || !args.Value("--printer", printerName) ||
+      !args.Value("--app-path", appPath) || !args.Number("--from", 1, kMaxBogen, from) ||
+      !args.Number("--to", 1, kMaxBogen, to) || !args.Number("--copies", 1, kMaxBogen, copies))
     return 2;
-  if (bool(pdf) == bool(printerName)) return args.Usage(QStringLiteral("print needs either --pdf OUT or --printer NAME"));
+  if (bool(pdf) == bool(printerName))
+    return args.Usage(QStringLiteral("print needs either --pdf OUT or --printer NAME"));
   if (args.Rest().size() != 1) return args.Usage(QStringLiteral("print takes one stack"));
-  if (from && to && *from > *to) return args.Usage(QStringLiteral("--from %1 lies after --to %2").arg(*from).arg(*to));
+  if (from && to && *from > *to)
+    return args.Usage(QStringLiteral("--from %1 lies after --to %2").arg(*from).arg(*to));
 
   CTavikSorviaApp app;
   CTavikSorviaDoc doc(app);
@@ -125,15 +130,19 @@ int TavikPrint(QStringList arguments, std::ostream& err) {
   // As in "Drucken": a last sheet beyond the run is set back to the run's last.
   const int64_t last = std::min<int64_t>(to.value_or(sheets), sheets);
   if (last > kMaxBogen)
-    return fail(err, QStringLiteral("the run needs %1 sheets; one run prints at most %2 (choose them with --from and --to)")
-                         .arg(last)
-                         .arg(kMaxBogen));
+    return fail(err,
+                QStringLiteral(
+                    "the run needs %1 sheets; one run prints at most %2 (choose them with --from and --to)")
+                    .arg(last)
+                    .arg(kMaxBogen));
   CDruckBereich range;
   range.m_nVon = from.value_or(1);
   range.m_nBis = int32_t(last);
   range.m_nKopien = copies.value_or(1);
   if (range.m_nVon > range.m_nBis)
-    return fail(err, QStringLiteral("--from %1 lies after the last sheet of the run, %2").arg(range.m_nVon).arg(last));
+    return fail(
+        err,
+        QStringLiteral("--from %1 lies after the last sheet of the run, %2").arg(range.m_nVon).arg(last));
 
   if (pdf) {
     if (!PaperFits(kA4, run->RequiredPaper())) messages::inform(PaperWarning());
@@ -142,7 +151,8 @@ int TavikPrint(QStringList arguments, std::ostream& err) {
     return 0;
   }
   QPrinter printer(QPrinter::HighResolution);
-  if (!UsePrinterNamed(printer, *printerName)) return fail(err, QStringLiteral("no printer named %1").arg(*printerName));
+  if (!UsePrinterNamed(printer, *printerName))
+    return fail(err, QStringLiteral("no printer named %1").arg(*printerName));
   PrepareLabelPrinter(printer);
   if (!PaperFits(PrinterPaper(printer), run->RequiredPaper())) messages::inform(PaperWarning());
   if (PrintOnPrinter(printer, *run, range) != PrintResult::printed) {
@@ -157,7 +167,8 @@ int TavikRender(QStringList arguments, std::ostream& err) {
   std::optional<QString> png, appPath;
   std::optional<int> number, dpi;
   if (!args.Value("--png", png) || !args.Value("--app-path", appPath) ||
-      !args.Number("--label", 1, std::numeric_limits<int>::max(), number) || !args.Number("--dpi", 1, kMaxDpi, dpi))
+      !args.Number("--label", 1, std::numeric_limits<int>::max(), number) ||
+      !args.Number("--dpi", 1, kMaxDpi, dpi))
     return 2;
   if (!png) return args.Usage(QStringLiteral("render needs --png OUT"));
   if (args.Rest().size() != 1) return args.Usage(QStringLiteral("render takes one stack"));
@@ -178,7 +189,10 @@ int TavikRender(QStringList arguments, std::ostream& err) {
   const CSize size = doc.m_pPapierFormat->m_sizeEtikette;
   const qint64 width = qint64(size.cx) * d / 254, height = qint64(size.cy) * d / 254;
   if (width < 1 || height < 1 || width * height > kMaxPixels)
-    return fail(err, QStringLiteral("a label of %1 x %2 (0.1 mm) at %3 dpi is no picture this tool makes").arg(size.cx).arg(size.cy).arg(d));
+    return fail(err, QStringLiteral("a label of %1 x %2 (0.1 mm) at %3 dpi is no picture this tool makes")
+                         .arg(size.cx)
+                         .arg(size.cy)
+                         .arg(d));
   QImage image(int(width), int(height), QImage::Format_ARGB32_Premultiplied);
   // One inch is 0.0254 m.
   image.setDotsPerMeterX(qRound(d / 0.0254));
@@ -190,7 +204,8 @@ int TavikRender(QStringList arguments, std::ostream& err) {
     PaperPainter(painter);
     DrawLabel(painter, label, size);
   }
-  if (SaveFileSafely(*png, [&image](QIODevice& file) { return image.save(&file, "PNG"); }) != SaveResult::saved)
+  if (SaveFileSafely(*png, [&image](QIODevice& file) { return image.save(&file, "PNG"); }) !=
+      SaveResult::saved)
     return fail(err, QStringLiteral("%1: cannot write").arg(*png));
   return 0;
 }
