@@ -96,6 +96,9 @@ class CTavikSorviaApp : public CSymbolSource {
   // "Lokal ändern": copies the picture file of the symbol `name` ("leer.bmp"
   // for a name not in the table) to `file` in the symbol folder.
   bool CopySymbolPicture(const std::string& name, const std::string& file) const;
+  // The symbol that shows the picture file `file` of the symbol folder
+  // ("kein Symbol" for "leer.bmp"); empty when none does.
+  std::string SymbolOfFile(const std::string& file) const;
 
   // Model roots.
   CFormatList m_pFormate;  // owned, with their templates

@@ -8,6 +8,7 @@
 #include "PapierFormat.h"
 #include "StackView.h"
 #include "TavikSorvia.h"
+#include "Text.h"
 
 namespace label {
 
@@ -93,7 +94,11 @@ void CTavikSorviaDoc::DeleteContents() {
 }
 
 bool CTavikSorviaDoc::SaveModified() {
-  if (m_strTitle == QLatin1String("Unbenannt") && m_Etiketten.size() == 1) return true;
+  // The field being edited counts as a change.
+  if (CEtikette* label = CurrentLabel(); label && label->RefreshFromEdits()) LabelChanged(true);
+  // A new stack whose only label holds nothing of the user's goes without a question.
+  if (m_strTitle == QLatin1String("Unbenannt") && m_Etiketten.size() == 1 && m_Etiketten.front()->IsBlank())
+    return true;
   if (!m_bModified) return true;
   switch (messages::ask(QStringLiteral("Änderungen in %1 speichern?").arg(m_strTitle), messages::Buttons::YesNoCancel)) {
     case messages::Answer::No: return true;
@@ -456,6 +461,13 @@ COLEObj* CTavikSorviaDoc::ChangeSymbol(COLEObj& old, const std::string& name) {
 }
 
 bool CTavikSorviaDoc::MakeSymbolLocal(COLEObj& symbol, const std::string& name, const std::string& file) {
+  // The picture of another symbol is not replaced unasked.
+  const std::string owner = m_App.SymbolOfFile(file);
+  if (!owner.empty() &&
+      messages::ask(QStringLiteral("Die Datei %1 zeigt schon das Symbol %2.\nSoll sie ersetzt werden?")
+                        .arg(toQString(file), toQString(owner)),
+                    messages::Buttons::YesNo) != messages::Answer::Yes)
+    return false;
   if (!m_App.CopySymbolPicture(symbol.m_strSymbol, file)) return false;
   m_App.m_mapSymbole[name] = file;
   m_App.SaveConfiguration();

@@ -47,7 +47,8 @@ class CTavikSorviaDoc : public CDocument {
   // Writes "AutoSave.et2" into the save folder when automatic saving is on;
   // a file that cannot be written is reported and left as it was.
   void AutoSave();
-  // Asks whether to save a modified stack; false when the user cancels.
+  // Asks whether to save a modified stack (the text of a field being edited
+  // counts); false when the user cancels.
   bool SaveModified();
   void DeleteContents();
   // Stores or loads the stack file. Archive errors throw; false when a
