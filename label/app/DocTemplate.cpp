@@ -93,9 +93,9 @@ void CSingleDocTemplate::connectCommands() {
   f->onCommand(ID_CANCEL_EDIT_CNTR, [v = m_pView] { v->OnCancelEditCntr(); });
 }
 
-bool CSingleDocTemplate::InitInstance(const QString& stackPath) {
+void CSingleDocTemplate::InitInstance(const QString& stackPath) {
   m_pView->ClearSelection();
-  if (!OpenCommandLineStack(*m_pDoc, stackPath)) return false;
+  OpenCommandLineStack(*m_pDoc, stackPath);
   documentOpened();
 
   const CRect r = m_App.WindowRect();
@@ -108,9 +108,8 @@ bool CSingleDocTemplate::InitInstance(const QString& stackPath) {
   m_pFrame->repaint();
 
   m_pView->ClearSelection();
-  ReopenLastStack(*m_pDoc);
+  ReopenLastStack(*m_pDoc, stackPath);
   documentOpened();
-  return true;
 }
 
 void CSingleDocTemplate::ExitInstance() {
@@ -133,7 +132,7 @@ void CSingleDocTemplate::OnFileNew() {
 
 void CSingleDocTemplate::OnFileOpen() {
   if (!m_pDoc->SaveModified()) return;
-  const QString path = QFileDialog::getOpenFileName(m_pFrame, QStringLiteral("Öffnen"), QString(), kFilter);
+  const QString path = QFileDialog::getOpenFileName(m_pFrame, QStringLiteral("Öffnen"), toQString(m_App.m_strSavePath), kFilter);
   if (!path.isEmpty()) OpenDocumentFile(path);
 }
 

@@ -207,7 +207,8 @@ QString CMainFrame::paneText(int paneId) const {
 QString CMainFrame::messageText() const { return m_pMessagePane->text(); }
 
 void CMainFrame::setDocumentTitle(const QString& title) {
-  setWindowTitle((title.isEmpty() ? QStringLiteral("Unbenannt") : title) + QStringLiteral(" - Tavik Sorvia"));
+  // "[*]" is where the platform shows that the stack is modified.
+  setWindowTitle((title.isEmpty() ? QStringLiteral("Unbenannt") : title) + QStringLiteral("[*] - Tavik Sorvia"));
 }
 
 void CMainFrame::setRecentFiles(const QStringList& paths) {

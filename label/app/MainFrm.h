@@ -57,7 +57,8 @@ class CMainFrame : public QMainWindow {
   // The message pane: command prompts, or "Bereit".
   QString messageText() const;
 
-  // "<stack title> - Tavik Sorvia"; an untitled stack is "Unbenannt".
+  // "<stack title> - Tavik Sorvia" with the modified mark; an untitled stack
+  // is "Unbenannt".
   void setDocumentTitle(const QString& title);
 
   // The recent-file entries 57616 to 57619 of the "Datei" menu.

@@ -37,6 +37,12 @@ void CTavikSorviaDoc::SetPathName(const QString& path) {
   m_strTitle = QFileInfo(path).fileName();
 }
 
+void CTavikSorviaDoc::SetModifiedFlag(bool modified) {
+  if (modified == m_bModified) return;
+  m_bModified = modified;
+  if (m_pView) m_pView->ModifiedChanged(modified);
+}
+
 void CTavikSorviaDoc::UpdateAllViews() {
   if (m_pView) m_pView->UpdateView();
 }
@@ -62,7 +68,7 @@ bool CTavikSorviaDoc::OnNewDocument() {
   DeleteContents();
   m_strPathName.clear();
   m_strTitle = QStringLiteral("Unbenannt");
-  m_bModified = false;
+  SetModifiedFlag(false);
   AskKeepUebernehmen();
 
   m_pPapierFormat = m_App.m_pAktFormat;
@@ -307,7 +313,7 @@ void CTavikSorviaDoc::CutLabel() {
   } else {
     AddLabel(NoPosition());
   }
-  m_bModified = true;
+  SetModifiedFlag();
   UpdateAllViews();
 }
 
@@ -326,7 +332,7 @@ void CTavikSorviaDoc::PasteFromAblage() {
     }
     m_App.g_Ablage.clear();
   }
-  m_bModified = true;
+  SetModifiedFlag();
   UpdateAllViews();
 }
 
@@ -346,7 +352,7 @@ void CTavikSorviaDoc::SetUebernehmen(bool on) {
 
 void CTavikSorviaDoc::LabelChanged(bool modified) {
   if (CEtikette* label = CurrentLabel()) label->m_bChanged = 1;
-  if (modified) m_bModified = true;
+  if (modified) SetModifiedFlag();
 }
 
 void CTavikSorviaDoc::MarkLabelChanged(bool modified) { LabelChanged(modified); }
@@ -383,7 +389,7 @@ void CTavikSorviaDoc::DragField(CTavikObj& field, const CRect& rect) {
   // The font scales with the box.
   if (field.m_bAuto && oldHeight != 0 && newHeight != 0)
     field.m_nSchriftgroesse = int32_t(field.m_nSchriftgroesse / (double(oldHeight) / newHeight));
-  m_bModified = true;
+  SetModifiedFlag();
   UpdateAllViews();
 }
 
@@ -425,7 +431,7 @@ void CTavikSorviaDoc::DragSymbol(COLEObj& symbol, const CRect& rect, bool height
     else
       symbol.FitHeightToPicture(LabelSize());
   }
-  m_bModified = true;
+  SetModifiedFlag();
   UpdateAllViews();
 }
 

@@ -127,7 +127,7 @@ class CTavikSorviaDoc : public CDocument {
   const QString& Title() const { return m_strTitle; }
   void SetPathName(const QString& path);
   bool IsModified() const { return m_bModified; }
-  void SetModifiedFlag(bool modified = true) { m_bModified = modified; }
+  void SetModifiedFlag(bool modified = true);
 
   CSize m_sizeDoc;
   int32_t m_nAktuell = 0;  // number of the current label, from 1; 0 for none

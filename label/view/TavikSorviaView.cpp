@@ -86,8 +86,20 @@ CScreenMapping CTavikSorviaView::Mapping() const {
 // ---------------------------------------------------------------- drawing
 
 QString CTavikSorviaView::PromptSavePath(const QString& title) {
-  return QFileDialog::getSaveFileName(this, QStringLiteral("Speichern unter"), title + QStringLiteral(".et2"),
-                                      QStringLiteral("Dateityp Tavik (*.et2)"));
+  // The stack's own folder, else the save folder; the name without its extension.
+  const QString folder =
+      m_pDoc->PathName().isEmpty() ? toQString(App().m_strSavePath) : QFileInfo(m_pDoc->PathName()).absolutePath();
+  QString name = title;
+  if (name.endsWith(QLatin1String(".et2"), Qt::CaseInsensitive)) name.chop(4);
+  QFileDialog dialog(this, QStringLiteral("Speichern unter"), folder, QStringLiteral("Dateityp Tavik (*.et2)"));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix(QStringLiteral("et2"));
+  dialog.selectFile(name + QStringLiteral(".et2"));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+  QString path = dialog.selectedFiles().first();
+  // A name typed without the extension gets it, or "Laden" would not list the stack.
+  if (!path.endsWith(QLatin1String(".et2"), Qt::CaseInsensitive)) path += QStringLiteral(".et2");
+  return path;
 }
 
 void CTavikSorviaView::LabelLeaving() {

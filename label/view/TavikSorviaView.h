@@ -54,6 +54,7 @@ class CTavikSorviaView : public QWidget, public CStackView {
   void LabelLeaving() override;
   void LayoutControls(CEtikette& label) override;
   void UpdateView() override;
+  void ModifiedChanged(bool modified) override { window()->setWindowModified(modified); }
   QString PromptSavePath(const QString& title) override;
 
   void OnCancelEditCntr();

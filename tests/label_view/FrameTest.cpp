@@ -87,7 +87,7 @@ TEST(MainFrame, PromptsGoToTheMessagePane) {
   EXPECT_EQ(frame.paneText(ID_INDICATOR_POSITION), QStringLiteral("Position"));
   EXPECT_EQ(frame.paneText(ID_INDICATOR_INDEX), QStringLiteral("index"));
   EXPECT_EQ(frame.paneText(ID_INDICATOR_FORMAT), QStringLiteral("Papierformat"));
-  EXPECT_EQ(frame.windowTitle(), QStringLiteral("Unbenannt - Tavik Sorvia"));
+  EXPECT_EQ(frame.windowTitle(), QStringLiteral("Unbenannt[*] - Tavik Sorvia"));
 }
 
 TEST(MainFrame, ToolbarsAndTheirToggle) {
