@@ -107,14 +107,14 @@ void drawFrame(const Frame& frame, std::vector<uint32_t>& composition, int width
   }
 }
 
-PixmoAnimation* prepareAnimation(const uint8_t* data, size_t size, int mode, uint16_t& error, uint64_t maxPixels) {
-  error = kNoError;
+PixmoAnimation* prepareAnimation(const uint8_t* data, size_t size, int mode, Reason& reason, uint64_t maxPixels) {
+  reason = Reason::None;
   ByteReader in(data, size);
   std::unique_ptr<PixmoAnimation> a;
   try {
     a = std::make_unique<PixmoAnimation>();
     GifHeader header;
-    if ((error = readGifHeader(in, header))) return nullptr;
+    if ((reason = readGifHeader(in, header)) != Reason::None) return nullptr;
     a->header = header.bytes;
     a->width = header.screenWidth();
     a->height = header.screenHeight();
@@ -126,26 +126,23 @@ PixmoAnimation* prepareAnimation(const uint8_t* data, size_t size, int mode, uin
       Frame& frame = a->frames.emplace_back();
       if (pending) frame.control = *pending;
       pending.reset();
-      if (const uint16_t headerError = readImageHeader(in, header, frame.header)) {
-        error = headerError;
-        return nullptr;
-      }
+      if ((reason = readImageHeader(in, header, frame.header)) != Reason::None) return nullptr;
       a->width = std::max(a->width, frame.header.width());
       a->height = std::max(a->height, frame.header.height());
-      const uint64_t pixels = uint64_t(frame.header.width()) * uint64_t(frame.header.height());
       ScreenImage screen;
-      if (pixels > budget || !decodeScreenImage(in, frame.header, frame.control, mode, screen)) {
-        error = kNoMemory;
+      const Reason failure = decodeScreenImage(in, frame.header, frame.control, mode, screen, budget);
+      if (failure != Reason::None) {
+        reason = failure;
         return nullptr;
       }
-      budget -= pixels;
-      if (screen.decodeResult) error = screen.decodeResult;
+      budget -= frame.header.pixels();
+      if (screen.decodeResult != Reason::None) reason = screen.decodeResult;
       frame.image = std::move(screen.image);
       frame.mask = std::move(screen.mask);
       frame.palette = std::move(screen.palette);
     }
     if (uint64_t(a->width) * uint64_t(a->height) > budget) {
-      error = kNoMemory;
+      reason = Reason::TooManyPixels;
       return nullptr;
     }
     a->header[6] = static_cast<uint8_t>(a->width);
@@ -153,7 +150,7 @@ PixmoAnimation* prepareAnimation(const uint8_t* data, size_t size, int mode, uin
     a->header[8] = static_cast<uint8_t>(a->height);
     a->header[9] = static_cast<uint8_t>(a->height >> 8);
   } catch (const std::bad_alloc&) {
-    error = kNoMemory;
+    reason = Reason::NoMemory;
     return nullptr;
   }
   return a.release();
@@ -193,12 +190,12 @@ PixmoAnimation* playGif(const PixmoWindow* window, int x, int y, const char* pat
   std::vector<uint8_t> bytes;
   if (!window || !window->show) return nullptr;
   if (!path || !loadFile(path, bytes)) {
-    setError(kOpenError);
+    setError(Reason::CannotOpen);
     return nullptr;
   }
-  uint16_t error = kNoError;
-  PixmoAnimation* animation = prepareAnimation(bytes.data(), bytes.size(), mode, error);
-  setError(error);
+  Reason reason = Reason::None;
+  PixmoAnimation* animation = prepareAnimation(bytes.data(), bytes.size(), mode, reason, pixelLimit());
+  setError(reason);
   if (animation) startAnimation(animation, *window, x, y);
   return animation;
 }

@@ -58,10 +58,9 @@ struct PixmoAnimation {
 namespace pixmo {
 
 // Decodes every image of a GIF held in memory; null when it is not a GIF, an
-// image header is cut short or memory runs out (more than maxPixels pixels
-// in all counts as such). Damaged image data only sets error.
-PixmoAnimation* prepareAnimation(const uint8_t* data, size_t size, int mode, uint16_t& error,
-                                 uint64_t maxPixels = UINT64_MAX);
+// image header is cut short, memory runs out or the frames and the screen
+// have more than maxPixels pixels in all. Damaged image data only sets reason.
+PixmoAnimation* prepareAnimation(const uint8_t* data, size_t size, int mode, Reason& reason, uint64_t maxPixels);
 
 // Starts the worker thread, at idle priority.
 void startAnimation(PixmoAnimation* animation, const PixmoWindow& window, int x, int y);

@@ -3,8 +3,6 @@
 #include <cstdio>
 #include <memory>
 
-#include "ErrorState.h"
-
 namespace pixmo {
 
 namespace {
@@ -43,14 +41,14 @@ bool loadFile(const char* path, std::vector<uint8_t>& bytes) {
   return !std::ferror(file.get());
 }
 
-uint16_t readGifHeader(ByteReader& in, GifHeader& header) {
+Reason readGifHeader(ByteReader& in, GifHeader& header) {
   if (!in.read(header.bytes.data(), 13) || !isGif(header.bytes)) {
     // Some files carry a 128-byte header of another program in front.
     in.seek(128);
-    if (!in.read(header.bytes.data(), 13) || !isGif(header.bytes)) return kCorruptFile;
+    if (!in.read(header.bytes.data(), 13) || !isGif(header.bytes)) return Reason::NotGif;
   }
-  if (!readColourTable(in, header.bytes[10], header.global)) return kReadError;
-  return kNoError;
+  if (!readColourTable(in, header.bytes[10], header.global)) return Reason::ShortGlobalTable;
+  return Reason::None;
 }
 
 void readExtension(ByteReader& in, std::optional<ControlExtension>* pending) {
@@ -87,12 +85,12 @@ bool scanToImage(ByteReader& in, std::optional<ControlExtension>* pending) {
   }
 }
 
-uint16_t readImageHeader(ByteReader& in, const GifHeader& header, ImageHeader& image) {
-  if (!in.read(image.descriptor.data(), 9)) return kReadError;
+Reason readImageHeader(ByteReader& in, const GifHeader& header, ImageHeader& image) {
+  if (!in.read(image.descriptor.data(), 9)) return Reason::ShortDescriptor;
   const uint8_t packed = image.descriptor[8];
-  if (packed & 0x80) return readColourTable(in, packed, image.table) ? kNoError : kReadError;
+  if (packed & 0x80) return readColourTable(in, packed, image.table) ? Reason::None : Reason::ShortLocalTable;
   image.table = header.global;
-  return kNoError;
+  return Reason::None;
 }
 
 }  // namespace pixmo

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ByteReader.h"
+#include "ErrorState.h"
 
 namespace pixmo {
 
@@ -44,12 +45,13 @@ struct ImageHeader {
   int top() const { return descriptor[2] | descriptor[3] << 8; }
   int width() const { return descriptor[4] | descriptor[5] << 8; }
   int height() const { return descriptor[6] | descriptor[7] << 8; }
+  uint64_t pixels() const { return uint64_t(width()) * uint64_t(height()); }
   bool interlaced() const { return descriptor[8] & 0x40; }
 };
 
 // Checks the signature (also behind a 128-byte prefix) and reads the global
-// colour table. Returns 0, or the error code (2 or 3).
-uint16_t readGifHeader(ByteReader& in, GifHeader& header);
+// colour table.
+Reason readGifHeader(ByteReader& in, GifHeader& header);
 
 // Skips one extension after its "!". A graphic control extension is kept in
 // *pending when pending is given.
@@ -60,7 +62,6 @@ void readExtension(ByteReader& in, std::optional<ControlExtension>* pending);
 bool scanToImage(ByteReader& in, std::optional<ControlExtension>* pending);
 
 // Reads the image descriptor after the "," and the local colour table, if any.
-// Returns 0 or 3 (short read).
-uint16_t readImageHeader(ByteReader& in, const GifHeader& header, ImageHeader& image);
+Reason readImageHeader(ByteReader& in, const GifHeader& header, ImageHeader& image);
 
 }  // namespace pixmo

@@ -8,7 +8,6 @@
 #include <string>
 #include <unistd.h>
 
-#include "ErrorState.h"
 #include "LzwEncoder.h"
 #include "PackedBitmap.h"
 
@@ -23,16 +22,16 @@ void putLe16(std::vector<uint8_t>& out, int v) {
 
 }  // namespace
 
-uint16_t encodeGif(const uint8_t* block, std::vector<uint8_t>& out) {
-  if (!block) return kNoMemory;
+Reason encodeGif(const uint8_t* block, std::vector<uint8_t>& out) {
+  if (!block) return Reason::NoBlock;
   const int bits = readLe16(block + kFieldBits);
-  if (bits >= 9) return kTooManyBits;
+  if (bits >= 9) return Reason::TooManyBits;
   const auto width = static_cast<int32_t>(readLe32(block + kFieldWidth));
   const auto height = static_cast<int32_t>(readLe32(block + kFieldHeight));
   // GIF stores sizes in 16 bits; top-down blocks (negative height) and
   // pixel sizes that do not divide a byte are not written.
-  if (width < 0 || width > 0xFFFF || height < 0 || height > 0xFFFF) return kWriteError;
-  if (bits != 1 && bits != 2 && bits != 4 && bits != 8) return kWriteError;
+  if (width < 0 || width > 0xFFFF || height < 0 || height > 0xFFFF) return Reason::UnwritableBlock;
+  if (bits != 1 && bits != 2 && bits != 4 && bits != 8) return Reason::UnwritableBlock;
 
   const size_t headerSize = readLe32(block + kFieldHeaderSize);
   // Colours used 0 means the full 2^bits, as everywhere else for such blocks.
@@ -67,7 +66,7 @@ uint16_t encodeGif(const uint8_t* block, std::vector<uint8_t>& out) {
     out.push_back(static_cast<uint8_t>(minCodeSize));
 
     std::unique_ptr<LzwEncoder> tables(new (std::nothrow) LzwEncoder(minCodeSize, out));
-    if (!tables) return kCreateError;
+    if (!tables) return Reason::NoEncoderTables;
     LzwEncoder& encoder = *tables;
     // The top image row is the last one in the block.
     std::vector<uint8_t> pixels(static_cast<size_t>(width));
@@ -88,13 +87,13 @@ uint16_t encodeGif(const uint8_t* block, std::vector<uint8_t>& out) {
     encoder.finish();
     out.push_back(';');
   } catch (const std::bad_alloc&) {
-    return kWriteError;
+    return Reason::NoOutputMemory;
   }
-  return kNoError;
+  return Reason::None;
 }
 
-uint16_t writeGifFile(const char* path, const uint8_t* block) {
-  if (!path) return kCreateError;
+Reason writeGifFile(const char* path, const uint8_t* block) {
+  if (!path) return Reason::CannotCreate;
   // A new name beside the target; O_EXCL never takes over an existing file.
   std::string temporary;
   int fd = -1;
@@ -103,20 +102,21 @@ uint16_t writeGifFile(const char* path, const uint8_t* block) {
     fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno != EEXIST) break;
   }
-  if (fd < 0) return kCreateError;
+  if (fd < 0) return Reason::CannotCreate;
   FILE* file = fdopen(fd, "wb");
   if (!file) {
     close(fd);
     unlink(temporary.c_str());
-    return kCreateError;
+    return Reason::CannotCreate;
   }
 
   std::vector<uint8_t> bytes;
-  uint16_t result = encodeGif(block, bytes);
-  if (result == kNoError && std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) result = kWriteError;
-  if (std::fclose(file) != 0 && result == kNoError) result = kWriteError;
-  if (result == kNoError && std::rename(temporary.c_str(), path) != 0) result = kCreateError;
-  if (result != kNoError) unlink(temporary.c_str());
+  Reason result = encodeGif(block, bytes);
+  if (result == Reason::None && std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size())
+    result = Reason::WriteFailed;
+  if (std::fclose(file) != 0 && result == Reason::None) result = Reason::WriteFailed;
+  if (result == Reason::None && std::rename(temporary.c_str(), path) != 0) result = Reason::CannotCreate;
+  if (result != Reason::None) unlink(temporary.c_str());
   return result;
 }
 

@@ -31,6 +31,7 @@ struct CodeStream {
   };
   std::vector<Block> blocks;
   size_t endPosition = 0;  // behind the terminator, or the end of the file
+  bool shortBlock = false;  // the data ended with a sub-block cut short
 
   void read(ByteReader& in) {
     bytes.reserve(in.size() - in.position() + 4);
@@ -41,6 +42,7 @@ struct CodeStream {
       bytes.resize(start + count);
       if (!in.read(bytes.data() + start, static_cast<size_t>(count))) {
         bytes.resize(start);  // a short block is not used
+        shortBlock = true;
         break;
       }
       blocks.push_back({uint64_t(bytes.size()) * 8, in.position()});
@@ -155,7 +157,7 @@ class RowAssembler {
   bool m_done;
 };
 
-uint16_t decode(const CodeStream& stream, int minCodeSize, StringTable& table, RowAssembler& rows,
+Reason decode(const CodeStream& stream, int minCodeSize, StringTable& table, RowAssembler& rows,
                 uint64_t& bit) {
   const int clear = 1 << minCodeSize;
   const int end = clear + 1;
@@ -170,7 +172,7 @@ uint16_t decode(const CodeStream& stream, int minCodeSize, StringTable& table, R
   for (;;) {
     if (bit + width > totalBits) {
       bit = UINT64_MAX;  // the data ran out: the reader stands at its end
-      return kCorruptFile;
+      return stream.shortBlock ? Reason::ShortSubBlock : Reason::DataEnded;
     }
     uint32_t word;
     std::memcpy(&word, bytes + (bit >> 3), 4);
@@ -185,11 +187,11 @@ uint16_t decode(const CodeStream& stream, int minCodeSize, StringTable& table, R
       previous = -1;
       continue;
     }
-    if (code == end) return kNoError;
-    if (code > next) return kCorruptFile;
+    if (code == end) return Reason::None;
+    if (code > next) return Reason::CodeBeyondTable;
     if (code == next) {
       // The previous string followed by its own first byte.
-      if (previous < 0) return kCorruptFile;
+      if (previous < 0) return Reason::NoPreviousString;
       table.add(next, previous, table.first[previous]);
     } else if (previous >= 0 && next < kMaxCodes) {
       table.add(next, previous, table.first[code]);
@@ -207,20 +209,20 @@ uint16_t decode(const CodeStream& stream, int minCodeSize, StringTable& table, R
 
 }  // namespace
 
-uint16_t decodeLzw(ByteReader& in, int minCodeSize, const ImageShape& shape, RowSink& sink) {
-  if (minCodeSize < 2 || minCodeSize > 8) return kCorruptFile;
+Reason decodeLzw(ByteReader& in, int minCodeSize, const ImageShape& shape, RowSink& sink) {
+  if (minCodeSize < 2 || minCodeSize > 8) return Reason::BadCodeSize;
   try {
     CodeStream stream;
     stream.read(in);
     std::unique_ptr<StringTable> table(new StringTable);  // entries are written before they are read
     RowAssembler rows(shape, sink);
     uint64_t bit = 0;
-    const uint16_t result = decode(stream, minCodeSize, *table, rows, bit);
+    const Reason result = decode(stream, minCodeSize, *table, rows, bit);
     rows.flush();
     in.seek(stream.positionAfter(bit));
     return result;
   } catch (const std::bad_alloc&) {
-    return kNoMemory;
+    return Reason::NoMemory;
   }
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "ByteReader.h"
+#include "ErrorState.h"
 
 namespace pixmo {
 
@@ -22,10 +23,9 @@ struct ImageShape {
 };
 
 // Decodes the data sub-blocks that follow the minimum code size byte.
-// Returns 0 when the end code is reached, 2 for bad or missing data, 4 when
-// memory runs out. Rows completed before an error have been delivered; a
+// Returns Reason::None when the end code is reached. Rows completed before an error have been delivered; a
 // partial row and pixels beyond the last row are dropped. Afterwards the
 // reader stands behind the sub-block that held the last code read.
-uint16_t decodeLzw(ByteReader& in, int minCodeSize, const ImageShape& shape, RowSink& sink);
+Reason decodeLzw(ByteReader& in, int minCodeSize, const ImageShape& shape, RowSink& sink);
 
 }  // namespace pixmo

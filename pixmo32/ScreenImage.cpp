@@ -74,10 +74,10 @@ PalettePtr makePalette(int mode, const ColourTable& table) {
   return palette;
 }
 
-bool decodeScreenImage(ByteReader& in, const ImageHeader& header, const std::optional<ControlExtension>& control,
-                       int paletteMode, ScreenImage& out, uint64_t maxPixels) {
+Reason decodeScreenImage(ByteReader& in, const ImageHeader& header, const std::optional<ControlExtension>& control,
+                         int paletteMode, ScreenImage& out, uint64_t maxPixels) {
   const int width = header.width(), height = header.height();
-  if (uint64_t(width) * uint64_t(height) > maxPixels) return false;
+  if (header.pixels() > maxPixels) return Reason::TooManyPixels;
   const BitmapLayout layout = BitmapLayout::forGif(width, height, header.table.bits);
   const bool transparent = control && control->transparent();
   ColourTable table = header.table;
@@ -95,9 +95,9 @@ bool decodeScreenImage(ByteReader& in, const ImageHeader& header, const std::opt
     out.decodeResult = decodeLzw(in, in.byte(), {width, height, header.interlaced()}, sink);
     out.palette = makePalette(paletteMode, table);
   } catch (const std::bad_alloc&) {
-    return false;
+    return Reason::NoMemory;
   }
-  return true;
+  return Reason::None;
 }
 
 }  // namespace pixmo

@@ -6,10 +6,13 @@
 #include <filesystem>
 #include <memory>
 
+#include "ErrorState.h"
 #include "GifTestSupport.h"
 #include "Pixmo32.h"
 
 using namespace pixmo_test;
+using pixmo::lastReason;
+using pixmo::Reason;
 
 namespace {
 
@@ -149,24 +152,26 @@ TEST(Pixmo32Codec, CodeStreamCases) {
     const char* name;
     std::vector<uint8_t> data;  // code size byte, sub-blocks
     int error;
+    Reason reason;
     std::vector<uint8_t> pixels;
   };
   const Case cases[] = {
       // clear 1 2 3 0 end, the last two codes already 4 bits wide
-      {"complete", {2, 3, 0x8C, 0x06, 0x05, 0}, 0, {1, 2, 3, 0}},
+      {"complete", {2, 3, 0x8C, 0x06, 0x05, 0}, 0, Reason::None, {1, 2, 3, 0}},
       // the same without the end code: both rows are kept
-      {"no end code", {2, 2, 0x8C, 0x06, 0}, 2, {1, 2, 3, 0}},
-      {"no terminator either", {2, 2, 0x8C, 0x06}, 2, {1, 2, 3, 0}},
-      {"short sub-block", {2, 9, 0x8C, 0x06}, 2, {0, 0, 0, 0}},
+      {"no end code", {2, 2, 0x8C, 0x06, 0}, 2, Reason::DataEnded, {1, 2, 3, 0}},
+      {"no terminator either", {2, 2, 0x8C, 0x06}, 2, Reason::DataEnded, {1, 2, 3, 0}},
+      {"short sub-block", {2, 9, 0x8C, 0x06}, 2, Reason::ShortSubBlock, {0, 0, 0, 0}},
+      {"short sub-block after the pixels", {2, 2, 0x8C, 0x06, 9, 0x05}, 2, Reason::ShortSubBlock, {1, 2, 3, 0}},
       // clear, then code 7, beyond the next free code 6
-      {"code beyond the table", {2, 1, 0x3C, 0}, 2, {0, 0, 0, 0}},
+      {"code beyond the table", {2, 1, 0x3C, 0}, 2, Reason::CodeBeyondTable, {0, 0, 0, 0}},
       // clear, then code 6: the next free code without a previous string
-      {"next free code first", {2, 1, 0x34, 0}, 2, {0, 0, 0, 0}},
+      {"next free code first", {2, 1, 0x34, 0}, 2, Reason::NoPreviousString, {0, 0, 0, 0}},
       // clear 1 6 end: 6 is the previous string plus its first byte (1 1);
       // the second row stays incomplete and is not stored
-      {"next free code", {2, 2, 0x8C, 0x0B, 0}, 0, {1, 1, 0, 0}},
-      {"code size 1", {1, 2, 0x8C, 0x06, 0}, 2, {0, 0, 0, 0}},
-      {"code size 9", {9, 2, 0x8C, 0x06, 0}, 2, {0, 0, 0, 0}},
+      {"next free code", {2, 2, 0x8C, 0x0B, 0}, 0, Reason::None, {1, 1, 0, 0}},
+      {"code size 1", {1, 2, 0x8C, 0x06, 0}, 2, Reason::BadCodeSize, {0, 0, 0, 0}},
+      {"code size 9", {9, 2, 0x8C, 0x06, 0}, 2, Reason::BadCodeSize, {0, 0, 0, 0}},
   };
   TempDir dir;
   const std::vector<uint8_t> rgb(12, 0x40);
@@ -177,6 +182,7 @@ TEST(Pixmo32Codec, CodeStreamCases) {
     Block block(ReadGraphicFile(dir.write("case.gif", gif.data).c_str()));
     ASSERT_TRUE(block);
     EXPECT_EQ(GetError(nullptr), c.error);
+    EXPECT_EQ(lastReason(), c.reason);
     EXPECT_EQ(unpackBlock(block.get()).indices, c.pixels);
   }
 }
@@ -220,8 +226,9 @@ TEST(Pixmo32Codec, FileInformationHasHeaderAndTableOnly) {
   EXPECT_EQ(info.rgb, table);
 }
 
-// Failures of the readers and the writer, with the code and message each leaves.
-TEST(Pixmo32Codec, FailuresReportTheirCode) {
+// Failures of the readers, with the code and message each leaves, and the
+// reason behind the code.
+TEST(Pixmo32Codec, FailuresReportTheirCodeAndReason) {
   TempDir dir;
   const std::vector<uint8_t> rgb(6, 0);
   const std::string noGif = dir.write("text.gif", std::vector<uint8_t>(300, 'a'));
@@ -229,6 +236,8 @@ TEST(Pixmo32Codec, FailuresReportTheirCode) {
   const std::string noImage = dir.write("empty.gif", GifBuilder(1, 1, 1, rgb).trailer().data);
   const std::string zeroFirst = dir.write("zero.gif", GifBuilder(1, 1, 1, rgb).bytes({0, ','}).data);
   const std::string shortDescriptor = dir.write("desc.gif", GifBuilder(1, 1, 1, rgb).bytes({',', 0, 0}).data);
+  const std::string shortLocalTable =
+      dir.write("local.gif", GifBuilder(1, 1, 1, rgb).bytes({',', 0, 0, 0, 0, 1, 0, 1, 0, 0x81, 1, 2, 3}).data);
   const std::string noCodeSize =
       dir.write("size.gif", GifBuilder(1, 1, 1, rgb).bytes({',', 0, 0, 0, 0, 1, 0, 1, 0, 0}).data);
   const std::string missing = dir.file("missing.gif");
@@ -238,23 +247,26 @@ TEST(Pixmo32Codec, FailuresReportTheirCode) {
     std::string path;
     int code;
     const char* message;
+    Reason reason;
   };
   const Case cases[] = {
-      {"missing file", ReadGraphicFile, missing, 1, "Error opening the file"},
-      {"missing file, information", GetFileInformation, missing, 1, "Error opening the file"},
-      {"not a GIF", ReadGraphicFile, noGif, 2, "Corrupted or badly formed file"},
-      {"short global table", ReadGraphicFile, shortTable, 3, "Error reading the file"},
-      {"no image", ReadGraphicFile, noImage, 2, "Corrupted or badly formed file"},
-      {"no image, information", GetFileInformation, noImage, 3, "Error reading the file"},
-      {"zero byte before the image", ReadGraphicFile, zeroFirst, 2, "Corrupted or badly formed file"},
-      {"short image descriptor", ReadGraphicFile, shortDescriptor, 3, "Error reading the file"},
-      {"no code size", ReadGraphicFile, noCodeSize, 3, "Error reading the file"},
+      {"missing file", ReadGraphicFile, missing, 1, "Error opening the file", Reason::CannotOpen},
+      {"missing file, information", GetFileInformation, missing, 1, "Error opening the file", Reason::CannotOpen},
+      {"not a GIF", ReadGraphicFile, noGif, 2, "Corrupted or badly formed file", Reason::NotGif},
+      {"short global table", ReadGraphicFile, shortTable, 3, "Error reading the file", Reason::ShortGlobalTable},
+      {"no image", ReadGraphicFile, noImage, 2, "Corrupted or badly formed file", Reason::NoImage},
+      {"no image, information", GetFileInformation, noImage, 3, "Error reading the file", Reason::NoImage},
+      {"zero byte before the image", ReadGraphicFile, zeroFirst, 2, "Corrupted or badly formed file", Reason::NoImage},
+      {"short image descriptor", ReadGraphicFile, shortDescriptor, 3, "Error reading the file", Reason::ShortDescriptor},
+      {"short local table", ReadGraphicFile, shortLocalTable, 3, "Error reading the file", Reason::ShortLocalTable},
+      {"no code size", ReadGraphicFile, noCodeSize, 3, "Error reading the file", Reason::NoCodeSize},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(c.read(c.path.c_str()), nullptr);
     EXPECT_EQ(GetError(nullptr), c.code);
     EXPECT_EQ(lastMessage(), c.message);
+    EXPECT_EQ(lastReason(), c.reason);
   }
   Block ok(GetFileInformation(noCodeSize.c_str()));
   EXPECT_TRUE(ok);
@@ -373,16 +385,19 @@ TEST(Pixmo32Codec, FailedWritesLeaveNoNewFileAndKeepAnOldOne) {
   const std::string fresh = dir.file("fresh.gif");
   EXPECT_EQ(WriteGraphicFile(fresh.c_str(), deep.data()), 0);
   EXPECT_EQ(GetError(nullptr), 8);
+  EXPECT_EQ(lastReason(), Reason::TooManyBits);
   EXPECT_EQ(lastMessage(), "Too many bits for the destination");
   EXPECT_FALSE(std::filesystem::exists(fresh));
 
   const std::string old = dir.write("old.gif", {'o', 'l', 'd'});
   EXPECT_EQ(WriteGraphicFile(old.c_str(), nullptr), 0);
   EXPECT_EQ(GetError(nullptr), 4);
+  EXPECT_EQ(lastReason(), Reason::NoBlock);
   EXPECT_EQ(readBytes(old), (std::vector<uint8_t>{'o', 'l', 'd'}));
 
   EXPECT_EQ(WriteGraphicFile(dir.file("no/such/folder.gif").c_str(), makeBlock(picture, 8).data()), 0);
   EXPECT_EQ(GetError(nullptr), 6);
+  EXPECT_EQ(lastReason(), Reason::CannotCreate);
   EXPECT_EQ(lastMessage(), "Error creating the file");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.file("")), {}), 1);
 }
@@ -391,13 +406,82 @@ TEST(Pixmo32Codec, FailedWritesLeaveNoNewFileAndKeepAnOldOne) {
 
 namespace {
 
+// Sets the pixel limit for the scope of a test.
+class PixelLimit {
+ public:
+  explicit PixelLimit(uint64_t pixels) : m_before(PixmoSetPixelLimit(pixels)) {}
+  ~PixelLimit() { PixmoSetPixelLimit(m_before); }
+
+ private:
+  uint64_t m_before;
+};
+
+TEST(Pixmo32Limits, HugeDeclaredImagesFailBeforeAnyAllocation) {
+  // 30 bytes that declare an image of 65535 x 65535 pixels.
+  const std::vector<uint8_t> huge = {'G', 'I', 'F', '8', '9', 'a', 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0,
+                                     ',', 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0,
+                                     2, 2, 0x4C, 0x01, 0, 0, ';'};
+  ASSERT_EQ(huge.size(), 30u);
+  TempDir dir;
+  const std::string path = dir.write("huge.gif", huge);
+  EXPECT_EQ(PixmoSetPixelLimit(0), 8192u * 8192u);
+
+  EXPECT_EQ(ReadGraphicFile(path.c_str()), nullptr);
+  EXPECT_EQ(GetError(nullptr), 4);
+  EXPECT_EQ(lastReason(), Reason::TooManyPixels);
+  PixmoBitmap *mask = nullptr, *image = nullptr;
+  PixmoPalette* palette = nullptr;
+  EXPECT_EQ(dzBitmapsFromGif(nullptr, path.c_str(), 0, &mask, &image, &palette), 0);
+  EXPECT_EQ(lastReason(), Reason::TooManyPixels);
+  const PixmoWindow window{nullptr, nullptr, [](void*, int, int, int, int, const uint32_t*) {}, nullptr};
+  EXPECT_EQ(dzPlayGif(&window, 0, 0, path.c_str(), 0), nullptr);
+  EXPECT_EQ(GetError(nullptr), 4);
+  EXPECT_EQ(lastReason(), Reason::TooManyPixels);
+
+  // The description allocates no pixels and still tells the size.
+  Block info(GetFileInformation(path.c_str()));
+  ASSERT_TRUE(info);
+  EXPECT_EQ(unpackBlock(info.get(), false).width, 65535);
+}
+
+// Two frames of 4 x 4 on a 4 x 4 screen: 16 pixels for the first image, 48
+// for the animation with its screen.
+TEST(Pixmo32Limits, EveryReadPathKeepsToTheLimit) {
+  TempDir dir;
+  const std::vector<uint8_t> rgb(12, 0x33), pixels(16, 1);
+  const std::string path =
+      dir.write("two.gif", GifBuilder(4, 4, 2, rgb).image(0, 0, 4, 4, pixels, 2).image(0, 0, 4, 4, pixels, 2).trailer().data);
+  const PixmoWindow window{nullptr, nullptr, [](void*, int, int, int, int, const uint32_t*) {}, nullptr};
+  struct Case {
+    uint64_t limit;
+    bool image, animation;
+  };
+  for (const Case& c : {Case{15, false, false}, Case{16, true, false}, Case{47, true, false}, Case{48, true, true}}) {
+    SCOPED_TRACE(c.limit);
+    PixelLimit limit(c.limit);
+    const Reason expected = c.image ? Reason::None : Reason::TooManyPixels;
+    Block block(ReadGraphicFile(path.c_str()));
+    EXPECT_EQ(block != nullptr, c.image);
+    EXPECT_EQ(lastReason(), expected);
+    PixmoBitmap *mask = nullptr, *image = nullptr;
+    PixmoPalette* palette = nullptr;
+    EXPECT_EQ(dzBitmapsFromGif(nullptr, path.c_str(), 0, &mask, &image, &palette), c.image ? 1 : 0);
+    EXPECT_EQ(lastReason(), expected);
+    PixmoDeleteObject(image);
+    PixmoAnimation* animation = dzPlayGif(&window, 0, 0, path.c_str(), 0);
+    EXPECT_EQ(animation != nullptr, c.animation);
+    EXPECT_EQ(lastReason(), c.animation ? Reason::None : Reason::TooManyPixels);
+    dzStopGif(animation);
+  }
+}
+
 TEST(Pixmo32Library, ExportsTheInterfaceAndNothingElse) {
   void* library = dlopen(PIXMO32_LIBRARY, RTLD_NOW | RTLD_LOCAL);
   ASSERT_TRUE(library) << dlerror();
   for (const char* name : {"GetFileExtension", "GetLibraryVersion", "GetCopyright", "GetNotice", "GetError",
                            "GetFileInformation", "ReadGraphicFile", "WriteGraphicFile", "dzBitmapsFromGif",
                            "dzPlayGif", "dzPlayGifOnce", "dzStopGif", "PixmoBitmapPixels", "PixmoPaletteEntries",
-                           "PixmoDeleteObject"})
+                           "PixmoDeleteObject", "PixmoSetPixelLimit"})
     EXPECT_TRUE(dlsym(library, name)) << name;
   EXPECT_FALSE(dlsym(library, "_ZN5pixmo8setErrorEt"));
   dlclose(library);

@@ -4,8 +4,16 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
+
+#include "ErrorState.h"
+
+namespace pixmo {
+// Reasons show as numbers in test failures.
+inline void PrintTo(Reason reason, std::ostream* out) { *out << "Reason " << int(reason); }
+}  // namespace pixmo
 
 namespace pixmo_test {
 
