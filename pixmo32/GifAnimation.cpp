@@ -11,8 +11,6 @@
 
 namespace pixmo {
 
-std::atomic<int> g_loop{1};
-
 namespace {
 
 constexpr int kStopTimeoutMs = 5000;
@@ -43,7 +41,12 @@ void playFrames(PixmoAnimation* a) {
 
   bool playedAll = false;
   while (!stopRequested(*a)) {
-    if (a->frames.empty() || (playedAll && g_loop.load() == 0)) {
+    if (a->frames.empty() || (playedAll && !a->loop)) {
+      {
+        std::lock_guard lock(a->mutex);
+        a->resting = true;
+      }
+      a->wake.notify_all();
       waitForStop(*a, -1);
       break;
     }
@@ -73,7 +76,6 @@ void play(PixmoAnimation* a) {
     waitForStop(*a, -1);  // no room for the composition: nothing is shown
   }
   a->frames.clear();
-  g_loop.store(1);
   {
     std::lock_guard lock(a->mutex);
     a->finished = true;
@@ -156,7 +158,8 @@ PixmoAnimation* prepareAnimation(const uint8_t* data, size_t size, int mode, Rea
   return a.release();
 }
 
-void startAnimation(PixmoAnimation* animation, const PixmoWindow& window, int x, int y) {
+void startAnimation(PixmoAnimation* animation, const PixmoWindow& window, int x, int y, bool loop) {
+  animation->loop = loop;
   animation->window = window;
   animation->x = x;
   animation->y = y;
@@ -185,7 +188,7 @@ void stopAnimation(PixmoAnimation* animation, int timeoutMs) {
 
 namespace {
 
-PixmoAnimation* playGif(const PixmoWindow* window, int x, int y, const char* path, unsigned short mode) {
+PixmoAnimation* playGif(const PixmoWindow* window, int x, int y, const char* path, unsigned short mode, bool loop) {
   using namespace pixmo;
   std::vector<uint8_t> bytes;
   if (!window || !window->show) return nullptr;
@@ -196,7 +199,7 @@ PixmoAnimation* playGif(const PixmoWindow* window, int x, int y, const char* pat
   Reason reason = Reason::None;
   PixmoAnimation* animation = prepareAnimation(bytes.data(), bytes.size(), mode, reason, pixelLimit());
   setError(reason);
-  if (animation) startAnimation(animation, *window, x, y);
+  if (animation) startAnimation(animation, *window, x, y, loop);
   return animation;
 }
 
@@ -205,12 +208,11 @@ PixmoAnimation* playGif(const PixmoWindow* window, int x, int y, const char* pat
 extern "C" {
 
 PixmoAnimation* dzPlayGif(const PixmoWindow* window, int x, int y, const char* path, unsigned short mode) {
-  return playGif(window, x, y, path, mode);
+  return playGif(window, x, y, path, mode, true);
 }
 
 PixmoAnimation* dzPlayGifOnce(const PixmoWindow* window, int x, int y, const char* path, unsigned short mode) {
-  pixmo::g_loop.store(0);
-  return playGif(window, x, y, path, mode);
+  return playGif(window, x, y, path, mode, false);
 }
 
 int dzStopGif(PixmoAnimation* animation) {

@@ -140,8 +140,8 @@ typedef struct PixmoAnimation PixmoAnimation;
  * drawn once. Returns the animation, or null on failure. */
 PIXMO32_API PixmoAnimation* dzPlayGif(const PixmoWindow* window, int x, int y, const char* path,
                                       unsigned short mode);
-/* Like dzPlayGif, but the sequence plays once and its last frame stays.
- * While it runs, every other animation also stops looping after its pass. */
+/* Like dzPlayGif, but the sequence plays once and its last frame stays. Other
+ * animations go on as they were started. */
 PIXMO32_API PixmoAnimation* dzPlayGifOnce(const PixmoWindow* window, int x, int y,
                                           const char* path, unsigned short mode);
 /* Stops the animation and waits up to 5 seconds for its thread to end; the
