@@ -99,9 +99,9 @@ void drawFrame(const Frame& frame, std::vector<uint32_t>& composition, int width
   for (int y = top; y < bottom; ++y) {
     uint32_t* out = composition.data() + size_t(y) * width + left;
     const size_t row = size_t(y - top) * image.width;
-    const uint32_t* source = image.pixels.data() + row;
+    const uint32_t* source = image.pixels.get() + row;
     if (frame.mask) {
-      const uint32_t* mask = frame.mask->pixels.data() + row;
+      const uint32_t* mask = frame.mask->pixels.get() + row;
       for (int x = 0; x < right - left; ++x) out[x] = (out[x] & mask[x]) ^ source[x];
     } else {
       std::copy(source, source + (right - left), out);
@@ -190,14 +190,14 @@ namespace {
 
 PixmoAnimation* playGif(const PixmoWindow* window, int x, int y, const char* path, unsigned short mode, bool loop) {
   using namespace pixmo;
-  std::vector<uint8_t> bytes;
   if (!window || !window->show) return nullptr;
-  if (!path || !loadFile(path, bytes)) {
-    setError(Reason::CannotOpen);
+  FileBytes file;
+  if (const Reason reason = loadFile(path, file); reason != Reason::None) {
+    setError(reason);
     return nullptr;
   }
   Reason reason = Reason::None;
-  PixmoAnimation* animation = prepareAnimation(bytes.data(), bytes.size(), mode, reason, pixelLimit());
+  PixmoAnimation* animation = prepareAnimation(file.data.get(), file.size, mode, reason, pixelLimit());
   setError(reason);
   if (animation) startAnimation(animation, *window, x, y, loop);
   return animation;

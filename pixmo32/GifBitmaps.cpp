@@ -1,7 +1,5 @@
 #include "GifBitmaps.h"
 
-#include <vector>
-
 namespace pixmo {
 
 bool bitmapsFromGif(const uint8_t* data, size_t size, int mode, ScreenImage& out, Reason& reason,
@@ -28,14 +26,14 @@ extern "C" int dzBitmapsFromGif(const PixmoWindow* window, const char* path, uns
   *mask = nullptr;
   *image = nullptr;
   *palette = nullptr;
-  std::vector<uint8_t> bytes;
-  if (!path || !loadFile(path, bytes)) {
-    setError(Reason::CannotOpen);
+  FileBytes file;
+  if (const Reason reason = loadFile(path, file); reason != Reason::None) {
+    setError(reason);
     return 0;
   }
   ScreenImage out;
   Reason reason = Reason::None;
-  const bool ok = bitmapsFromGif(bytes.data(), bytes.size(), mode, out, reason, pixelLimit());
+  const bool ok = bitmapsFromGif(file.data.get(), file.size, mode, out, reason, pixelLimit());
   setError(reason);
   if (!ok) return 0;
   if (out.palette && window && window->usePalette) window->usePalette(window->context, out.palette.get());

@@ -1,7 +1,11 @@
 #include "GifReader.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <new>
 
 namespace pixmo {
 
@@ -24,21 +28,27 @@ void skipSubBlocks(ByteReader& in) {
 
 }  // namespace
 
-bool loadFile(const char* path, std::vector<uint8_t>& bytes) {
-  std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path, "rb"), std::fclose);
-  if (!file) return false;
-  bytes.clear();
-  // One read of the whole file when its size is known, then whatever follows.
-  if (std::fseek(file.get(), 0, SEEK_END) == 0) {
-    const long size = std::ftell(file.get());
-    if (size > 0) bytes.resize(size_t(size));
-    std::rewind(file.get());
+Reason loadFile(const char* path, FileBytes& file) {
+  std::unique_ptr<FILE, int (*)(FILE*)> stream(path ? std::fopen(path, "rb") : nullptr, std::fclose);
+  if (!stream) return Reason::CannotOpen;
+  // Room for a regular file and one byte more, so that one read meets its
+  // end; other files grow the buffer as they go. Nothing is cleared first.
+  struct stat status {};
+  size_t capacity = 65536;
+  if (fstat(fileno(stream.get()), &status) == 0 && S_ISREG(status.st_mode)) capacity = size_t(status.st_size) + 1;
+  file.size = 0;
+  try {
+    file.data.reset(new uint8_t[capacity]);
+    while ((file.size += std::fread(file.data.get() + file.size, 1, capacity - file.size, stream.get())) == capacity) {
+      std::unique_ptr<uint8_t[]> larger(new uint8_t[2 * capacity]);
+      std::memcpy(larger.get(), file.data.get(), file.size);
+      file.data = std::move(larger);
+      capacity *= 2;
+    }
+  } catch (const std::bad_alloc&) {
+    return Reason::NoMemory;
   }
-  bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file.get()));
-  uint8_t chunk[4096];
-  size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
-  return !std::ferror(file.get());
+  return std::ferror(stream.get()) ? Reason::CannotOpen : Reason::None;
 }
 
 Reason readGifHeader(ByteReader& in, GifHeader& header) {

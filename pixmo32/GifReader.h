@@ -4,16 +4,23 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
-#include <vector>
 
 #include "ByteReader.h"
 #include "ErrorState.h"
 
 namespace pixmo {
 
-// Reads a whole file; false when it cannot be opened or read.
-bool loadFile(const char* path, std::vector<uint8_t>& bytes);
+// A whole file in memory.
+struct FileBytes {
+  std::unique_ptr<uint8_t[]> data;
+  size_t size = 0;
+};
+
+// Reads a whole file: Reason::CannotOpen when it cannot be opened or read,
+// NoMemory when it does not fit in memory.
+Reason loadFile(const char* path, FileBytes& file);
 
 struct ColourTable {
   int bits = 1;  // b: the table holds 2^b RGB triplets

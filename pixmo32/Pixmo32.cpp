@@ -2,7 +2,6 @@
 #include "Pixmo32.h"
 
 #include <cstring>
-#include <vector>
 
 #include "ErrorState.h"
 #include "GifImage.h"
@@ -16,13 +15,13 @@ namespace {
 // Loads the file and runs read on its bytes, keeping the outcome.
 template <typename Read>
 void* readFile(const char* path, bool fileInformation, Read read) {
-  std::vector<uint8_t> bytes;
-  if (!path || !loadFile(path, bytes)) {
-    setError(Reason::CannotOpen);
+  FileBytes file;
+  if (const Reason reason = loadFile(path, file); reason != Reason::None) {
+    setError(reason);
     return nullptr;
   }
   Reason reason = Reason::None;
-  void* block = read(bytes.data(), bytes.size(), reason);
+  void* block = read(file.data.get(), file.size, reason);
   setError(reason, fileInformation);
   return block;
 }

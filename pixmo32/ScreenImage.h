@@ -19,7 +19,7 @@ struct PixmoBitmap {
   PixmoKind kind = PixmoKind::Bitmap;
   int width = 0;
   int height = 0;
-  std::vector<uint32_t> pixels;  // 0x00RRGGBB, top-down
+  std::unique_ptr<uint32_t[]> pixels;  // 0x00RRGGBB, top-down
 };
 
 struct PixmoPalette {
