@@ -20,6 +20,23 @@ void putLe16(std::vector<uint8_t>& out, int v) {
   out.push_back(static_cast<uint8_t>(v >> 8));
 }
 
+// Unpacks a row of 1, 2 or 4 bits per pixel, the first pixel in the high
+// bits, a whole byte at a time: out has room for the row's last byte.
+template <int kBits>
+void unpackBits(const uint8_t* row, size_t width, uint8_t* out) {
+  constexpr int kPerByte = 8 / kBits;
+  for (size_t i = 0; i < (width + kPerByte - 1) / kPerByte; ++i, out += kPerByte)
+    for (int k = 0; k < kPerByte; ++k) out[k] = static_cast<uint8_t>(row[i] >> (8 - kBits * (k + 1)) & ((1 << kBits) - 1));
+}
+
+void unpackRow(const uint8_t* row, int bits, size_t width, uint8_t* out) {
+  switch (bits) {
+    case 1: return unpackBits<1>(row, width, out);
+    case 2: return unpackBits<2>(row, width, out);
+    default: return unpackBits<4>(row, width, out);
+  }
+}
+
 }  // namespace
 
 Reason encodeGif(const uint8_t* block, std::vector<uint8_t>& out) {
@@ -65,26 +82,24 @@ Reason encodeGif(const uint8_t* block, std::vector<uint8_t>& out) {
     const int minCodeSize = bits < 2 ? 2 : bits;
     out.push_back(static_cast<uint8_t>(minCodeSize));
 
-    std::unique_ptr<LzwEncoder> tables(new (std::nothrow) LzwEncoder(minCodeSize, out));
-    if (!tables) return Reason::NoEncoderTables;
-    LzwEncoder& encoder = *tables;
+    std::unique_ptr<LzwEncoder> encoder;
+    try {
+      encoder = std::make_unique<LzwEncoder>(minCodeSize, out);
+    } catch (const std::bad_alloc&) {
+      return Reason::NoEncoderTables;
+    }
     // The top image row is the last one in the block.
-    std::vector<uint8_t> pixels(static_cast<size_t>(width));
-    const int perByte = 8 / bits;
-    const int mask = (1 << bits) - 1;
+    std::vector<uint8_t> pixels(stride * 8 / size_t(bits));
     for (int y = height - 1; y >= 0; --y) {
       const uint8_t* row = rows + size_t(y) * stride;
       if (bits == 8) {
-        encoder.put(row, size_t(width));
-        continue;
+        encoder->put(row, size_t(width));
+      } else {
+        unpackRow(row, bits, size_t(width), pixels.data());
+        encoder->put(pixels.data(), size_t(width));
       }
-      for (int x = 0; x < width; ++x) {
-        const int shift = 8 - bits * (x % perByte + 1);
-        pixels[x] = static_cast<uint8_t>((row[x / perByte] >> shift) & mask);
-      }
-      encoder.put(pixels.data(), size_t(width));
     }
-    encoder.finish();
+    encoder->finish();
     out.push_back(';');
   } catch (const std::bad_alloc&) {
     return Reason::NoOutputMemory;

@@ -7,129 +7,171 @@ namespace pixmo {
 
 namespace {
 
+constexpr int kMaxCodes = 4096;
+
 uint64_t toLittleEndian(uint64_t v) {
   if constexpr (std::endian::native == std::endian::big) return __builtin_bswap64(v);
   return v;
 }
 
+void writeBlock(std::vector<uint8_t>& out, const uint8_t* block, size_t bytes) {
+  if (bytes == 0) return;
+  out.push_back(static_cast<uint8_t>(bytes));
+  out.insert(out.end(), block, block + bytes);
+}
+
 }  // namespace
+
+// Both tables answer find(prefix, byte, slot) with the code of the string
+// prefix + byte, or 0 when there is none (no string has code 0); slot is
+// then where add puts it.
+
+// For alphabets of up to 16 symbols: a row of children for every code, so
+// that a look-up is one load. A row is cleared when its code is added.
+class LzwEncoder::ChildTable {
+ public:
+  using Slot = uint16_t*;
+  explicit ChildTable(int minCodeSize) : m_shift(minCodeSize) {}
+
+  void reset(int clear, int /*next*/) { std::memset(m_child, 0, sizeof(uint16_t) * (size_t(clear) << m_shift)); }
+
+  int find(int prefix, int byte, uint16_t*& slot) {
+    slot = &m_child[(size_t(prefix) << m_shift) + size_t(byte)];
+    return *slot;
+  }
+
+  void add(uint16_t* slot, int /*prefix*/, int /*byte*/, int code) {
+    *slot = static_cast<uint16_t>(code);
+    std::memset(&m_child[size_t(code) << m_shift], 0, sizeof(uint16_t) << m_shift);
+  }
+
+ private:
+  int m_shift;  // log2 of the row width: the minimum code size
+  uint16_t m_child[kMaxCodes << 4];
+};
+
+// For bytes: an open hash table, at most an eighth full, probed linearly;
+// nearly every look-up takes one probe. The slots of the codes added are
+// remembered, so a reset empties only those.
+class LzwEncoder::HashTable {
+ public:
+  using Slot = uint32_t*;
+  HashTable() { std::memset(m_slots, 0, sizeof m_slots); }
+
+  void reset(int clear, int next) {
+    for (int code = clear + 2; code < next; ++code) m_slots[m_slotOf[code]] = 0;
+  }
+
+  int find(int prefix, int byte, uint32_t*& slot) {
+    const uint32_t key = uint32_t(prefix) << 8 | uint32_t(byte);
+    for (uint32_t i = (uint32_t(prefix) * 5 ^ uint32_t(byte) << (kBits - 8)) & (kSlots - 1);; i = (i + 1) & (kSlots - 1)) {
+      const uint32_t entry = m_slots[i];
+      if ((entry >> 12 == key) | (entry == 0)) {
+        slot = &m_slots[i];
+        return static_cast<int>(entry & 0xFFF);
+      }
+    }
+  }
+
+  void add(uint32_t* slot, int prefix, int byte, int code) {
+    *slot = (uint32_t(prefix) << 8 | uint32_t(byte)) << 12 | uint32_t(code);
+    m_slotOf[code] = static_cast<uint16_t>(slot - m_slots);
+  }
+
+ private:
+  static constexpr int kBits = 15;
+  static constexpr uint32_t kSlots = 1u << kBits;
+  // A slot holds (prefix << 8 | byte) << 12 | code, or 0 when empty: a code
+  // is never 0.
+  uint32_t m_slots[kSlots];
+  uint16_t m_slotOf[kMaxCodes];
+};
 
 LzwEncoder::LzwEncoder(int minCodeSize, std::vector<uint8_t>& out)
     : m_minCodeSize(minCodeSize), m_clear(1 << minCodeSize), m_out(out) {
-  resetTable();
-  emit(m_clear);
-}
-
-void LzwEncoder::resetTable() {
-  std::memset(m_slots, 0xFF, sizeof m_slots);
-  std::memset(m_recent, 0xFF, sizeof m_recent);
+  if (minCodeSize <= 4) m_children = std::make_unique<ChildTable>(minCodeSize);
+  else m_hash = std::make_unique<HashTable>();
+  m_next = m_clear + 2;
+  if (m_children) m_children->reset(m_clear, m_next);
   m_width = m_minCodeSize + 1;
   m_limit = 1 << m_width;
-  m_next = m_clear + 2;
+  emit(m_packing, m_clear, m_width);
 }
 
-// The slot that holds (prefix, suffix), or the empty slot where it belongs:
-// start at ((suffix << 5) ^ prefix) mod 5003, then step forward by 1, 3, 5, ...
-// The slots of four probes are known in advance, so they are loaded together.
-int LzwEncoder::findSlot(int prefix, int suffix) const {
-  const uint32_t key = uint32_t(suffix) << 12 | uint32_t(prefix);
-  auto wrap = [](int slot) {
-    if (slot >= kSlots) slot -= kSlots;
-    return slot >= kSlots ? slot - kSlots : slot;
-  };
-  auto holds = [&](uint32_t entry) { return entry == kEmpty || entry >> 12 == key; };
-  int slot = wrap((suffix << 5) ^ prefix);
-  // Stepping by odd numbers reaches (5003 + 1) / 2 different slots in as many probes.
-  for (int step = 1; step < kSlots + 1; step += 8) {
-    const int s1 = wrap(slot + step), s2 = wrap(s1 + step + 2), s3 = wrap(s2 + step + 4);
-    const uint32_t e0 = m_slots[slot], e1 = m_slots[s1], e2 = m_slots[s2], e3 = m_slots[s3];
-    if (holds(e0)) return slot;
-    if (holds(e1)) return s1;
-    if (holds(e2)) return s2;
-    if (holds(e3)) return s3;
-    slot = wrap(s3 + step + 6);
-  }
-  // Should all of those be taken, any slot found the same way on lookup and
-  // insertion will do.
-  for (slot = 0; slot < kSlots; ++slot)
-    if (holds(m_slots[slot])) break;
-  return slot;
-}
+LzwEncoder::~LzwEncoder() = default;
 
 void LzwEncoder::put(const uint8_t* pixels, size_t count) {
+  if (m_children) encode(*m_children, pixels, count);
+  else encode(*m_hash, pixels, count);
+}
+
+template <class Table>
+void LzwEncoder::encode(Table& table, const uint8_t* pixels, size_t count) {
   size_t i = 0;
   if (m_current < 0 && count > 0) m_current = pixels[i++];
-  // The current code lives in a local: this loop runs once per pixel.
-  int current = m_current;
+  // The state lives in locals: this loop runs once per pixel.
+  int current = m_current, next = m_next, width = m_width, limit = m_limit;
+  Packing packing = m_packing;
   for (; i < count; ++i) {
     const int byte = pixels[i];
-    const uint32_t recent = m_recent[current];
-    if (static_cast<int>(recent >> 12) == byte) {
-      current = static_cast<int>(recent & 0xFFF);
+    typename Table::Slot slot;
+    if (const int code = table.find(current, byte, slot)) {
+      current = code;
       continue;
     }
-    const int slot = findSlot(current, byte);
-    const uint32_t entry = m_slots[slot];
-    if (entry != kEmpty) {
-      m_recent[current] = uint32_t(byte) << 12 | (entry & 0xFFF);
-      current = static_cast<int>(entry & 0xFFF);
-      continue;
-    }
-    emit(current);
-    const int before = m_next;
-    if (m_next <= 4095) {
-      m_slots[slot] = (uint32_t(byte) << 12 | uint32_t(current)) << 12 | uint32_t(m_next);
-      m_recent[current] = uint32_t(byte) << 12 | uint32_t(m_next);
-      ++m_next;
-    }
-    if (before == m_limit) {
-      if (m_width < 12) {
-        ++m_width;
-        m_limit <<= 1;
+    emit(packing, current, width);
+    const int before = next;
+    if (next < kMaxCodes) table.add(slot, current, byte, next++);
+    if (before == limit) {
+      if (width < 12) {
+        ++width;
+        limit <<= 1;
       } else {
-        emit(m_clear);
-        resetTable();
+        emit(packing, m_clear, width);
+        table.reset(m_clear, next);
+        width = m_minCodeSize + 1;
+        limit = 1 << width;
+        next = m_clear + 2;
       }
     }
     current = byte;
   }
   m_current = current;
+  m_next = next;
+  m_width = width;
+  m_limit = limit;
+  m_packing = packing;
 }
 
 void LzwEncoder::finish() {
   if (m_current >= 0) {
-    emit(m_current);
+    emit(m_packing, m_current, m_width);
     // The reader adds an entry for this last code too, and may widen before
     // the end code: so must the writer, or the end code is misread.
     if (m_next == m_limit && m_width < 12) ++m_width;
   }
-  emit(m_clear + 1);
-  if (m_bitCount > 0) m_block[m_blockBytes++] = static_cast<uint8_t>(m_bits);
-  m_bitCount = 0;
-  writeBlock();
+  emit(m_packing, m_clear + 1, m_width);
+  if (m_packing.bitCount > 0) m_block[m_packing.bytes++] = static_cast<uint8_t>(m_packing.bits);
+  writeBlock(m_out, m_block, m_packing.bytes);
   m_out.push_back(0);
 }
 
-void LzwEncoder::writeBlock() {
-  if (m_blockBytes == 0) return;
-  m_out.push_back(static_cast<uint8_t>(m_blockBytes));
-  m_out.insert(m_out.end(), m_block, m_block + m_blockBytes);
-  m_blockBytes = 0;
-}
-
-void LzwEncoder::emit(int code) {
+inline void LzwEncoder::emit(Packing& packing, int code, int width) {
   // A sub-block goes out once more than 2007 bits wait (251 or 252 bytes);
   // the unfinished byte stays behind for the next block.
-  if (m_blockBytes * 8 + m_bitCount > 2007) writeBlock();
+  if (packing.bytes * 8 + size_t(packing.bitCount) > 2007) {
+    writeBlock(m_out, m_block, packing.bytes);
+    packing.bytes = 0;
+  }
   // Without branches: store 8 bytes, keep the whole ones (at most two).
-  uint64_t bits = m_bits | uint64_t(code) << m_bitCount;
-  const int count = m_bitCount + m_width;
+  const uint64_t bits = packing.bits | uint64_t(code) << packing.bitCount;
+  const int count = packing.bitCount + width;
   const uint64_t stored = toLittleEndian(bits);
-  std::memcpy(m_block + m_blockBytes, &stored, 8);
+  std::memcpy(m_block + packing.bytes, &stored, 8);
   const int whole = count >> 3;
-  m_blockBytes += size_t(whole);
-  m_bits = bits >> (8 * whole);
-  m_bitCount = count & 7;
+  packing.bytes += size_t(whole);
+  packing.bits = bits >> (8 * whole);
+  packing.bitCount = count & 7;
 }
 
 }  // namespace pixmo

@@ -356,6 +356,38 @@ TEST(Pixmo32Codec, WriterClearsAtAFullTableAndPacksBlocksOf251Or252Bytes) {
   }
 }
 
+// Which codes the writer emits is part of its files: they are those of a
+// plain encoder whose table is a map, however the writer finds its strings.
+TEST(Pixmo32Codec, WriterEmitsTheCodesOfAPlainEncoder) {
+  TempDir dir;
+  struct Case {
+    const char* name;
+    Picture picture;
+  };
+  Picture stripes{640, 48, 4, {}, makePicture(1, 1, 4, 1).rgb};
+  for (int y = 0; y < stripes.height; ++y)
+    for (int x = 0; x < stripes.width; ++x) stripes.indices.push_back(uint8_t((x / 3 + y / 5) % 16));
+  const Case cases[] = {
+      {"1 bit", makePicture(700, 300, 1, 41)},  {"2 bits", makePicture(300, 200, 2, 42)},
+      {"4 bits", makePicture(300, 200, 4, 43)}, {"8 bits", makePicture(300, 200, 8, 44)},
+      {"repeats", stripes},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int bits = c.picture.bits;
+    const std::string path = dir.file("out.gif");
+    ASSERT_EQ(WriteGraphicFile(path.c_str(), makeBlock(c.picture, bits).data()), 1);
+    const std::vector<uint8_t> file = readBytes(path);
+    const int minCodeSize = bits < 2 ? 2 : bits;
+    const size_t data = 13 + 3 * (size_t(1) << bits) + 10;
+    ASSERT_GT(file.size(), data);
+    ASSERT_EQ(file[data], minCodeSize);
+    std::vector<uint8_t> expected = lzwData(c.picture.indices, minCodeSize, true, Blocks::LikeTheWriter);
+    expected.push_back(';');
+    EXPECT_TRUE(std::equal(file.begin() + data + 1, file.end(), expected.begin(), expected.end()));
+  }
+}
+
 // Whatever the last code, the end code must follow at the width the reader
 // expects; lengths 1 to 150 pass every width change of short images.
 TEST(Pixmo32Codec, WrittenFilesReadBackWithoutError) {
