@@ -4,7 +4,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <stdexcept>
+#include <string>
 
 #include "ErrorState.h"
 #include "GifTestSupport.h"
@@ -59,68 +62,81 @@ TEST(Pixmo32Codec, DescribesItself) {
   EXPECT_NE(std::strlen(GetCopyright()), 0u);
 }
 
-// The corpus is made by giflib's encoder and by this library's writer.
+// The conformance corpus: files made by giflib's encoder, by this library's
+// writer and by hand, which every reader must take as giflib does.
+struct Conformance {
+  std::string name;
+  std::string path;
+};
+
+std::vector<Conformance> conformanceFiles(const TempDir& dir) {
+  std::vector<Conformance> files;
+  // Adds a file to the corpus and returns its path.
+  auto add = [&](const std::string& name) { return files.emplace_back(Conformance{name, dir.file(name + ".gif")}).path; };
+  for (int b = 1; b <= 8; ++b)
+    for (bool interlaced : {false, true})
+      writeWithGiflib(add("giflib b=" + std::to_string(b) + (interlaced ? " interlaced" : "")),
+                      makePicture(37, 23, b, uint32_t(b)), {interlaced, false, -1});
+  for (int bits : {1, 4, 8}) {
+    const std::string path = add("written by Pixmo32, bits=" + std::to_string(bits));
+    if (WriteGraphicFile(path.c_str(), makeBlock(makePicture(50, 31, bits, 99), bits).data()) != 1)
+      throw std::runtime_error("cannot write " + path);
+  }
+  const Picture picture = makePicture(40, 30, 5, 7);
+  writeWithGiflib(add("local colour table"), picture, {false, true, -1});
+  writeWithGiflib(add("transparency"), picture, {true, false, 3});
+  writeWithGiflib(add("4096 codes, clear code from giflib"), makePicture(300, 200, 8, 3), {});
+  // The full table goes on being used.
+  const Picture noise = makePicture(300, 200, 8, 4);
+  const std::vector<uint8_t> noClear = GifBuilder(300, 200, 8, noise.rgb)
+                                           .bytes({','}).bytes({0, 0, 0, 0, 44, 1, 200, 0, 0, 8})
+                                           .bytes(lzwData(noise.indices, 8, false)).trailer().data;
+  std::ofstream(add("4096 codes, no clear code"), std::ios::binary)
+      .write(reinterpret_cast<const char*>(noClear.data()), std::streamsize(noClear.size()));
+  return files;
+}
+
 TEST(Pixmo32Codec, DecodesLikeGiflib) {
   TempDir dir;
-  for (int b = 1; b <= 8; ++b) {
-    for (bool interlaced : {false, true}) {
-      SCOPED_TRACE(testing::Message() << "b=" << b << " interlaced=" << interlaced);
-      const Picture picture = makePicture(37, 23, b, uint32_t(b));
-      const std::string path = dir.file("giflib.gif");
-      writeWithGiflib(path, picture, {interlaced, false, -1});
-      expectSameAsGiflib(path);
-    }
+  for (const Conformance& file : conformanceFiles(dir)) {
+    SCOPED_TRACE(file.name);
+    expectSameAsGiflib(file.path);
   }
-  for (int bits : {1, 4, 8}) {
-    SCOPED_TRACE(testing::Message() << "written by Pixmo32, bits=" << bits);
-    const Picture picture = makePicture(50, 31, bits, 99);
-    const std::string path = dir.file("own.gif");
-    ASSERT_EQ(WriteGraphicFile(path.c_str(), makeBlock(picture, bits).data()), 1);
-    expectSameAsGiflib(path);
-  }
+}
 
-  const Picture picture = makePicture(40, 30, 5, 7);
-  {
-    SCOPED_TRACE("local colour table");
-    const std::string path = dir.file("local.gif");
-    writeWithGiflib(path, picture, {false, true, -1});
-    expectSameAsGiflib(path);
+// Every conformance image, read and written again, reads back in giflib as
+// the original: the same pixels, and its colour table padded with zeros.
+TEST(Pixmo32Codec, RoundTripsThroughGiflib) {
+  TempDir dir;
+  const std::string copy = dir.file("copy.gif");
+  for (const Conformance& file : conformanceFiles(dir)) {
+    SCOPED_TRACE(file.name);
+    Block block(ReadGraphicFile(file.path.c_str()));
+    ASSERT_TRUE(block);
+    ASSERT_EQ(WriteGraphicFile(copy.c_str(), block.get()), 1);
+    const Decoded original = decodeWithGiflib(file.path), back = decodeWithGiflib(copy);
+    ASSERT_TRUE(back.ok);
+    EXPECT_EQ(back.width, original.width);
+    EXPECT_EQ(back.height, original.height);
+    EXPECT_EQ(back.indices, original.indices);
+    std::vector<uint8_t> table = original.rgb;
+    table.resize(back.rgb.size(), 0);
+    EXPECT_EQ(back.rgb, table);
   }
-  {
-    SCOPED_TRACE("transparency");
-    const std::string path = dir.file("transparent.gif");
-    writeWithGiflib(path, picture, {true, false, 3});
-    expectSameAsGiflib(path);
-  }
-  {
-    SCOPED_TRACE("128-byte prefix");
-    const std::string path = dir.file("plain.gif");
-    writeWithGiflib(path, picture, {});
-    std::vector<uint8_t> prefixed(128, 'x');
-    const auto plain = readBytes(path);
-    prefixed.insert(prefixed.end(), plain.begin(), plain.end());
-    Block expected(ReadGraphicFile(path.c_str()));
-    Block actual(ReadGraphicFile(dir.write("prefixed.gif", prefixed).c_str()));
-    ASSERT_TRUE(actual);
-    EXPECT_EQ(unpackBlock(actual.get()).indices, unpackBlock(expected.get()).indices);
-    EXPECT_EQ(unpackBlock(actual.get()).rgb, unpackBlock(expected.get()).rgb);
-  }
-  {
-    SCOPED_TRACE("4096 codes, clear code from giflib");
-    const Picture noise = makePicture(300, 200, 8, 3);
-    const std::string path = dir.file("full.gif");
-    writeWithGiflib(path, noise, {});
-    expectSameAsGiflib(path);
-  }
-  {
-    SCOPED_TRACE("4096 codes, no clear code: the full table goes on being used");
-    const Picture noise = makePicture(300, 200, 8, 4);
-    const std::string path = dir.write(
-        "noclear.gif", GifBuilder(300, 200, 8, noise.rgb)
-                           .bytes({','}).bytes({0, 0, 0, 0, 44, 1, 200, 0, 0, 8})
-                           .bytes(lzwData(noise.indices, 8, false)).trailer().data);
-    expectSameAsGiflib(path);
-  }
+}
+
+TEST(Pixmo32Codec, AFileBehindA128BytePrefixReadsAsWithout) {
+  TempDir dir;
+  const std::string path = dir.file("plain.gif");
+  writeWithGiflib(path, makePicture(40, 30, 5, 7), {});
+  std::vector<uint8_t> prefixed(128, 'x');
+  const auto plain = readBytes(path);
+  prefixed.insert(prefixed.end(), plain.begin(), plain.end());
+  Block expected(ReadGraphicFile(path.c_str()));
+  Block actual(ReadGraphicFile(dir.write("prefixed.gif", prefixed).c_str()));
+  ASSERT_TRUE(actual);
+  EXPECT_EQ(unpackBlock(actual.get()).indices, unpackBlock(expected.get()).indices);
+  EXPECT_EQ(unpackBlock(actual.get()).rgb, unpackBlock(expected.get()).rgb);
 }
 
 TEST(Pixmo32Codec, TruncatedDataKeepsTheRowsDecodedBeforeIt) {
