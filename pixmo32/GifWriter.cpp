@@ -84,7 +84,7 @@ Reason encodeGif(const uint8_t* block, std::vector<uint8_t>& out) {
 
     std::unique_ptr<LzwEncoder> encoder;
     try {
-      encoder = std::make_unique<LzwEncoder>(minCodeSize, out);
+      encoder = std::make_unique<LzwEncoder>(minCodeSize, bits, out);
     } catch (const std::bad_alloc&) {
       return Reason::NoEncoderTables;
     }

@@ -26,12 +26,12 @@ void writeBlock(std::vector<uint8_t>& out, const uint8_t* block, size_t bytes) {
 // prefix + byte, or 0 when there is none (no string has code 0); slot is
 // then where add puts it.
 
-// For alphabets of up to 16 symbols: a row of children for every code, so
-// that a look-up is one load. A row is cleared when its code is added.
+// For pixels of up to 4 bits: a row of children for every code, so that a
+// look-up is one load. A row is cleared when its code is added.
 class LzwEncoder::ChildTable {
  public:
   using Slot = uint16_t*;
-  explicit ChildTable(int minCodeSize) : m_shift(minCodeSize) {}
+  explicit ChildTable(int pixelBits) : m_shift(pixelBits) {}
 
   void reset(int clear, int /*next*/) { std::memset(m_child, 0, sizeof(uint16_t) * (size_t(clear) << m_shift)); }
 
@@ -46,50 +46,52 @@ class LzwEncoder::ChildTable {
   }
 
  private:
-  int m_shift;  // log2 of the row width: the minimum code size
+  int m_shift;  // log2 of the row width: the bits per pixel
   uint16_t m_child[kMaxCodes << 4];
 };
 
-// For bytes: an open hash table, at most an eighth full, probed linearly;
-// nearly every look-up takes one probe. The slots of the codes added are
-// remembered, so a reset empties only those.
+// For bytes: an open hash table of codes, at most an eighth full, probed
+// linearly, with the string of each code beside it. A look-up mostly takes
+// one probe, and its result is used before the string is confirmed, so
+// walking a string waits on one load per byte. The slots of the codes
+// added are remembered, so a reset empties only those.
 class LzwEncoder::HashTable {
  public:
-  using Slot = uint32_t*;
+  using Slot = uint16_t*;
   HashTable() { std::memset(m_slots, 0, sizeof m_slots); }
 
   void reset(int clear, int next) {
     for (int code = clear + 2; code < next; ++code) m_slots[m_slotOf[code]] = 0;
   }
 
-  int find(int prefix, int byte, uint32_t*& slot) {
+  int find(int prefix, int byte, uint16_t*& slot) {
     const uint32_t key = uint32_t(prefix) << 8 | uint32_t(byte);
     for (uint32_t i = (uint32_t(prefix) * 5 ^ uint32_t(byte) << (kBits - 8)) & (kSlots - 1);; i = (i + 1) & (kSlots - 1)) {
-      const uint32_t entry = m_slots[i];
-      if ((entry >> 12 == key) | (entry == 0)) {
+      const int code = m_slots[i];
+      if (code == 0 || m_keyOf[code] == key) {
         slot = &m_slots[i];
-        return static_cast<int>(entry & 0xFFF);
+        return code;
       }
     }
   }
 
-  void add(uint32_t* slot, int prefix, int byte, int code) {
-    *slot = (uint32_t(prefix) << 8 | uint32_t(byte)) << 12 | uint32_t(code);
+  void add(uint16_t* slot, int prefix, int byte, int code) {
+    *slot = static_cast<uint16_t>(code);
+    m_keyOf[code] = uint32_t(prefix) << 8 | uint32_t(byte);
     m_slotOf[code] = static_cast<uint16_t>(slot - m_slots);
   }
 
  private:
   static constexpr int kBits = 15;
   static constexpr uint32_t kSlots = 1u << kBits;
-  // A slot holds (prefix << 8 | byte) << 12 | code, or 0 when empty: a code
-  // is never 0.
-  uint32_t m_slots[kSlots];
+  uint16_t m_slots[kSlots];  // 0 when empty: no string has code 0
+  uint32_t m_keyOf[kMaxCodes];  // prefix << 8 | byte
   uint16_t m_slotOf[kMaxCodes];
 };
 
-LzwEncoder::LzwEncoder(int minCodeSize, std::vector<uint8_t>& out)
+LzwEncoder::LzwEncoder(int minCodeSize, int pixelBits, std::vector<uint8_t>& out)
     : m_minCodeSize(minCodeSize), m_clear(1 << minCodeSize), m_out(out) {
-  if (minCodeSize <= 4) m_children = std::make_unique<ChildTable>(minCodeSize);
+  if (pixelBits <= 4) m_children = std::make_unique<ChildTable>(pixelBits);
   else m_hash = std::make_unique<HashTable>();
   m_next = m_clear + 2;
   if (m_children) m_children->reset(m_clear, m_next);

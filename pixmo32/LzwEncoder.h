@@ -11,9 +11,10 @@ namespace pixmo {
 
 class LzwEncoder {
  public:
-  // minCodeSize 2 to 8; every pixel value must be below 2^minCodeSize.
-  // Throws std::bad_alloc when there is no memory for the tables.
-  LzwEncoder(int minCodeSize, std::vector<uint8_t>& out);
+  // minCodeSize 2 to 8; every pixel value must be below 2^pixelBits, and
+  // pixelBits at most minCodeSize. Throws std::bad_alloc when there is no
+  // memory for the tables.
+  LzwEncoder(int minCodeSize, int pixelBits, std::vector<uint8_t>& out);
   ~LzwEncoder();
 
   void put(const uint8_t* pixels, size_t count);
