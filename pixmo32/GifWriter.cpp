@@ -8,6 +8,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "ByteOrder.h"
 #include "LzwEncoder.h"
 #include "PackedBitmap.h"
 
@@ -43,16 +44,16 @@ Reason encodeGif(const uint8_t* block, std::vector<uint8_t>& out) {
   if (!block) return Reason::NoBlock;
   const int bits = readLe16(block + kFieldBits);
   if (bits >= 9) return Reason::TooManyBits;
-  const auto width = static_cast<int32_t>(readLe32(block + kFieldWidth));
-  const auto height = static_cast<int32_t>(readLe32(block + kFieldHeight));
+  const auto width = static_cast<int32_t>(loadLe32(block + kFieldWidth));
+  const auto height = static_cast<int32_t>(loadLe32(block + kFieldHeight));
   // GIF stores sizes in 16 bits; top-down blocks (negative height) and
   // pixel sizes that do not divide a byte are not written.
   if (width < 0 || width > 0xFFFF || height < 0 || height > 0xFFFF) return Reason::UnwritableBlock;
   if (bits != 1 && bits != 2 && bits != 4 && bits != 8) return Reason::UnwritableBlock;
 
-  const size_t headerSize = readLe32(block + kFieldHeaderSize);
+  const size_t headerSize = loadLe32(block + kFieldHeaderSize);
   // Colours used 0 means the full 2^bits, as everywhere else for such blocks.
-  size_t colours = readLe32(block + kFieldColoursUsed);
+  size_t colours = loadLe32(block + kFieldColoursUsed);
   if (colours == 0 || colours > (size_t(1) << bits)) colours = size_t(1) << bits;
   const uint8_t* table = block + headerSize;
   const uint8_t* rows = table + 4 * colours;

@@ -1,10 +1,11 @@
 #include "LzwDecoder.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <memory>
 #include <new>
+
+#include "ByteOrder.h"
 
 namespace pixmo {
 
@@ -35,10 +36,7 @@ class CodeReader {
   void setBit(unsigned bit) { m_bit = bit; }
 
   static int readFast(const Cursor& c, unsigned mask) {
-    uint32_t word;
-    std::memcpy(&word, c.block + (c.bit >> 3), 4);
-    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap32(word);
-    return static_cast<int>((word >> (c.bit & 7)) & mask);
+    return static_cast<int>((loadLe32(c.block + (c.bit >> 3)) >> (c.bit & 7)) & mask);
   }
 
   // The next code of width bits, byte by byte and across sub-blocks; false
@@ -69,10 +67,11 @@ class CodeReader {
 
  private:
   bool nextBlock() {
-    const size_t count = m_ended || m_blockEnd >= m_size ? 0 : m_data[m_blockEnd];
+    if (m_ended) return false;
+    const size_t count = m_blockEnd < m_size ? m_data[m_blockEnd] : 0;
     if (count == 0 || m_size - m_blockEnd - 1 < count) {
       // A sub-block cut short by the end of the file is not used at all.
-      if (!m_ended) m_blockEnd = count == 0 ? std::min(m_blockEnd + 1, m_size) : m_size;
+      m_blockEnd = count == 0 ? std::min(m_blockEnd + 1, m_size) : m_size;
       m_shortBlock = count != 0;
       m_ended = true;
       return false;
@@ -197,11 +196,6 @@ struct StreamState {
   int previous;  // the code read before, or -1 after a clear code
 };
 
-void store64(uint8_t* p, uint64_t v) {
-  if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
-  std::memcpy(p, &v, 8);
-}
-
 // Reads codes until the end code or an error. With kDecode the strings are
 // written and rows delivered; it returns early, with done set, once every
 // row is out, to go on without kDecode. The hot state lives in locals.
@@ -270,7 +264,7 @@ Reason run(CodeReader& codes, StreamState& s, CodeTable& table, Output& out, boo
     if constexpr (kDecode) {
       const uint64_t head = table.head[code];
       const uint32_t length = table.length[code], start = table.start[code];
-      store64(window + at, head);
+      storeLe64(window + at, head);
       table.head[next] = head;
       // The rest lies before at, at least 8 bytes back.
       for (uint32_t k = 8; k < length; k += 8) std::memcpy(window + at + k, window + start + k, 8);

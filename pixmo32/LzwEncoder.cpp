@@ -1,18 +1,15 @@
 #include "LzwEncoder.h"
 
-#include <bit>
+#include <algorithm>
 #include <cstring>
+
+#include "ByteOrder.h"
 
 namespace pixmo {
 
 namespace {
 
 constexpr int kMaxCodes = 4096;
-
-uint64_t toLittleEndian(uint64_t v) {
-  if constexpr (std::endian::native == std::endian::big) return __builtin_bswap64(v);
-  return v;
-}
 
 void writeBlock(std::vector<uint8_t>& out, const uint8_t* block, size_t bytes) {
   if (bytes == 0) return;
@@ -22,15 +19,16 @@ void writeBlock(std::vector<uint8_t>& out, const uint8_t* block, size_t bytes) {
 
 }  // namespace
 
-// Both tables answer find(prefix, byte, slot) with the code of the string
+// The tables answer find(prefix, byte, slot) with the code of the string
 // prefix + byte, or 0 when there is none (no string has code 0); slot is
 // then where add puts it.
 
-// For pixels of up to 4 bits: a row of children for every code, so that a
+// For pixels of 2 to 4 bits: a row of children for every code, so that a
 // look-up is one load. A row is cleared when its code is added.
 class LzwEncoder::ChildTable {
  public:
   using Slot = uint16_t*;
+  static constexpr bool kPairs = false;
   explicit ChildTable(int pixelBits) : m_shift(pixelBits) {}
 
   void reset(int clear, int /*next*/) { std::memset(m_child, 0, sizeof(uint16_t) * (size_t(clear) << m_shift)); }
@@ -50,6 +48,43 @@ class LzwEncoder::ChildTable {
   uint16_t m_child[kMaxCodes << 4];
 };
 
+// For 1-bit pixels: the children of every code and its grandchildren, so
+// that a string goes on by two pixels per look-up. Adding a code clears its
+// rows and tells its grandparent.
+class LzwEncoder::PairTable {
+ public:
+  using Slot = uint16_t*;
+  static constexpr bool kPairs = true;
+
+  void reset(int clear, int /*next*/) {
+    std::memset(m_child, 0, sizeof(uint16_t) * 2 * size_t(clear));
+    std::memset(m_grandchild, 0, sizeof(uint16_t) * 4 * size_t(clear));
+    std::fill_n(m_parent, clear, -1);
+  }
+
+  int find(int prefix, int bit, uint16_t*& slot) {
+    slot = &m_child[2 * prefix + bit];
+    return *slot;
+  }
+  // The code of prefix followed by two pixels, the first in bit 1 of pair, or 0.
+  int findPair(int prefix, int pair) const { return m_grandchild[4 * prefix + pair]; }
+
+  void add(uint16_t* slot, int prefix, int bit, int code) {
+    *slot = static_cast<uint16_t>(code);
+    std::memset(&m_child[2 * code], 0, 2 * sizeof(uint16_t));
+    std::memset(&m_grandchild[4 * code], 0, 4 * sizeof(uint16_t));
+    if (m_parent[prefix] >= 0) m_grandchild[4 * m_parent[prefix] + 2 * m_last[prefix] + bit] = static_cast<uint16_t>(code);
+    m_parent[code] = static_cast<int16_t>(prefix);
+    m_last[code] = static_cast<uint8_t>(bit);
+  }
+
+ private:
+  uint16_t m_child[2 * kMaxCodes];
+  uint16_t m_grandchild[4 * kMaxCodes];
+  int16_t m_parent[kMaxCodes];  // -1 for single pixels
+  uint8_t m_last[kMaxCodes];    // the last pixel of each string
+};
+
 // For bytes: an open hash table of codes, at most an eighth full, probed
 // linearly, with the string of each code beside it. A look-up mostly takes
 // one probe, and its result is used before the string is confirmed, so
@@ -58,6 +93,7 @@ class LzwEncoder::ChildTable {
 class LzwEncoder::HashTable {
  public:
   using Slot = uint16_t*;
+  static constexpr bool kPairs = false;
   HashTable() { std::memset(m_slots, 0, sizeof m_slots); }
 
   void reset(int clear, int next) {
@@ -91,9 +127,11 @@ class LzwEncoder::HashTable {
 
 LzwEncoder::LzwEncoder(int minCodeSize, int pixelBits, std::vector<uint8_t>& out)
     : m_minCodeSize(minCodeSize), m_clear(1 << minCodeSize), m_out(out) {
-  if (pixelBits <= 4) m_children = std::make_unique<ChildTable>(pixelBits);
+  if (pixelBits == 1) m_pairs = std::make_unique<PairTable>();
+  else if (pixelBits <= 4) m_children = std::make_unique<ChildTable>(pixelBits);
   else m_hash = std::make_unique<HashTable>();
   m_next = m_clear + 2;
+  if (m_pairs) m_pairs->reset(m_clear, m_next);
   if (m_children) m_children->reset(m_clear, m_next);
   m_width = m_minCodeSize + 1;
   m_limit = 1 << m_width;
@@ -103,7 +141,8 @@ LzwEncoder::LzwEncoder(int minCodeSize, int pixelBits, std::vector<uint8_t>& out
 LzwEncoder::~LzwEncoder() = default;
 
 void LzwEncoder::put(const uint8_t* pixels, size_t count) {
-  if (m_children) encode(*m_children, pixels, count);
+  if (m_pairs) encode(*m_pairs, pixels, count);
+  else if (m_children) encode(*m_children, pixels, count);
   else encode(*m_hash, pixels, count);
 }
 
@@ -114,8 +153,17 @@ void LzwEncoder::encode(Table& table, const uint8_t* pixels, size_t count) {
   // The state lives in locals: this loop runs once per pixel.
   int current = m_current, next = m_next, width = m_width, limit = m_limit;
   Packing packing = m_packing;
-  for (; i < count; ++i) {
-    const int byte = pixels[i];
+  while (i < count) {
+    if constexpr (Table::kPairs) {
+      if (i + 1 < count) {
+        if (const int code = table.findPair(current, pixels[i] << 1 | pixels[i + 1])) {
+          current = code;
+          i += 2;
+          continue;
+        }
+      }
+    }
+    const int byte = pixels[i++];
     typename Table::Slot slot;
     if (const int code = table.find(current, byte, slot)) {
       current = code;
@@ -168,8 +216,7 @@ inline void LzwEncoder::emit(Packing& packing, int code, int width) {
   // Without branches: store 8 bytes, keep the whole ones (at most two).
   const uint64_t bits = packing.bits | uint64_t(code) << packing.bitCount;
   const int count = packing.bitCount + width;
-  const uint64_t stored = toLittleEndian(bits);
-  std::memcpy(m_block + packing.bytes, &stored, 8);
+  storeLe64(m_block + packing.bytes, bits);
   const int whole = count >> 3;
   packing.bytes += size_t(whole);
   packing.bits = bits >> (8 * whole);

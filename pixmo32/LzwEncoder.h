@@ -22,6 +22,7 @@ class LzwEncoder {
   void finish();
 
   class ChildTable;
+  class PairTable;
   class HashTable;
 
  private:
@@ -39,7 +40,8 @@ class LzwEncoder {
 
   // The string table: which code extends a string by a byte. Which codes
   // are emitted depends only on the strings it holds, not on how it finds
-  // them: one of the two kinds is made, after the alphabet's size.
+  // them: one of three kinds is made, after the bits per pixel.
+  std::unique_ptr<PairTable> m_pairs;
   std::unique_ptr<ChildTable> m_children;
   std::unique_ptr<HashTable> m_hash;
   int m_minCodeSize;

@@ -1,8 +1,9 @@
 #include "PackedBitmap.h"
 
-#include <bit>
 #include <cstdlib>
 #include <cstring>
+
+#include "ByteOrder.h"
 
 namespace pixmo {
 
@@ -14,7 +15,6 @@ void writeLe32(uint8_t* p, uint32_t v) {
 
 }  // namespace
 
-uint32_t readLe32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
 uint16_t readLe16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
 BitmapLayout BitmapLayout::forGif(int width, int height, int tableBits) {
@@ -71,9 +71,7 @@ void packRow(const BitmapLayout& layout, const uint8_t* indices, uint8_t* row) {
       // the first index in the most significant bit.
       const size_t octets = width / 8;
       for (size_t i = 0; i < octets; ++i) {
-        uint64_t eight;
-        std::memcpy(&eight, indices + 8 * i, 8);
-        if constexpr (std::endian::native == std::endian::big) eight = __builtin_bswap64(eight);
+        const uint64_t eight = loadLe64(indices + 8 * i);
         row[i] = static_cast<uint8_t>(((eight & 0x0101010101010101) * 0x8040201008040201) >> 56);
       }
       used = octets;

@@ -25,7 +25,6 @@ enum HeaderField : size_t {
   kFieldColoursImportant = 36,
 };
 
-uint32_t readLe32(const uint8_t* p);
 uint16_t readLe16(const uint8_t* p);
 
 // The layout of the block that holds a GIF image.

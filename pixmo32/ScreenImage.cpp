@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
-#include <cstring>
 #include <new>
 
+#include "ByteOrder.h"
 #include "ErrorState.h"
 #include "LzwDecoder.h"
 #include "PackedBitmap.h"
@@ -48,9 +47,7 @@ class ScreenRowSink : public RowSink {
     // Eight indices per load leave the table look-ups as the only work per pixel.
     size_t x = 0;
     for (; x + 8 <= width; x += 8) {
-      uint64_t eight;
-      std::memcpy(&eight, indices + x, 8);
-      if constexpr (std::endian::native == std::endian::big) eight = __builtin_bswap64(eight);
+      const uint64_t eight = loadLe64(indices + x);
       for (int k = 0; k < 8; ++k) out[x + k] = colours[(eight >> (8 * k)) & 0xFF];
     }
     for (; x < width; ++x) out[x] = colours[indices[x]];

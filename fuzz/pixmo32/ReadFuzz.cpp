@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "ByteOrder.h"
 #include "GifImage.h"
 #include "GifWriter.h"
 #include "PackedBitmap.h"
@@ -21,10 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   pixmo::Reason reason = pixmo::Reason::None;
   uint8_t* block = pixmo::readGifImage(data, size, reason, kMaxPixels);
   if (!block) return 0;
-  const auto height = pixmo::readLe32(block + pixmo::kFieldHeight);
-  const size_t blockSize = pixmo::kHeaderSize + 4 * pixmo::readLe32(block + pixmo::kFieldColoursUsed) +
-                           pixmo::readLe32(block + pixmo::kFieldImageSize);
-  const uint64_t pixels = uint64_t(pixmo::readLe32(block + pixmo::kFieldWidth)) * height;
+  const auto height = pixmo::loadLe32(block + pixmo::kFieldHeight);
+  const size_t blockSize = pixmo::kHeaderSize + 4 * pixmo::loadLe32(block + pixmo::kFieldColoursUsed) +
+                           pixmo::loadLe32(block + pixmo::kFieldImageSize);
+  const uint64_t pixels = uint64_t(pixmo::loadLe32(block + pixmo::kFieldWidth)) * height;
   if (reason == pixmo::Reason::None && height > 0 && pixels <= kMaxRoundTrip) {
     std::vector<uint8_t> gif;
     if (pixmo::encodeGif(block, gif) != pixmo::Reason::None) std::abort();
