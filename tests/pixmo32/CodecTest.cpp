@@ -203,6 +203,29 @@ TEST(Pixmo32Codec, CodeStreamCases) {
   }
 }
 
+// Codes are read across sub-block boundaries: with blocks of 1 to 5 bytes a
+// 12-bit code spans up to three of them.
+TEST(Pixmo32Codec, SubBlocksOfAnySizeReadAlike) {
+  const Picture picture = makePicture(120, 90, 8, 12);
+  const auto lzw = lzwData(picture.indices, 8);
+  std::vector<uint8_t> bytes;  // the code stream without its block counts
+  for (size_t at = 0; lzw[at] != 0; at += lzw[at] + 1) bytes.insert(bytes.end(), &lzw[at + 1], &lzw[at + 1 + lzw[at]]);
+  std::vector<uint8_t> small;
+  for (size_t at = 0, n = 1; at < bytes.size(); at += n, n = n % 5 + 1) {
+    const size_t count = std::min(n, bytes.size() - at);
+    small.push_back(static_cast<uint8_t>(count));
+    small.insert(small.end(), bytes.begin() + at, bytes.begin() + at + count);
+  }
+  small.push_back(0);
+  TempDir dir;
+  GifBuilder gif(120, 90, 8, picture.rgb);
+  gif.bytes({',', 0, 0, 0, 0, 120, 0, 90, 0, 0, 8}).bytes(small).trailer();
+  Block block(ReadGraphicFile(dir.write("small.gif", gif.data).c_str()));
+  ASSERT_TRUE(block);
+  EXPECT_EQ(GetError(nullptr), 0);
+  EXPECT_EQ(unpackBlock(block.get()).indices, picture.indices);
+}
+
 TEST(Pixmo32Codec, PixelsBeyondTheLastRowAreDropped) {
   TempDir dir;
   std::vector<uint8_t> pixels(5000);
