@@ -59,7 +59,9 @@ void setError(Reason reason, bool fileInformation) {
 }
 
 uint16_t lastError() { return g_error; }
-Reason lastReason() { return g_reason; }
+Reason lastReason() {
+  return g_reason;
+}
 
 const char* errorMessage(uint16_t code) {
   static const char* const kMessages[] = {
@@ -77,7 +79,9 @@ const char* errorMessage(uint16_t code) {
   return "Unknown error; see the Pixmo32 documentation";
 }
 
-uint64_t pixelLimit() { return g_pixelLimit.load(std::memory_order_relaxed); }
+uint64_t pixelLimit() {
+  return g_pixelLimit.load(std::memory_order_relaxed);
+}
 
 }  // namespace pixmo
 

@@ -109,7 +109,8 @@ void drawFrame(const Frame& frame, std::vector<uint32_t>& composition, int width
   }
 }
 
-PixmoAnimation* prepareAnimation(const uint8_t* data, size_t size, int mode, Reason& reason, uint64_t maxPixels) {
+PixmoAnimation* prepareAnimation(const uint8_t* data, size_t size, int mode, Reason& reason,
+                                 uint64_t maxPixels) {
   reason = Reason::None;
   ByteReader in(data, size);
   std::unique_ptr<PixmoAnimation> a;
@@ -188,7 +189,8 @@ void stopAnimation(PixmoAnimation* animation, int timeoutMs) {
 
 namespace {
 
-PixmoAnimation* playGif(const PixmoWindow* window, int x, int y, const char* path, unsigned short mode, bool loop) {
+PixmoAnimation* playGif(const PixmoWindow* window, int x, int y, const char* path, unsigned short mode,
+                        bool loop) {
   using namespace pixmo;
   if (!window || !window->show) return nullptr;
   FileBytes file;

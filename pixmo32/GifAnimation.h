@@ -60,7 +60,8 @@ namespace pixmo {
 // Decodes every image of a GIF held in memory; null when it is not a GIF, an
 // image header is cut short, memory runs out or the frames and the screen
 // have more than maxPixels pixels in all. Damaged image data only sets reason.
-PixmoAnimation* prepareAnimation(const uint8_t* data, size_t size, int mode, Reason& reason, uint64_t maxPixels);
+PixmoAnimation* prepareAnimation(const uint8_t* data, size_t size, int mode, Reason& reason,
+                                 uint64_t maxPixels);
 
 // Starts the worker thread, at idle priority; without loop the frames play once.
 void startAnimation(PixmoAnimation* animation, const PixmoWindow& window, int x, int y, bool loop);

@@ -35,11 +35,13 @@ Reason loadFile(const char* path, FileBytes& file) {
   // end; other files grow the buffer as they go. Nothing is cleared first.
   struct stat status {};
   size_t capacity = 65536;
-  if (fstat(fileno(stream.get()), &status) == 0 && S_ISREG(status.st_mode)) capacity = size_t(status.st_size) + 1;
+  if (fstat(fileno(stream.get()), &status) == 0 && S_ISREG(status.st_mode))
+    capacity = size_t(status.st_size) + 1;
   file.size = 0;
   try {
     file.data.reset(new uint8_t[capacity]);
-    while ((file.size += std::fread(file.data.get() + file.size, 1, capacity - file.size, stream.get())) == capacity) {
+    while ((file.size += std::fread(file.data.get() + file.size, 1, capacity - file.size, stream.get())) ==
+           capacity) {
       std::unique_ptr<uint8_t[]> larger(new uint8_t[2 * capacity]);
       std::memcpy(larger.get(), file.data.get(), file.size);
       file.data = std::move(larger);

@@ -27,14 +27,18 @@ template <int kBits>
 void unpackBits(const uint8_t* row, size_t width, uint8_t* out) {
   constexpr int kPerByte = 8 / kBits;
   for (size_t i = 0; i < (width + kPerByte - 1) / kPerByte; ++i, out += kPerByte)
-    for (int k = 0; k < kPerByte; ++k) out[k] = static_cast<uint8_t>(row[i] >> (8 - kBits * (k + 1)) & ((1 << kBits) - 1));
+    for (int k = 0; k < kPerByte; ++k)
+      out[k] = static_cast<uint8_t>(row[i] >> (8 - kBits * (k + 1)) & ((1 << kBits) - 1));
 }
 
 void unpackRow(const uint8_t* row, int bits, size_t width, uint8_t* out) {
   switch (bits) {
-    case 1: return unpackBits<1>(row, width, out);
-    case 2: return unpackBits<2>(row, width, out);
-    default: return unpackBits<4>(row, width, out);
+    case 1:
+      return unpackBits<1>(row, width, out);
+    case 2:
+      return unpackBits<2>(row, width, out);
+    default:
+      return unpackBits<4>(row, width, out);
   }
 }
 

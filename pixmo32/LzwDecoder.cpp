@@ -23,7 +23,8 @@ static_assert(uint64_t(0xFFFF) * 0xFFFF + kTail <= UINT32_MAX);
 // with a single 4-byte load; only the few that span two go byte by byte.
 class CodeReader {
  public:
-  explicit CodeReader(const ByteReader& in) : m_data(in.data()), m_size(in.size()), m_blockEnd(in.position()) {}
+  explicit CodeReader(const ByteReader& in)
+      : m_data(in.data()), m_size(in.size()), m_blockEnd(in.position()) {}
 
   // The fast path, inlined in the decoder, works on a copy of the position:
   // a code that ends by fastEnd is read with one 4-byte load at block.
@@ -104,7 +105,10 @@ class CodeReader {
 class Output {
  public:
   Output(const ImageShape& shape, RowSink& sink)
-      : m_shape(shape), m_sink(sink), m_width(size_t(shape.width)), m_pixels(m_width * size_t(shape.height)) {}
+      : m_shape(shape),
+        m_sink(sink),
+        m_width(size_t(shape.width)),
+        m_pixels(m_width * size_t(shape.height)) {}
 
   // The first window: most images clear their table long before it is full.
   bool start() { return m_width == 0 || grow(std::min(m_pixels, std::max<size_t>(2 * m_width, 65536))); }

@@ -31,7 +31,9 @@ class LzwEncoder::ChildTable {
   static constexpr bool kPairs = false;
   explicit ChildTable(int pixelBits) : m_shift(pixelBits) {}
 
-  void reset(int clear, int /*next*/) { std::memset(m_child, 0, sizeof(uint16_t) * (size_t(clear) << m_shift)); }
+  void reset(int clear, int /*next*/) {
+    std::memset(m_child, 0, sizeof(uint16_t) * (size_t(clear) << m_shift));
+  }
 
   int find(int prefix, int byte, uint16_t*& slot) {
     slot = &m_child[(size_t(prefix) << m_shift) + size_t(byte)];
@@ -73,7 +75,8 @@ class LzwEncoder::PairTable {
     *slot = static_cast<uint16_t>(code);
     std::memset(&m_child[2 * code], 0, 2 * sizeof(uint16_t));
     std::memset(&m_grandchild[4 * code], 0, 4 * sizeof(uint16_t));
-    if (m_parent[prefix] >= 0) m_grandchild[4 * m_parent[prefix] + 2 * m_last[prefix] + bit] = static_cast<uint16_t>(code);
+    if (m_parent[prefix] >= 0)
+      m_grandchild[4 * m_parent[prefix] + 2 * m_last[prefix] + bit] = static_cast<uint16_t>(code);
     m_parent[code] = static_cast<int16_t>(prefix);
     m_last[code] = static_cast<uint8_t>(bit);
   }
@@ -102,7 +105,8 @@ class LzwEncoder::HashTable {
 
   int find(int prefix, int byte, uint16_t*& slot) {
     const uint32_t key = uint32_t(prefix) << 8 | uint32_t(byte);
-    for (uint32_t i = (uint32_t(prefix) * 5 ^ uint32_t(byte) << (kBits - 8)) & (kSlots - 1);; i = (i + 1) & (kSlots - 1)) {
+    for (uint32_t i = (uint32_t(prefix) * 5 ^ uint32_t(byte) << (kBits - 8)) & (kSlots - 1);;
+         i = (i + 1) & (kSlots - 1)) {
       const int code = m_slots[i];
       if (code == 0 || m_keyOf[code] == key) {
         slot = &m_slots[i];
@@ -120,16 +124,19 @@ class LzwEncoder::HashTable {
  private:
   static constexpr int kBits = 15;
   static constexpr uint32_t kSlots = 1u << kBits;
-  uint16_t m_slots[kSlots];  // 0 when empty: no string has code 0
+  uint16_t m_slots[kSlots];     // 0 when empty: no string has code 0
   uint32_t m_keyOf[kMaxCodes];  // prefix << 8 | byte
   uint16_t m_slotOf[kMaxCodes];
 };
 
 LzwEncoder::LzwEncoder(int minCodeSize, int pixelBits, std::vector<uint8_t>& out)
     : m_minCodeSize(minCodeSize), m_clear(1 << minCodeSize), m_out(out) {
-  if (pixelBits == 1) m_pairs = std::make_unique<PairTable>();
-  else if (pixelBits <= 4) m_children = std::make_unique<ChildTable>(pixelBits);
-  else m_hash = std::make_unique<HashTable>();
+  if (pixelBits == 1)
+    m_pairs = std::make_unique<PairTable>();
+  else if (pixelBits <= 4)
+    m_children = std::make_unique<ChildTable>(pixelBits);
+  else
+    m_hash = std::make_unique<HashTable>();
   m_next = m_clear + 2;
   if (m_pairs) m_pairs->reset(m_clear, m_next);
   if (m_children) m_children->reset(m_clear, m_next);
@@ -141,9 +148,12 @@ LzwEncoder::LzwEncoder(int minCodeSize, int pixelBits, std::vector<uint8_t>& out
 LzwEncoder::~LzwEncoder() = default;
 
 void LzwEncoder::put(const uint8_t* pixels, size_t count) {
-  if (m_pairs) encode(*m_pairs, pixels, count);
-  else if (m_children) encode(*m_children, pixels, count);
-  else encode(*m_hash, pixels, count);
+  if (m_pairs)
+    encode(*m_pairs, pixels, count);
+  else if (m_children)
+    encode(*m_children, pixels, count);
+  else
+    encode(*m_hash, pixels, count);
 }
 
 template <class Table>

@@ -28,7 +28,8 @@ BitmapLayout BitmapLayout::forGif(int width, int height, int tableBits) {
 }
 
 uint8_t* allocateBlock(const BitmapLayout& layout, const ColourTable& table, bool withRows) {
-  auto* block = static_cast<uint8_t*>(std::malloc(layout.pixelOffset() + (withRows ? layout.imageSize() : 0)));
+  auto* block =
+      static_cast<uint8_t*>(std::malloc(layout.pixelOffset() + (withRows ? layout.imageSize() : 0)));
   if (!block) return nullptr;
   std::memset(block, 0, layout.pixelOffset());
   writeLe32(block + kFieldHeaderSize, kHeaderSize);

@@ -33,11 +33,13 @@ BitmapPtr makeBitmap(int width, int height) {
 // and opaque in the mask.
 class ScreenRowSink : public RowSink {
  public:
-  ScreenRowSink(const ColourTable& table, int bits, int transparentIndex, PixmoBitmap& image, PixmoBitmap* mask)
+  ScreenRowSink(const ColourTable& table, int bits, int transparentIndex, PixmoBitmap& image,
+                PixmoBitmap* mask)
       : m_mask(mask), m_image(image), m_transparent(transparentIndex) {
     // An index keeps only the bits the image has, as in its packed rows.
     const int indexMask = (1 << bits) - 1;
-    for (int i = 0; i < 256; ++i) m_colours[i] = (i & indexMask) < table.size() ? rgbAt(table, i & indexMask) : 0;
+    for (int i = 0; i < 256; ++i)
+      m_colours[i] = (i & indexMask) < table.size() ? rgbAt(table, i & indexMask) : 0;
   }
 
   void putRow(int imageRow, const uint8_t* indices) override {
@@ -92,8 +94,9 @@ PalettePtr makePalette(int mode, const ColourTable& table) {
   return palette;
 }
 
-Reason decodeScreenImage(ByteReader& in, const ImageHeader& header, const std::optional<ControlExtension>& control,
-                         int paletteMode, ScreenImage& out, uint64_t maxPixels) {
+Reason decodeScreenImage(ByteReader& in, const ImageHeader& header,
+                         const std::optional<ControlExtension>& control, int paletteMode, ScreenImage& out,
+                         uint64_t maxPixels) {
   const int width = header.width(), height = header.height();
   if (header.pixels() > maxPixels) return Reason::TooManyPixels;
   const BitmapLayout layout = BitmapLayout::forGif(width, height, header.table.bits);

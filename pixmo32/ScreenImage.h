@@ -51,7 +51,8 @@ struct ScreenImage {
 // and a mask is made. Returns the reason when no image could be made (more
 // than maxPixels pixels, no memory); a damaged code stream is only noted in
 // decodeResult.
-Reason decodeScreenImage(ByteReader& in, const ImageHeader& header, const std::optional<ControlExtension>& control,
-                         int paletteMode, ScreenImage& out, uint64_t maxPixels);
+Reason decodeScreenImage(ByteReader& in, const ImageHeader& header,
+                         const std::optional<ControlExtension>& control, int paletteMode, ScreenImage& out,
+                         uint64_t maxPixels);
 
 }  // namespace pixmo

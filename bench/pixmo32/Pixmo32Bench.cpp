@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <gif_lib.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -15,7 +16,6 @@
 #include <memory>
 #include <random>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "Pixmo32.h"
@@ -33,9 +33,12 @@ struct Image {
 
 double smooth(int x, int y, int channel) {
   switch (channel) {
-    case 0: return 0.5 + 0.5 * std::sin(x / 90.0 + y / 140.0);
-    case 1: return 0.5 + 0.5 * std::sin(y / 70.0) * std::cos(x / 110.0);
-    default: return 0.5 + 0.5 * std::cos((x + y) / 160.0);
+    case 0:
+      return 0.5 + 0.5 * std::sin(x / 90.0 + y / 140.0);
+    case 1:
+      return 0.5 + 0.5 * std::sin(y / 70.0) * std::cos(x / 110.0);
+    default:
+      return 0.5 + 0.5 * std::cos((x + y) / 160.0);
   }
 }
 
@@ -47,15 +50,19 @@ Image photo(const char* name, int width, int height, int bits, bool interlaced) 
   const int rBits = bits == 8 ? 3 : 2, gBits = bits == 8 ? 3 : 1, bBits = bits == 8 ? 2 : 1;
   const int rSteps = (1 << rBits) - 1, gSteps = (1 << gBits) - 1, bSteps = (1 << bBits) - 1;
   for (int i = 0; i < (1 << bits); ++i)
-    img.colours.push_back({uint8_t((i >> (gBits + bBits)) * 255 / rSteps), uint8_t(((i >> bBits) & gSteps) * 255 / gSteps),
+    img.colours.push_back({uint8_t((i >> (gBits + bBits)) * 255 / rSteps),
+                           uint8_t(((i >> bBits) & gSteps) * 255 / gSteps),
                            uint8_t((i & bSteps) * 255 / bSteps)});
   static const int kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
   std::mt19937 random(1);
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) {
       const double t = (kBayer[y & 3][x & 3] / 16.0 - 0.5) + (random() % 100) / 400.0;
-      auto level = [&](int channel, int steps) { return std::clamp(int(smooth(x, y, channel) * steps + t), 0, steps); };
-      img.indices.push_back(uint8_t(level(0, rSteps) << (gBits + bBits) | level(1, gSteps) << bBits | level(2, bSteps)));
+      auto level = [&](int channel, int steps) {
+        return std::clamp(int(smooth(x, y, channel) * steps + t), 0, steps);
+      };
+      img.indices.push_back(
+          uint8_t(level(0, rSteps) << (gBits + bBits) | level(1, gSteps) << bBits | level(2, bSteps)));
     }
   return img;
 }
@@ -77,16 +84,19 @@ Image diffused() {
     std::fill(below, below + (img.width + 2) * 3, 0.0);
     for (int x = 0; x < img.width; ++x) {
       double want[3];
-      for (int c = 0; c < 3; ++c) want[c] = smooth(x, y, c) * 255 + double(random() % 16) - 8 + here[3 * (x + 1) + c];
+      for (int c = 0; c < 3; ++c)
+        want[c] = smooth(x, y, c) * 255 + double(random() % 16) - 8 + here[3 * (x + 1) + c];
       int best = 0;
       double bestDistance = 1e300;
       for (int i = 0; i < 16; ++i) {
-        const double d[3] = {want[0] - img.colours[i].Red, want[1] - img.colours[i].Green, want[2] - img.colours[i].Blue};
+        const double d[3] = {want[0] - img.colours[i].Red, want[1] - img.colours[i].Green,
+                             want[2] - img.colours[i].Blue};
         const double distance = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
         if (distance < bestDistance) bestDistance = distance, best = i;
       }
       img.indices.push_back(uint8_t(best));
-      const double got[3] = {double(img.colours[best].Red), double(img.colours[best].Green), double(img.colours[best].Blue)};
+      const double got[3] = {double(img.colours[best].Red), double(img.colours[best].Green),
+                             double(img.colours[best].Blue)};
       for (int c = 0; c < 3; ++c) {
         const double e = want[c] - got[c];
         here[3 * (x + 2) + c] += e * 7 / 16;
@@ -102,7 +112,8 @@ Image diffused() {
 // A screen graphic: flat areas, frames and lines of text in 16 colours.
 Image graphic(const char* name, int bits, int transparentIndex) {
   Image img{name, 1024, 768, bits, false, transparentIndex, {}, {}};
-  for (int i = 0; i < (1 << bits); ++i) img.colours.push_back({uint8_t(i * 16), uint8_t(255 - i * 16), uint8_t(i * 5)});
+  for (int i = 0; i < (1 << bits); ++i)
+    img.colours.push_back({uint8_t(i * 16), uint8_t(255 - i * 16), uint8_t(i * 5)});
   std::mt19937 random(2);
   for (int y = 0; y < img.height; ++y)
     for (int x = 0; x < img.width; ++x) {
@@ -125,7 +136,8 @@ Image scan() {
       const int letter = 12 + int(random() % 14), tall = random() % 4 == 0 ? 34 : 24;
       for (int y = line + 34 - tall; y < line + 34; ++y)
         for (int dx = 2; dx < letter - 2; ++dx)
-          if ((dx < 5 || dx > letter - 6 || (y - line) % 11 < 3) && random() % 9) img.indices[size_t(y) * img.width + x + dx] = 1;
+          if ((dx < 5 || dx > letter - 6 || (y - line) % 11 < 3) && random() % 9)
+            img.indices[size_t(y) * img.width + x + dx] = 1;
       x += letter + (random() % 6 == 0 ? 18 : 0);
     }
   }
@@ -165,7 +177,9 @@ std::string tempPath(const std::string& name) { return "/tmp/pixmo32-bench-" + s
 
 // The block layout both sides deliver and read: rows of bits per pixel,
 // bottom-up, padded to four bytes.
-size_t strideOf(int width, int bits) { return 4 * ((size_t(width) * bits + 31) / 32); }
+size_t strideOf(int width, int bits) {
+  return 4 * ((size_t(width) * bits + 31) / 32);
+}
 
 void packRow(const uint8_t* indices, int width, int bits, uint8_t* row) {
   if (bits == 8) {
@@ -188,7 +202,8 @@ void unpackRow(const uint8_t* row, int width, int bits, uint8_t* indices) {
   const int perByte = 8 / bits, mask = (1 << bits) - 1;
   for (int x = 0; x < width; x += perByte) {
     const unsigned byte = row[x / perByte];
-    for (int k = 0; k < perByte && x + k < width; ++k) indices[x + k] = uint8_t(byte >> (8 - bits * (k + 1)) & mask);
+    for (int k = 0; k < perByte && x + k < width; ++k)
+      indices[x + k] = uint8_t(byte >> (8 - bits * (k + 1)) & mask);
   }
 }
 
@@ -197,7 +212,8 @@ std::vector<int> fileOrder(int height, bool interlaced) {
   std::vector<int> order;
   const int start[] = {0, 4, 2, 1}, step[] = {8, 8, 4, 2};
   for (int pass = 0; pass < (interlaced ? 4 : 1); ++pass)
-    for (int y = interlaced ? start[pass] : 0; y < height; y += interlaced ? step[pass] : 1) order.push_back(y);
+    for (int y = interlaced ? start[pass] : 0; y < height; y += interlaced ? step[pass] : 1)
+      order.push_back(y);
   return order;
 }
 
@@ -261,7 +277,8 @@ void bitmapsGiflib(const char* path) {
   DGifSavedExtensionToGCB(gif, 0, &control);
   uint32_t colours[256] = {};
   for (int i = 0; i < map->ColorCount; ++i)
-    colours[i] = uint32_t(map->Colors[i].Red) << 16 | uint32_t(map->Colors[i].Green) << 8 | map->Colors[i].Blue;
+    colours[i] =
+        uint32_t(map->Colors[i].Red) << 16 | uint32_t(map->Colors[i].Green) << 8 | map->Colors[i].Blue;
   const int transparent = control.TransparentColor;
   if (transparent >= 0) colours[transparent] = 0;
   const size_t area = size_t(image.ImageDesc.Width) * image.ImageDesc.Height;
@@ -320,7 +337,8 @@ Contest encodeContest(const Image& img, const std::string& path) {
   }
   uint8_t* rows = b + 40 + 4 * colours;
   for (int y = 0; y < img.height; ++y)
-    packRow(img.indices.data() + size_t(y) * img.width, img.width, img.bits, rows + (img.height - 1 - y) * stride);
+    packRow(img.indices.data() + size_t(y) * img.width, img.width, img.bits,
+            rows + (img.height - 1 - y) * stride);
   Image plain = img;  // our writer writes neither interlace nor transparency
   plain.interlaced = false;
   plain.transparentIndex = -1;
@@ -366,9 +384,15 @@ void run(benchmark::State& state, Contest (*make)(const Image&, const std::strin
   std::remove(path.c_str());
 }
 
-void Decode(benchmark::State& s) { run(s, decodeContest); }
-void Bitmaps(benchmark::State& s) { run(s, bitmapsContest); }
-void Encode(benchmark::State& s) { run(s, encodeContest); }
+void Decode(benchmark::State& s) {
+  run(s, decodeContest);
+}
+void Bitmaps(benchmark::State& s) {
+  run(s, bitmapsContest);
+}
+void Encode(benchmark::State& s) {
+  run(s, encodeContest);
+}
 
 void allImages(benchmark::internal::Benchmark* b) {
   b->DenseRange(0, int(images().size()) - 1)->Unit(benchmark::kMillisecond);
@@ -393,9 +417,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
     for (const auto& [contest, ratios] : m_ratios) {
       double logSum = 0;
       for (double r : ratios) logSum += std::log(r);
-      std::printf("%-8s giflib/Pixmo32: geometric mean %.2fx, lowest %.2fx over %zu images\n", contest.c_str(),
-                  std::exp(logSum / double(ratios.size())), *std::min_element(ratios.begin(), ratios.end()),
-                  ratios.size());
+      std::printf("%-8s giflib/Pixmo32: geometric mean %.2fx, lowest %.2fx over %zu images\n",
+                  contest.c_str(), std::exp(logSum / double(ratios.size())),
+                  *std::min_element(ratios.begin(), ratios.end()), ratios.size());
     }
   }
 

@@ -7,7 +7,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   pixmo::Reason reason = pixmo::Reason::None;
-  std::unique_ptr<PixmoAnimation> animation(pixmo::prepareAnimation(data, size, int(size % 5), reason, 1 << 18));
+  std::unique_ptr<PixmoAnimation> animation(
+      pixmo::prepareAnimation(data, size, int(size % 5), reason, 1 << 18));
   if (!animation) return 0;
   std::vector<uint32_t> composition(size_t(animation->width) * size_t(animation->height), 0x00808080);
   for (const pixmo::Frame& frame : animation->frames)

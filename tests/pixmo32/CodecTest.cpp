@@ -72,7 +72,9 @@ struct Conformance {
 std::vector<Conformance> conformanceFiles(const TempDir& dir) {
   std::vector<Conformance> files;
   // Adds a file to the corpus and returns its path.
-  auto add = [&](const std::string& name) { return files.emplace_back(Conformance{name, dir.file(name + ".gif")}).path; };
+  auto add = [&](const std::string& name) {
+    return files.emplace_back(Conformance{name, dir.file(name + ".gif")}).path;
+  };
   for (int b = 1; b <= 8; ++b)
     for (bool interlaced : {false, true})
       writeWithGiflib(add("giflib b=" + std::to_string(b) + (interlaced ? " interlaced" : "")),
@@ -89,8 +91,11 @@ std::vector<Conformance> conformanceFiles(const TempDir& dir) {
   // The full table goes on being used.
   const Picture noise = makePicture(300, 200, 8, 4);
   const std::vector<uint8_t> noClear = GifBuilder(300, 200, 8, noise.rgb)
-                                           .bytes({','}).bytes({0, 0, 0, 0, 44, 1, 200, 0, 0, 8})
-                                           .bytes(lzwData(noise.indices, 8, false)).trailer().data;
+                                           .bytes({','})
+                                           .bytes({0, 0, 0, 0, 44, 1, 200, 0, 0, 8})
+                                           .bytes(lzwData(noise.indices, 8, false))
+                                           .trailer()
+                                           .data;
   std::ofstream(add("4096 codes, no clear code"), std::ios::binary)
       .write(reinterpret_cast<const char*>(noClear.data()), std::streamsize(noClear.size()));
   return files;
@@ -178,7 +183,11 @@ TEST(Pixmo32Codec, CodeStreamCases) {
       {"no end code", {2, 2, 0x8C, 0x06, 0}, 2, Reason::DataEnded, {1, 2, 3, 0}},
       {"no terminator either", {2, 2, 0x8C, 0x06}, 2, Reason::DataEnded, {1, 2, 3, 0}},
       {"short sub-block", {2, 9, 0x8C, 0x06}, 2, Reason::ShortSubBlock, {0, 0, 0, 0}},
-      {"short sub-block after the pixels", {2, 2, 0x8C, 0x06, 9, 0x05}, 2, Reason::ShortSubBlock, {1, 2, 3, 0}},
+      {"short sub-block after the pixels",
+       {2, 2, 0x8C, 0x06, 9, 0x05},
+       2,
+       Reason::ShortSubBlock,
+       {1, 2, 3, 0}},
       // clear, then code 7, beyond the next free code 6
       {"code beyond the table", {2, 1, 0x3C, 0}, 2, Reason::CodeBeyondTable, {0, 0, 0, 0}},
       // clear, then code 6: the next free code without a previous string
@@ -209,7 +218,8 @@ TEST(Pixmo32Codec, SubBlocksOfAnySizeReadAlike) {
   const Picture picture = makePicture(120, 90, 8, 12);
   const auto lzw = lzwData(picture.indices, 8);
   std::vector<uint8_t> bytes;  // the code stream without its block counts
-  for (size_t at = 0; lzw[at] != 0; at += lzw[at] + 1) bytes.insert(bytes.end(), &lzw[at + 1], &lzw[at + 1 + lzw[at]]);
+  for (size_t at = 0; lzw[at] != 0; at += lzw[at] + 1)
+    bytes.insert(bytes.end(), &lzw[at + 1], &lzw[at + 1 + lzw[at]]);
   std::vector<uint8_t> small;
   for (size_t at = 0, n = 1; at < bytes.size(); at += n, n = n % 5 + 1) {
     const size_t count = std::min(n, bytes.size() - at);
@@ -275,8 +285,8 @@ TEST(Pixmo32Codec, FailuresReportTheirCodeAndReason) {
   const std::string noImage = dir.write("empty.gif", GifBuilder(1, 1, 1, rgb).trailer().data);
   const std::string zeroFirst = dir.write("zero.gif", GifBuilder(1, 1, 1, rgb).bytes({0, ','}).data);
   const std::string shortDescriptor = dir.write("desc.gif", GifBuilder(1, 1, 1, rgb).bytes({',', 0, 0}).data);
-  const std::string shortLocalTable =
-      dir.write("local.gif", GifBuilder(1, 1, 1, rgb).bytes({',', 0, 0, 0, 0, 1, 0, 1, 0, 0x81, 1, 2, 3}).data);
+  const std::string shortLocalTable = dir.write(
+      "local.gif", GifBuilder(1, 1, 1, rgb).bytes({',', 0, 0, 0, 0, 1, 0, 1, 0, 0x81, 1, 2, 3}).data);
   const std::string noCodeSize =
       dir.write("size.gif", GifBuilder(1, 1, 1, rgb).bytes({',', 0, 0, 0, 0, 1, 0, 1, 0, 0}).data);
   const std::string missing = dir.file("missing.gif");
@@ -290,14 +300,19 @@ TEST(Pixmo32Codec, FailuresReportTheirCodeAndReason) {
   };
   const Case cases[] = {
       {"missing file", ReadGraphicFile, missing, 1, "Error opening the file", Reason::CannotOpen},
-      {"missing file, information", GetFileInformation, missing, 1, "Error opening the file", Reason::CannotOpen},
+      {"missing file, information", GetFileInformation, missing, 1, "Error opening the file",
+       Reason::CannotOpen},
       {"not a GIF", ReadGraphicFile, noGif, 2, "Corrupted or badly formed file", Reason::NotGif},
-      {"short global table", ReadGraphicFile, shortTable, 3, "Error reading the file", Reason::ShortGlobalTable},
+      {"short global table", ReadGraphicFile, shortTable, 3, "Error reading the file",
+       Reason::ShortGlobalTable},
       {"no image", ReadGraphicFile, noImage, 2, "Corrupted or badly formed file", Reason::NoImage},
       {"no image, information", GetFileInformation, noImage, 3, "Error reading the file", Reason::NoImage},
-      {"zero byte before the image", ReadGraphicFile, zeroFirst, 2, "Corrupted or badly formed file", Reason::NoImage},
-      {"short image descriptor", ReadGraphicFile, shortDescriptor, 3, "Error reading the file", Reason::ShortDescriptor},
-      {"short local table", ReadGraphicFile, shortLocalTable, 3, "Error reading the file", Reason::ShortLocalTable},
+      {"zero byte before the image", ReadGraphicFile, zeroFirst, 2, "Corrupted or badly formed file",
+       Reason::NoImage},
+      {"short image descriptor", ReadGraphicFile, shortDescriptor, 3, "Error reading the file",
+       Reason::ShortDescriptor},
+      {"short local table", ReadGraphicFile, shortLocalTable, 3, "Error reading the file",
+       Reason::ShortLocalTable},
       {"no code size", ReadGraphicFile, noCodeSize, 3, "Error reading the file", Reason::NoCodeSize},
   };
   for (const Case& c : cases) {
@@ -407,8 +422,10 @@ TEST(Pixmo32Codec, WriterEmitsTheCodesOfAPlainEncoder) {
   for (int y = 0; y < stripes.height; ++y)
     for (int x = 0; x < stripes.width; ++x) stripes.indices.push_back(uint8_t((x / 3 + y / 5) % 16));
   const Case cases[] = {
-      {"1 bit", makePicture(700, 300, 1, 41)},  {"2 bits", makePicture(300, 200, 2, 42)},
-      {"4 bits", makePicture(300, 200, 4, 43)}, {"8 bits", makePicture(300, 200, 8, 44)},
+      {"1 bit", makePicture(700, 300, 1, 41)},
+      {"2 bits", makePicture(300, 200, 2, 42)},
+      {"4 bits", makePicture(300, 200, 4, 43)},
+      {"8 bits", makePicture(300, 200, 8, 44)},
       {"repeats", stripes},
   };
   for (const Case& c : cases) {
@@ -489,9 +506,9 @@ class PixelLimit {
 
 TEST(Pixmo32Limits, HugeDeclaredImagesFailBeforeAnyAllocation) {
   // 30 bytes that declare an image of 65535 x 65535 pixels.
-  const std::vector<uint8_t> huge = {'G', 'I', 'F', '8', '9', 'a', 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0,
-                                     ',', 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0,
-                                     2, 2, 0x4C, 0x01, 0, 0, ';'};
+  const std::vector<uint8_t> huge = {'G',  'I',  'F', '8', '9', 'a',  0xFF, 0xFF, 0xFF, 0xFF,
+                                     0,    0,    0,   ',', 0,   0,    0,    0,    0xFF, 0xFF,
+                                     0xFF, 0xFF, 0,   2,   2,   0x4C, 0x01, 0,    0,    ';'};
   ASSERT_EQ(huge.size(), 30u);
   TempDir dir;
   const std::string path = dir.write("huge.gif", huge);
@@ -520,14 +537,16 @@ TEST(Pixmo32Limits, HugeDeclaredImagesFailBeforeAnyAllocation) {
 TEST(Pixmo32Limits, EveryReadPathKeepsToTheLimit) {
   TempDir dir;
   const std::vector<uint8_t> rgb(12, 0x33), pixels(16, 1);
-  const std::string path =
-      dir.write("two.gif", GifBuilder(4, 4, 2, rgb).image(0, 0, 4, 4, pixels, 2).image(0, 0, 4, 4, pixels, 2).trailer().data);
+  const std::string path = dir.write(
+      "two.gif",
+      GifBuilder(4, 4, 2, rgb).image(0, 0, 4, 4, pixels, 2).image(0, 0, 4, 4, pixels, 2).trailer().data);
   const PixmoWindow window{nullptr, nullptr, [](void*, int, int, int, int, const uint32_t*) {}, nullptr};
   struct Case {
     uint64_t limit;
     bool image, animation;
   };
-  for (const Case& c : {Case{15, false, false}, Case{16, true, false}, Case{47, true, false}, Case{48, true, true}}) {
+  for (const Case& c :
+       {Case{15, false, false}, Case{16, true, false}, Case{47, true, false}, Case{48, true, true}}) {
     SCOPED_TRACE(c.limit);
     PixelLimit limit(c.limit);
     const Reason expected = c.image ? Reason::None : Reason::TooManyPixels;
@@ -551,8 +570,8 @@ TEST(Pixmo32Library, ExportsTheInterfaceAndNothingElse) {
   ASSERT_TRUE(library) << dlerror();
   for (const char* name : {"GetFileExtension", "GetLibraryVersion", "GetCopyright", "GetNotice", "GetError",
                            "GetFileInformation", "ReadGraphicFile", "WriteGraphicFile", "dzBitmapsFromGif",
-                           "dzPlayGif", "dzPlayGifOnce", "dzStopGif", "PixmoBitmapPixels", "PixmoPaletteEntries",
-                           "PixmoDeleteObject", "PixmoSetPixelLimit"})
+                           "dzPlayGif", "dzPlayGifOnce", "dzStopGif", "PixmoBitmapPixels",
+                           "PixmoPaletteEntries", "PixmoDeleteObject", "PixmoSetPixelLimit"})
     EXPECT_TRUE(dlsym(library, name)) << name;
   EXPECT_FALSE(dlsym(library, "_ZN5pixmo8setErrorEt"));
   dlclose(library);

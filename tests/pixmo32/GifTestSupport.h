@@ -12,7 +12,9 @@
 
 namespace pixmo {
 // Reasons show as numbers in test failures.
-inline void PrintTo(Reason reason, std::ostream* out) { *out << "Reason " << int(reason); }
+inline void PrintTo(Reason reason, std::ostream* out) {
+  *out << "Reason " << int(reason);
+}
 }  // namespace pixmo
 
 namespace pixmo_test {
