@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QScreen>
 #include <QSettings>
 
 #include "Commands.h"
@@ -98,12 +99,20 @@ void CSingleDocTemplate::InitInstance(const QString& stackPath) {
   OpenCommandLineStack(*m_pDoc, stackPath);
   documentOpened();
 
-  const CRect r = m_App.WindowRect();
   m_pFrame->show();
-  // The saved rectangle is the outer one, window frame included.
-  const QSize margins = m_pFrame->frameGeometry().size() - m_pFrame->size();
-  m_pFrame->move(r.left, r.top);
-  m_pFrame->resize(r.Width() - margins.width(), r.Height() - margins.height());
+  if (m_App.HasWindowRect()) {
+    // The saved rectangle is the outer one, window frame included.
+    const CRect r = m_App.WindowRect();
+    const QSize margins = m_pFrame->frameGeometry().size() - m_pFrame->size();
+    m_pFrame->move(r.left, r.top);
+    m_pFrame->resize(r.Width() - margins.width(), r.Height() - margins.height());
+  } else if (const QScreen* screen = m_pFrame->screen()) {
+    // A first start: room for the whole label beside the property bars.
+    const QRect free = screen->availableGeometry();
+    const QSize size = QSize(1100, 760).boundedTo(free.size() * 9 / 10);
+    m_pFrame->resize(size);
+    m_pFrame->move(free.center() - QPoint(size.width() / 2, size.height() / 2));
+  }
   m_pView->OnInitialUpdate();
   m_pFrame->repaint();
 

@@ -72,13 +72,12 @@ class CMainFrame : public QMainWindow {
  protected:
   bool event(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void createMenus();
-  QToolBar* createToolBar(const QString& name, const std::vector<int>& buttons);
+  QToolBar* createToolBar(const QString& name, const QString& title, const std::vector<int>& buttons);
   void createStatusBar();
-  QAction* addCommand(int id, const QString& text = QString(), const QKeySequence& key = QKeySequence());
+  QAction* addCommand(int id, const QString& text = QString(), const QList<QKeySequence>& keys = {});
 
   QStatusBar* m_wndStatusBar = nullptr;
   CTextBar* m_pTextBar = nullptr;

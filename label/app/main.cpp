@@ -8,6 +8,7 @@
 #include "DocTemplate.h"
 #include "MainFrm.h"
 #include "MessageBoxSeam.h"
+#include "QtGerman.h"
 #include "SplashScreen.h"
 #include "TavikSorvia.h"
 
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
   QApplication qapp(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tavik Sorvia"));
   QApplication::setApplicationDisplayName(QStringLiteral("Tavik Sorvia"));
+  if (!InstallQtGerman(qapp)) std::fprintf(stderr, "TavikSorvia: Qt's German texts are not installed\n");
   QStringList args = QApplication::arguments().mid(1);
   if (args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"))) {
     std::fputs(kUsage, stdout);

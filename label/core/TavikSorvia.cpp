@@ -172,6 +172,11 @@ void CTavikSorviaApp::WriteLru(const QString& path) {
   user.setValue(QStringLiteral("LRU"), path);
 }
 
+bool CTavikSorviaApp::HasWindowRect() const {
+  UserSettings user;
+  return user.contains(QStringLiteral("Right")) && user.contains(QStringLiteral("Bottom"));
+}
+
 QString CTavikSorviaApp::ReadLru() {
   UserSettings user;
   return user.value(QStringLiteral("LRU")).toString();

@@ -69,6 +69,8 @@ class CTavikSorviaApp : public CSymbolSource {
   void ChooseStartFormat();
   // The per-user main window rectangle, (0, 0)-(640, 480) by default.
   CRect WindowRect() const;
+  // Whether a window rectangle was saved (not so on a first start).
+  bool HasWindowRect() const;
   // Writes the per-user "LRU" value (every successful stack save).
   static void WriteLru(const QString& path);
   static QString ReadLru();

@@ -96,7 +96,9 @@ class CTavikSorviaView : public QWidget, public CStackView {
   // The screen character height of a font size, in twips.
   int ScreenTwips(int schriftgroesse) const;
   void UpdateStatusPanes();
-  void SelectNextField();
+  // Tab, Shift+Tab: the next or the previous field, wrapping; Ctrl+Tab: the property bar.
+  void OnTab(int step);
+  void FocusPropertyBar();
   // Selects the first text or price field at a point, or gives the view the focus.
   void SelectFieldAt(QPoint point);
   void ConnectBars();
