@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QScreen>
 #include <QSettings>
 
 #include "Commands.h"
@@ -95,24 +96,31 @@ void CSingleDocTemplate::connectCommands() {
   f->onCommand(ID_FILE_PRINT_PREVIEW, [v = m_pView] { v->OnFilePrintPreview(); });
 }
 
-bool CSingleDocTemplate::InitInstance(const QString& stackPath) {
+void CSingleDocTemplate::InitInstance(const QString& stackPath) {
   m_pView->ClearSelection();
-  if (!OpenCommandLineStack(*m_pDoc, stackPath)) return false;
+  OpenCommandLineStack(*m_pDoc, stackPath);
   documentOpened();
 
-  const CRect r = m_App.WindowRect();
   m_pFrame->show();
-  // The saved rectangle is the outer one, window frame included.
-  const QSize margins = m_pFrame->frameGeometry().size() - m_pFrame->size();
-  m_pFrame->move(r.left, r.top);
-  m_pFrame->resize(r.Width() - margins.width(), r.Height() - margins.height());
+  if (m_App.HasWindowRect()) {
+    // The saved rectangle is the outer one, window frame included.
+    const CRect r = m_App.WindowRect();
+    const QSize margins = m_pFrame->frameGeometry().size() - m_pFrame->size();
+    m_pFrame->move(r.left, r.top);
+    m_pFrame->resize(r.Width() - margins.width(), r.Height() - margins.height());
+  } else if (const QScreen* screen = m_pFrame->screen()) {
+    // A first start: room for the whole label beside the property bars.
+    const QRect free = screen->availableGeometry();
+    const QSize size = QSize(1100, 760).boundedTo(free.size() * 9 / 10);
+    m_pFrame->resize(size);
+    m_pFrame->move(free.center() - QPoint(size.width() / 2, size.height() / 2));
+  }
   m_pView->OnInitialUpdate();
   m_pFrame->repaint();
 
   m_pView->ClearSelection();
-  ReopenLastStack(*m_pDoc);
+  ReopenLastStack(*m_pDoc, stackPath);
   documentOpened();
-  return true;
 }
 
 bool CSingleDocTemplate::PrintDocumentFile(const QString& stackPath) {
@@ -140,7 +148,7 @@ void CSingleDocTemplate::OnFileNew() {
 
 void CSingleDocTemplate::OnFileOpen() {
   if (!m_pDoc->SaveModified()) return;
-  const QString path = QFileDialog::getOpenFileName(m_pFrame, QStringLiteral("Öffnen"), QString(), kFilter);
+  const QString path = QFileDialog::getOpenFileName(m_pFrame, QStringLiteral("Öffnen"), toQString(m_App.m_strSavePath), kFilter);
   if (!path.isEmpty()) OpenDocumentFile(path);
 }
 

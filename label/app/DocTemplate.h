@@ -23,9 +23,9 @@ class CSingleDocTemplate {
   CSingleDocTemplate& operator=(const CSingleDocTemplate&) = delete;
 
   // Start-up with the window: the stack named on the command line (or a new
-  // one), the window shown at its saved rectangle, then the "LRU" stack.
-  // False when the program must end.
-  bool InitInstance(const QString& stackPath);
+  // one), the window shown at its saved rectangle, then, when none was named,
+  // the "LRU" stack.
+  void InitInstance(const QString& stackPath);
   // The shell's print request: opens the stack without showing the window
   // and prints it ("Drucken"); false when it could not be opened or printed.
   bool PrintDocumentFile(const QString& stackPath);

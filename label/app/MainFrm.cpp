@@ -1,12 +1,11 @@
 #include "MainFrm.h"
 
 #include <QAction>
+#include <QFontInfo>
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QToolBar>
@@ -22,8 +21,18 @@ QStringList g_Schriftarten;
 
 QList<CFontFace> installedFontFaces() {
   QList<CFontFace> faces;
-  for (const QString& family : QFontDatabase::families())
+  const QStringList families = QFontDatabase::families();
+  for (const QString& family : families)
     faces.append({family, QFontDatabase::isScalable(family), QFontDatabase::writingSystems(family)});
+  // Stacks name the faces of the office desktop; the font configuration draws
+  // them with metric-compatible faces, so they are offered by their names.
+  const QString fallback = QFontInfo(QFont(QStringLiteral("Keine Schrift dieses Namens"))).family();
+  for (const char* name : {"Arial", "Times New Roman", "Courier New"}) {
+    const QString alias = QString::fromLatin1(name);
+    const QString drawnWith = QFontInfo(QFont(alias)).family();
+    if (!families.contains(alias) && drawnWith != fallback)
+      faces.append({alias, true, QFontDatabase::writingSystems(drawnWith)});
+  }
   return faces;
 }
 
@@ -32,8 +41,12 @@ QStringList fontListNames(const QList<CFontFace>& faces) {
   for (const CFontFace& face : faces) {
     // Raster fonts do not scale to the label, and '@' faces are vertical variants.
     if (!face.scalable || face.family.startsWith('@')) continue;
-    if (face.writingSystems.contains(QFontDatabase::Latin)) names << face.family;
-    if (face.writingSystems.contains(QFontDatabase::Symbol)) names << face.family + QStringLiteral(" Symbol");
+    // A family that several foundries make is listed as "Name [foundry]": once, by its name.
+    QString family = face.family;
+    if (const qsizetype foundry = family.indexOf(QLatin1String(" [")); foundry > 0) family.truncate(foundry);
+    if (face.writingSystems.contains(QFontDatabase::Latin) && !names.contains(family)) names << family;
+    const QString symbol = family + QStringLiteral(" Symbol");
+    if (face.writingSystems.contains(QFontDatabase::Symbol) && !names.contains(symbol)) names << symbol;
   }
   return names;
 }
@@ -43,8 +56,8 @@ CMainFrame::CMainFrame(bool odbc, const QStringList& symbolNames, QWidget* paren
   createMenus();
   createStatusBar();
 
-  m_wndToolBar = createToolBar(QStringLiteral("file"), {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, 0, ID_FILE_PRINT});
-  m_wndToolBar2 = createToolBar(QStringLiteral("label"),
+  m_wndToolBar = createToolBar(QStringLiteral("file"), QStringLiteral("Datei"), {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, 0, ID_FILE_PRINT});
+  m_wndToolBar2 = createToolBar(QStringLiteral("label"), QStringLiteral("Etikette"),
                                 {ID_ETIKETTE_ERSTE, ID_ETIKETTE_ZURUECK, ID_ETIKETTE_WEITER, ID_ETIKETTE_LETZTE, 0,
                                  ID_SUCHEN, ID_ETIKETTE_AUSSCHNEIDEN, ID_ETIKETTE_EINFUEGEN, ID_ETIKETTE_KOPIEREN});
 
@@ -61,11 +74,12 @@ CMainFrame::CMainFrame(bool odbc, const QStringList& symbolNames, QWidget* paren
   m_pTextBar->setFontNames(g_Schriftarten);
 }
 
-QAction* CMainFrame::addCommand(int id, const QString& text, const QKeySequence& key) {
+QAction* CMainFrame::addCommand(int id, const QString& text, const QList<QKeySequence>& keys) {
   auto* action = new QAction(text, this);
   action->setStatusTip(commandPrompt(id));
-  if (!key.isEmpty()) {
-    action->setShortcut(key);
+  if (!keys.isEmpty()) {
+    // The menu shows the first key in the platform's words ("Strg+N").
+    action->setShortcuts(keys);
     // Accelerators of the frame work whatever child has the focus.
     action->setShortcutContext(Qt::WindowShortcut);
   }
@@ -99,18 +113,20 @@ void CMainFrame::onCommand(int id, std::function<void()> handler) {
 void CMainFrame::createMenus() {
   QMenu* datei = menuBar()->addMenu(QStringLiteral("&Datei"));
   m_pFileMenu = datei;
-  datei->addAction(addCommand(ID_FILE_NEW, QStringLiteral("&Neu\tStrg+N"), QKeySequence(Qt::CTRL | Qt::Key_N)));
-  datei->addAction(addCommand(ID_FILE_OPEN, QStringLiteral("&Laden\tStrg+L"), QKeySequence(Qt::CTRL | Qt::Key_L)));
+  datei->addAction(addCommand(ID_FILE_NEW, QStringLiteral("&Neu"), {QKeySequence(Qt::CTRL | Qt::Key_N)}));
+  datei->addAction(addCommand(ID_FILE_OPEN, QStringLiteral("&Laden"), {QKeySequence(Qt::CTRL | Qt::Key_L)}));
   datei->addAction(addCommand(ID_IMPORT, QStringLiteral("Alte Stapel importieren")));
-  datei->addAction(addCommand(ID_FILE_SAVE, QStringLiteral("S&peichern\tStrg+P"), QKeySequence(Qt::CTRL | Qt::Key_P)));
+  // Ctrl+P saves, as the program always did; Ctrl+S as everywhere else.
+  datei->addAction(addCommand(ID_FILE_SAVE, QStringLiteral("S&peichern"),
+                              {QKeySequence(Qt::CTRL | Qt::Key_P), QKeySequence(Qt::CTRL | Qt::Key_S)}));
   datei->addAction(addCommand(ID_FILE_SAVE_AS, QStringLiteral("Speichern &unter...")));
-  datei->addAction(addCommand(ID_FILE_PRINT, QStringLiteral("&Drucken...\tStrg+D"), QKeySequence(Qt::CTRL | Qt::Key_D)));
+  datei->addAction(addCommand(ID_FILE_PRINT, QStringLiteral("&Drucken..."), {QKeySequence(Qt::CTRL | Qt::Key_D)}));
   datei->addAction(addCommand(ID_FILE_PRINT_PREVIEW, QStringLiteral("Druck&vorschau")));
   datei->addSeparator();
   m_pRecentPlace = addCommand(ID_FILE_MRU_FILE1, QStringLiteral("Letzte Datei"));
   datei->addAction(m_pRecentPlace);
   datei->addSeparator();
-  datei->addAction(addCommand(ID_APP_EXIT, QStringLiteral("&Beenden")));
+  datei->addAction(addCommand(ID_APP_EXIT, QStringLiteral("&Beenden"), {QKeySequence(Qt::CTRL | Qt::Key_Q)}));
 
   QMenu* format = menuBar()->addMenu(QStringLiteral("&Papierformat"));
   format->addAction(addCommand(ID_FORMAT_AUSWAEHLEN, QString::fromUtf8("Auswählen")));
@@ -145,21 +161,21 @@ void CMainFrame::createMenus() {
   hilfe->addAction(addCommand(ID_APP_ABOUT, QString::fromUtf8("Inf&o über Tavik Sorvia...")));
 
   // Commands without a menu item: keys and toolbar buttons only.
-  addCommand(ID_ETIKETTE_ERSTE, QString::fromUtf8("Erste Etikette"), QKeySequence(Qt::Key_Home));
-  addCommand(ID_ETIKETTE_ZURUECK, QString::fromUtf8("Etikette zurück"), QKeySequence(Qt::Key_PageUp));
-  addCommand(ID_ETIKETTE_WEITER, QStringLiteral("Etikette weiter"), QKeySequence(Qt::Key_PageDown));
-  addCommand(ID_ETIKETTE_LETZTE, QStringLiteral("Letzte Etikette"), QKeySequence(Qt::Key_End));
+  addCommand(ID_ETIKETTE_ERSTE, QString::fromUtf8("Erste Etikette"), {QKeySequence(Qt::Key_Home)});
+  addCommand(ID_ETIKETTE_ZURUECK, QString::fromUtf8("Etikette zurück"), {QKeySequence(Qt::Key_PageUp)});
+  addCommand(ID_ETIKETTE_WEITER, QStringLiteral("Etikette weiter"), {QKeySequence(Qt::Key_PageDown)});
+  addCommand(ID_ETIKETTE_LETZTE, QStringLiteral("Letzte Etikette"), {QKeySequence(Qt::Key_End)});
   addCommand(ID_SUCHEN, QStringLiteral("Suchen"));
-  addCommand(ID_ETIKETTE_AUSSCHNEIDEN, QStringLiteral("Ausschneiden"), QKeySequence(Qt::CTRL | Qt::Key_X));
-  addCommand(ID_ETIKETTE_EINFUEGEN, QString::fromUtf8("Einfügen"), QKeySequence(Qt::CTRL | Qt::Key_V));
-  addCommand(ID_ETIKETTE_KOPIEREN, QStringLiteral("Kopieren"), QKeySequence(Qt::CTRL | Qt::Key_C));
-  addCommand(ID_CANCEL_EDIT_CNTR, QString(), QKeySequence(Qt::Key_Escape));
+  addCommand(ID_ETIKETTE_AUSSCHNEIDEN, QStringLiteral("Ausschneiden"), {QKeySequence(Qt::CTRL | Qt::Key_X)});
+  addCommand(ID_ETIKETTE_EINFUEGEN, QString::fromUtf8("Einfügen"), {QKeySequence(Qt::CTRL | Qt::Key_V)});
+  addCommand(ID_ETIKETTE_KOPIEREN, QStringLiteral("Kopieren"), {QKeySequence(Qt::CTRL | Qt::Key_C)});
+  addCommand(ID_CANCEL_EDIT_CNTR, QString(), {QKeySequence(Qt::Key_Escape)});
   addCommand(ID_FILE_PRINT_DIRECT);
   addCommand(ID_FILE_PRINT_SETUP);
 }
 
-QToolBar* CMainFrame::createToolBar(const QString& name, const std::vector<int>& buttons) {
-  auto* bar = new QToolBar(name, this);
+QToolBar* CMainFrame::createToolBar(const QString& name, const QString& title, const std::vector<int>& buttons) {
+  auto* bar = new QToolBar(title, this);
   bar->setObjectName(name);
   bar->setIconSize(QSize(16, 15));
   bar->setAllowedAreas(Qt::AllToolBarAreas);
@@ -168,9 +184,8 @@ QToolBar* CMainFrame::createToolBar(const QString& name, const std::vector<int>&
       bar->addSeparator();
       continue;
     }
+    // The button is named and tipped as its command; the prompt goes to the message pane.
     bar->addAction(action(id));
-    // The prompt goes to the message pane; tool tips are off.
-    bar->widgetForAction(action(id))->installEventFilter(this);
   }
   addToolBar(Qt::TopToolBarArea, bar);
   return bar;
@@ -178,21 +193,22 @@ QToolBar* CMainFrame::createToolBar(const QString& name, const std::vector<int>&
 
 void CMainFrame::createStatusBar() {
   m_wndStatusBar = statusBar();
-  auto pane = [this](const QString& text, int width, int stretch) {
+  // Panes are as wide as the longest text they show, in the font of the desktop.
+  auto pane = [this](const QString& text, const QString& longest, int stretch) {
     auto* label = new QLabel(text, m_wndStatusBar);
-    if (width > 0) label->setFixedWidth(width);
+    if (!longest.isEmpty()) label->setMinimumWidth(label->fontMetrics().horizontalAdvance(longest) + 12);
     label->setFrameShape(QFrame::Panel);
     label->setFrameShadow(QFrame::Sunken);
     m_wndStatusBar->addPermanentWidget(label, stretch);
     return label;
   };
-  m_Panes[ID_INDICATOR_POSITION] = pane(commandString(ID_INDICATOR_POSITION), 135, 0);
-  m_Panes[ID_INDICATOR_INDEX] = pane(commandString(ID_INDICATOR_INDEX), 80, 0);
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  m_pMessagePane = pane(idleMessage(), screen ? screen->geometry().width() / 4 : 200, 0);
-  m_Panes[ID_INDICATOR_FORMAT] = pane(commandString(ID_INDICATOR_FORMAT), 0, 1);
+  m_Panes[ID_INDICATOR_POSITION] =
+      pane(commandString(ID_INDICATOR_POSITION), QStringLiteral("Position : 9999 mm, 9999 mm"), 0);
+  m_Panes[ID_INDICATOR_INDEX] = pane(commandString(ID_INDICATOR_INDEX), QStringLiteral(" 99999 / 99999 "), 0);
+  m_pMessagePane = pane(idleMessage(), QString(), 1);
+  m_Panes[ID_INDICATOR_FORMAT] = pane(commandString(ID_INDICATOR_FORMAT), QString(), 1);
   // The lock indicators keep their texts; their state is the keyboard's.
-  for (const char* lock : {"UF", "NUM", "RF"}) pane(QString::fromLatin1(lock), 0, 0)->setEnabled(false);
+  for (const char* lock : {"UF", "NUM", "RF"}) pane(QString::fromLatin1(lock), QString(), 0)->setEnabled(false);
 }
 
 void CMainFrame::setPaneText(int paneId, const QString& text) {
@@ -207,7 +223,8 @@ QString CMainFrame::paneText(int paneId) const {
 QString CMainFrame::messageText() const { return m_pMessagePane->text(); }
 
 void CMainFrame::setDocumentTitle(const QString& title) {
-  setWindowTitle((title.isEmpty() ? QStringLiteral("Unbenannt") : title) + QStringLiteral(" - Tavik Sorvia"));
+  // "[*]" is where the platform shows that the stack is modified.
+  setWindowTitle((title.isEmpty() ? QStringLiteral("Unbenannt") : title) + QStringLiteral("[*] - Tavik Sorvia"));
 }
 
 void CMainFrame::setRecentFiles(const QStringList& paths) {
@@ -248,11 +265,6 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     return;
   }
   QMainWindow::closeEvent(event);
-}
-
-bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::ToolTip) return true;
-  return QMainWindow::eventFilter(watched, event);
 }
 
 }  // namespace label

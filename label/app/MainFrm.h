@@ -57,7 +57,8 @@ class CMainFrame : public QMainWindow {
   // The message pane: command prompts, or "Bereit".
   QString messageText() const;
 
-  // "<stack title> - Tavik Sorvia"; an untitled stack is "Unbenannt".
+  // "<stack title> - Tavik Sorvia" with the modified mark; an untitled stack
+  // is "Unbenannt".
   void setDocumentTitle(const QString& title);
 
   // The recent-file entries 57616 to 57619 of the "Datei" menu.
@@ -71,13 +72,12 @@ class CMainFrame : public QMainWindow {
  protected:
   bool event(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void createMenus();
-  QToolBar* createToolBar(const QString& name, const std::vector<int>& buttons);
+  QToolBar* createToolBar(const QString& name, const QString& title, const std::vector<int>& buttons);
   void createStatusBar();
-  QAction* addCommand(int id, const QString& text = QString(), const QKeySequence& key = QKeySequence());
+  QAction* addCommand(int id, const QString& text = QString(), const QList<QKeySequence>& keys = {});
 
   QStatusBar* m_wndStatusBar = nullptr;
   CTextBar* m_pTextBar = nullptr;

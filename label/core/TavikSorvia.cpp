@@ -172,6 +172,11 @@ void CTavikSorviaApp::WriteLru(const QString& path) {
   user.setValue(QStringLiteral("LRU"), path);
 }
 
+bool CTavikSorviaApp::HasWindowRect() const {
+  UserSettings user;
+  return user.contains(QStringLiteral("Right")) && user.contains(QStringLiteral("Bottom"));
+}
+
 QString CTavikSorviaApp::ReadLru() {
   UserSettings user;
   return user.value(QStringLiteral("LRU")).toString();
@@ -213,9 +218,18 @@ void CTavikSorviaApp::ReleaseSymbol(const std::string& name) {
   if (--it->second.m_nRefs <= 0) m_mapSymbolCache.erase(it);
 }
 
+std::string CTavikSorviaApp::SymbolOfFile(const std::string& file) const {
+  if (file == "leer.bmp") return kKeinSymbol;
+  for (const auto& [name, symbolFile] : m_mapSymbole)
+    if (symbolFile == file) return name;
+  return std::string();
+}
+
 bool CTavikSorviaApp::CopySymbolPicture(const std::string& name, const std::string& file) const {
   const auto known = m_mapSymbole.find(name);
   const std::string oldFile = known != m_mapSymbole.end() ? known->second : std::string("leer.bmp");
+  // A file copied onto itself would be emptied first.
+  if (oldFile == file) return true;
   return CopyPictureFile(joinPath(m_strSymbolPath, oldFile), joinPath(m_strSymbolPath, file));
 }
 

@@ -69,6 +69,8 @@ class CTavikSorviaApp : public CSymbolSource {
   void ChooseStartFormat();
   // The per-user main window rectangle, (0, 0)-(640, 480) by default.
   CRect WindowRect() const;
+  // Whether a window rectangle was saved (not so on a first start).
+  bool HasWindowRect() const;
   // Writes the per-user "LRU" value (every successful stack save).
   static void WriteLru(const QString& path);
   static QString ReadLru();
@@ -96,6 +98,9 @@ class CTavikSorviaApp : public CSymbolSource {
   // "Lokal ändern": copies the picture file of the symbol `name` ("leer.bmp"
   // for a name not in the table) to `file` in the symbol folder.
   bool CopySymbolPicture(const std::string& name, const std::string& file) const;
+  // The symbol that shows the picture file `file` of the symbol folder
+  // ("kein Symbol" for "leer.bmp"); empty when none does.
+  std::string SymbolOfFile(const std::string& file) const;
 
   // Model roots.
   CFormatList m_pFormate;  // owned, with their templates

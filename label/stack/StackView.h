@@ -20,6 +20,8 @@ class CStackView {
   virtual void LayoutControls(CEtikette& label) = 0;
   // The stack, its current label or a field of it changed: show it anew.
   virtual void UpdateView() = 0;
+  // The stack became modified, or saved or replaced.
+  virtual void ModifiedChanged(bool modified) = 0;
   // Asks where to save an untitled stack; empty when the user cancels.
   virtual QString PromptSavePath(const QString& title) = 0;
 };

@@ -1,23 +1,20 @@
 #include "StartUp.h"
 
-#include <QFileInfo>
-
 #include "TavikSorvia.h"
 #include "TavikSorviaDoc.h"
 
 namespace label {
 
-bool OpenCommandLineStack(CTavikSorviaDoc& doc, const QString& commandLineFile) {
-  if (commandLineFile.isEmpty()) return doc.OnNewDocument();
-  return doc.OnOpenDocument(commandLineFile);
+void OpenCommandLineStack(CTavikSorviaDoc& doc, const QString& commandLineFile) {
+  if (commandLineFile.isEmpty() || !doc.OnOpenDocument(commandLineFile)) doc.OnNewDocument();
 }
 
-void ReopenLastStack(CTavikSorviaDoc& doc) {
+void ReopenLastStack(CTavikSorviaDoc& doc, const QString& commandLineFile) {
   CTavikSorviaApp& app = doc.App();
   app.ReadUseChanges();
+  if (!commandLineFile.isEmpty()) return;
   const QString lru = CTavikSorviaApp::ReadLru();
   if (lru.isEmpty() || !app.m_pAktFormat) return;
-  if (!doc.PathName().isEmpty() && QFileInfo(doc.PathName()) == QFileInfo(lru)) return;
   if (!doc.SaveModified() || !doc.OnOpenDocument(lru)) app.g_bUebernehmen = false;
 }
 

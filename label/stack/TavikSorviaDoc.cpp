@@ -8,6 +8,7 @@
 #include "PapierFormat.h"
 #include "StackView.h"
 #include "TavikSorvia.h"
+#include "Text.h"
 
 namespace label {
 
@@ -35,6 +36,12 @@ void CTavikSorviaDoc::SetPathName(const QString& path) {
   m_strTitle = QFileInfo(path).fileName();
 }
 
+void CTavikSorviaDoc::SetModifiedFlag(bool modified) {
+  if (modified == m_bModified) return;
+  m_bModified = modified;
+  if (m_pView) m_pView->ModifiedChanged(modified);
+}
+
 void CTavikSorviaDoc::UpdateAllViews() {
   if (m_pView) m_pView->UpdateView();
 }
@@ -60,7 +67,7 @@ bool CTavikSorviaDoc::OnNewDocument() {
   DeleteContents();
   m_strPathName.clear();
   m_strTitle = QStringLiteral("Unbenannt");
-  m_bModified = false;
+  SetModifiedFlag(false);
   AskKeepUebernehmen();
 
   m_pPapierFormat = m_App.m_pAktFormat;
@@ -91,7 +98,11 @@ void CTavikSorviaDoc::DeleteContents() {
 }
 
 bool CTavikSorviaDoc::SaveModified() {
-  if (m_strTitle == QLatin1String("Unbenannt") && m_Etiketten.size() == 1) return true;
+  // The field being edited counts as a change.
+  if (CEtikette* label = CurrentLabel(); label && label->RefreshFromEdits()) LabelChanged(true);
+  // A new stack whose only label holds nothing of the user's goes without a question.
+  if (m_strTitle == QLatin1String("Unbenannt") && m_Etiketten.size() == 1 && m_Etiketten.front()->IsBlank())
+    return true;
   if (!m_bModified) return true;
   switch (messages::ask(QStringLiteral("Änderungen in %1 speichern?").arg(m_strTitle), messages::Buttons::YesNoCancel)) {
     case messages::Answer::No: return true;
@@ -300,7 +311,7 @@ void CTavikSorviaDoc::CutLabel() {
   } else {
     AddLabel(NoPosition());
   }
-  m_bModified = true;
+  SetModifiedFlag();
   UpdateAllViews();
 }
 
@@ -319,7 +330,7 @@ void CTavikSorviaDoc::PasteFromAblage() {
     }
     m_App.g_Ablage.clear();
   }
-  m_bModified = true;
+  SetModifiedFlag();
   UpdateAllViews();
 }
 
@@ -339,7 +350,7 @@ void CTavikSorviaDoc::SetUebernehmen(bool on) {
 
 void CTavikSorviaDoc::LabelChanged(bool modified) {
   if (CEtikette* label = CurrentLabel()) label->m_bChanged = 1;
-  if (modified) m_bModified = true;
+  if (modified) SetModifiedFlag();
 }
 
 void CTavikSorviaDoc::MarkLabelChanged(bool modified) { LabelChanged(modified); }
@@ -376,7 +387,7 @@ void CTavikSorviaDoc::DragField(CTavikObj& field, const CRect& rect) {
   // The font scales with the box.
   if (field.m_bAuto && oldHeight != 0 && newHeight != 0)
     field.m_nSchriftgroesse = int32_t(field.m_nSchriftgroesse / (double(oldHeight) / newHeight));
-  m_bModified = true;
+  SetModifiedFlag();
   UpdateAllViews();
 }
 
@@ -418,7 +429,7 @@ void CTavikSorviaDoc::DragSymbol(COLEObj& symbol, const CRect& rect, bool height
     else
       symbol.FitHeightToPicture(LabelSize());
   }
-  m_bModified = true;
+  SetModifiedFlag();
   UpdateAllViews();
 }
 
@@ -454,6 +465,13 @@ COLEObj* CTavikSorviaDoc::ChangeSymbol(COLEObj& old, const std::string& name) {
 }
 
 bool CTavikSorviaDoc::MakeSymbolLocal(COLEObj& symbol, const std::string& name, const std::string& file) {
+  // The picture of another symbol is not replaced unasked.
+  const std::string owner = m_App.SymbolOfFile(file);
+  if (!owner.empty() &&
+      messages::ask(QStringLiteral("Die Datei %1 zeigt schon das Symbol %2.\nSoll sie ersetzt werden?")
+                        .arg(toQString(file), toQString(owner)),
+                    messages::Buttons::YesNo) != messages::Answer::Yes)
+    return false;
   if (!m_App.CopySymbolPicture(symbol.m_strSymbol, file)) return false;
   m_App.m_mapSymbole[name] = file;
   m_App.SaveConfiguration();

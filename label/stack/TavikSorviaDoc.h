@@ -47,7 +47,8 @@ class CTavikSorviaDoc : public CDocument {
   // Writes "AutoSave.et2" into the save folder when automatic saving is on;
   // a file that cannot be written is reported and left as it was.
   void AutoSave();
-  // Asks whether to save a modified stack; false when the user cancels.
+  // Asks whether to save a modified stack (the text of a field being edited
+  // counts); false when the user cancels.
   bool SaveModified();
   void DeleteContents();
   // Stores or loads the stack file. Archive errors throw; false when a
@@ -126,7 +127,7 @@ class CTavikSorviaDoc : public CDocument {
   const QString& Title() const { return m_strTitle; }
   void SetPathName(const QString& path);
   bool IsModified() const { return m_bModified; }
-  void SetModifiedFlag(bool modified = true) { m_bModified = modified; }
+  void SetModifiedFlag(bool modified = true);
 
   CSize m_sizeDoc;
   int32_t m_nAktuell = 0;  // number of the current label, from 1; 0 for none

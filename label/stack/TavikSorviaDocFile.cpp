@@ -125,7 +125,7 @@ bool CTavikSorviaDoc::OnOpenDocument(const QString& path) {
   DeleteContents();
   FinishLoad(stack);
   SetPathName(path);
-  m_bModified = false;
+  SetModifiedFlag(false);
   m_sizeDoc = {2100, 2950};
   return true;
 }
@@ -167,7 +167,7 @@ bool CTavikSorviaDoc::OnSaveDocument(const QString& path) {
   if (!SaveStackFile(path)) return false;
   for (CEtikette* label : m_Etiketten) label->m_bChanged = 0;
   SetPathName(path);
-  m_bModified = false;
+  SetModifiedFlag(false);
   return true;
 }
 

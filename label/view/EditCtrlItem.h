@@ -4,6 +4,7 @@
 // m_pEdit: the model reads the text, character format and alignment back
 // from it and deletes it when the label is left.
 
+#include <QKeyEvent>
 #include <QTextEdit>
 #include <memory>
 
@@ -12,6 +13,10 @@
 #include "TavikObj.h"
 
 namespace label {
+
+// What a released Tab key asks for (see CEditCtrlItem::tabReleased); 0 for
+// any other key.
+int tabStep(const QKeyEvent* event);
 
 class CEditCtrlItem : public QTextEdit, public CFieldEdit {
   Q_OBJECT
@@ -74,7 +79,9 @@ class CEditCtrlItem : public QTextEdit, public CFieldEdit {
   void focusGained();
   void focusLost();
   void sizeRequested(const QRect& pixelRect);
-  void tabReleased();
+  // Tab released: 1 the next field, -1 (Shift+Tab) the one before, 2
+  // (Ctrl+Tab) out of the label to the property bar.
+  void tabReleased(int step);
   void pressed();
   void doubleClicked();
   // The tracker was dragged to a new rectangle (in the parent's pixels).

@@ -37,6 +37,7 @@ CRect toCRect(const QRect& r) { return CRect{r.left(), r.top(), r.left() + r.wid
 CTavikSorviaView::CTavikSorviaView(CTavikSorviaDoc* doc, QWidget* parent)
     : QWidget(parent), m_pDoc(doc), m_Watcher(doc->App()) {
   setMouseTracking(true);
+  setAccessibleName(QStringLiteral("Etikette"));
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_OpaquePaintEvent);
   m_AutoSaveTimer.setInterval(kAutoSaveMs);
@@ -86,8 +87,20 @@ CScreenMapping CTavikSorviaView::Mapping() const {
 // ---------------------------------------------------------------- drawing
 
 QString CTavikSorviaView::PromptSavePath(const QString& title) {
-  return QFileDialog::getSaveFileName(this, QStringLiteral("Speichern unter"), title + QStringLiteral(".et2"),
-                                      QStringLiteral("Dateityp Tavik (*.et2)"));
+  // The stack's own folder, else the save folder; the name without its extension.
+  const QString folder =
+      m_pDoc->PathName().isEmpty() ? toQString(App().m_strSavePath) : QFileInfo(m_pDoc->PathName()).absolutePath();
+  QString name = title;
+  if (name.endsWith(QLatin1String(".et2"), Qt::CaseInsensitive)) name.chop(4);
+  QFileDialog dialog(this, QStringLiteral("Speichern unter"), folder, QStringLiteral("Dateityp Tavik (*.et2)"));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix(QStringLiteral("et2"));
+  dialog.selectFile(name + QStringLiteral(".et2"));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+  QString path = dialog.selectedFiles().first();
+  // A name typed without the extension gets it, or "Laden" would not list the stack.
+  if (!path.endsWith(QLatin1String(".et2"), Qt::CaseInsensitive)) path += QStringLiteral(".et2");
+  return path;
 }
 
 void CTavikSorviaView::LabelLeaving() {
@@ -176,7 +189,7 @@ bool CTavikSorviaView::CreateFieldEdit(CTavikObj* field) {
   CEditCtrlItem* edit = CEditCtrlItem::Create(field, this, pixels);
   if (!edit) return false;
   connect(edit, &CEditCtrlItem::focusLost, this, [this, edit] { FieldLeft(edit); });
-  connect(edit, &CEditCtrlItem::tabReleased, this, &CTavikSorviaView::SelectNextField);
+  connect(edit, &CEditCtrlItem::tabReleased, this, &CTavikSorviaView::OnTab);
   connect(edit, &CEditCtrlItem::pressed, this, [this, edit] {
     m_pSelSymbol = nullptr;
     m_pSymbolTracker.reset();
@@ -258,19 +271,36 @@ void CTavikSorviaView::SelectField(CTavikObj* field) {
   update();
 }
 
-void CTavikSorviaView::SelectNextField() {
+void CTavikSorviaView::OnTab(int step) {
+  if (step == 2) {
+    FocusPropertyBar();
+    return;
+  }
   CEtikette* label = CurrentLabel();
   if (!label || label->m_Texte.empty()) return;
   auto& fields = label->m_Texte;
-  auto it = std::find(fields.begin(), fields.end(), m_pSelFeld);
-  // After the selected field, or the first when there is none or it was the last.
-  CTavikObj* next = (it == fields.end() || it + 1 == fields.end()) ? fields.front() : *(it + 1);
-  SelectField(next);
+  const auto it = std::find(fields.begin(), fields.end(), m_pSelFeld);
+  const long n = long(fields.size());
+  // After (or before) the selected field, wrapping; the first (or last) when there is none.
+  long i = it == fields.end() ? (step > 0 ? 0 : n - 1) : ((it - fields.begin()) + step + n) % n;
+  SelectField(fields[size_t(i)]);
+}
+
+void CTavikSorviaView::FocusPropertyBar() {
+  QWidget* bar = m_pSymbolBar && m_pSymbolBar->isVisible() ? static_cast<QWidget*>(m_pSymbolBar.data())
+                                                           : static_cast<QWidget*>(m_pTextBar.data());
+  if (!bar) return;
+  for (QWidget* w = bar->nextInFocusChain(); w != bar; w = w->nextInFocusChain()) {
+    if (bar->isAncestorOf(w) && w->isEnabled() && w->isVisible() && (w->focusPolicy() & Qt::TabFocus)) {
+      w->setFocus(Qt::TabFocusReason);
+      return;
+    }
+  }
 }
 
 void CTavikSorviaView::keyReleaseEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Tab && !event->isAutoRepeat()) {
-    SelectNextField();
+  if (const int step = tabStep(event)) {
+    OnTab(step);
     return;
   }
   QWidget::keyReleaseEvent(event);
@@ -278,7 +308,10 @@ void CTavikSorviaView::keyReleaseEvent(QKeyEvent* event) {
 
 bool CTavikSorviaView::event(QEvent* event) {
   // Tab belongs to the label's fields, not to the focus chain of the window.
-  if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Tab) return true;
+  if (event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab) return true;
+  }
   return QWidget::event(event);
 }
 

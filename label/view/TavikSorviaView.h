@@ -54,6 +54,7 @@ class CTavikSorviaView : public QWidget, public CStackView {
   void LabelLeaving() override;
   void LayoutControls(CEtikette& label) override;
   void UpdateView() override;
+  void ModifiedChanged(bool modified) override { window()->setWindowModified(modified); }
   QString PromptSavePath(const QString& title) override;
 
   void OnCancelEditCntr();
@@ -102,7 +103,9 @@ class CTavikSorviaView : public QWidget, public CStackView {
   // The screen character height of a font size, in twips.
   int ScreenTwips(int schriftgroesse) const;
   void UpdateStatusPanes();
-  void SelectNextField();
+  // Tab, Shift+Tab: the next or the previous field, wrapping; Ctrl+Tab: the property bar.
+  void OnTab(int step);
+  void FocusPropertyBar();
   // Selects the first text or price field at a point, or gives the view the focus.
   void SelectFieldAt(QPoint point);
   void ConnectBars();

@@ -1,6 +1,8 @@
 // The stack document: new stacks, labels built from the layout or taken
 // over from the current label, copies, the save question.
 
+#include <QDir>
+
 #include "DocFixture.h"
 
 using namespace label;
@@ -178,6 +180,20 @@ TEST_F(DocumentTest, CopyLabelSharesPicturesAndCarriesTheMark) {
   EXPECT_EQ(dst.m_Texte[0]->m_strText, "Kopie");
   EXPECT_EQ(dst.m_nStatus, 4);
   EXPECT_EQ(dst.m_bChanged, 1);
+}
+
+// Typing into the only label of a new stack, without leaving the field, is a
+// change worth the question.
+TEST_F(DocumentTest, TheFieldBeingEditedCountsAsAChange) {
+  FakeView view;
+  doc->SetView(&view);
+  doc->OnNewDocument();
+  view.LayoutControls(*doc->CurrentLabel());  // a live control, whose text differs
+  messages.script({messages::Answer::Cancel});
+  EXPECT_FALSE(doc->SaveModified());
+  EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Änderungen in Unbenannt speichern?")});
+  EXPECT_TRUE(doc->IsModified());
+  EXPECT_EQ(doc->CurrentLabel()->m_bChanged, 1);
 }
 
 TEST_F(DocumentTest, SaveQuestion) {
@@ -376,6 +392,33 @@ TEST_F(StackOperationsTest, ChangingASymbolReplacesTheFieldOrRemovesIt) {
   EXPECT_EQ(doc->ChangeSymbol(*chosen, "Birne"), nullptr);
   EXPECT_TRUE(doc->CurrentLabel()->m_Symbole.empty());
   EXPECT_EQ(messages.texts().last(), QStringLiteral("Das Symbol wird entfernt."));
+}
+
+// "Lokal ändern" onto a file that another symbol shows asks first; the
+// symbol's own file is never emptied by copying it onto itself.
+TEST_F(StackOperationsTest, LocalSymbolDoesNotReplaceAnotherSymbolsPictureUnasked) {
+  QDir(tmp.path()).mkdir(QStringLiteral("symbols"));
+  for (const char* name : {"apfel.bmp", "leer.bmp"})
+    QFile::copy(QStringLiteral(TEST_FIXTURES_DIR "/label/symbols/") + QLatin1String(name),
+                tmp.filePath(QStringLiteral("symbols/")) + QLatin1String(name));
+  app->m_strSymbolPath = fromQString(tmp.filePath(QStringLiteral("symbols"))) + '/';
+  const QByteArray leer = readFile(tmp.filePath(QStringLiteral("symbols/leer.bmp")));
+  const QByteArray apfel = readFile(tmp.filePath(QStringLiteral("symbols/apfel.bmp")));
+  fillStack(*doc, {"A"});
+  COLEObj& symbol = *doc->CurrentLabel()->m_Symbole[0];
+
+  messages.script({messages::Answer::No});
+  EXPECT_FALSE(doc->MakeSymbolLocal(symbol, "Apfel leer", "leer.bmp"));
+  EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Die Datei leer.bmp zeigt schon das Symbol kein Symbol.\n"
+                                                         "Soll sie ersetzt werden?")});
+  EXPECT_EQ(readFile(tmp.filePath(QStringLiteral("symbols/leer.bmp"))), leer);
+  EXPECT_FALSE(app->m_mapSymbole.contains("Apfel leer"));
+  EXPECT_EQ(symbol.m_strSymbol, "Apfel");
+
+  messages.script({messages::Answer::Yes});
+  EXPECT_TRUE(doc->MakeSymbolLocal(symbol, "Apfel 2", "apfel.bmp"));
+  EXPECT_EQ(readFile(tmp.filePath(QStringLiteral("symbols/apfel.bmp"))), apfel);
+  EXPECT_EQ(symbol.m_strSymbol, "Apfel 2");
 }
 
 TEST_F(StackOperationsTest, AutomaticSaveWritesAutoSaveEt2WhenTheSettingIsOn) {

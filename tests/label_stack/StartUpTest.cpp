@@ -9,7 +9,9 @@ namespace {
 
 using StartUpTest = DocFixture;
 
-TEST_F(StartUpTest, ReopensTheLastStackAfterTheCommandLine) {
+// A stack named on the command line stays open; without one the stack saved
+// last comes back; a stack that cannot be opened leaves a new one.
+TEST_F(StartUpTest, TheNamedStackOrTheLastOne) {
   const QString argument = tmp.filePath(QStringLiteral("argument.et2"));
   const QString last = tmp.filePath(QStringLiteral("zuletzt.et2"));
   doc->OnNewDocument();
@@ -28,8 +30,9 @@ TEST_F(StartUpTest, ReopensTheLastStackAfterTheCommandLine) {
     bool wantUebernehmen;
   };
   const Case cases[] = {
-      {argument, last, false, "zuletzt", false},
-      {argument, argument, false, "argument", false},  // opened once
+      {argument, last, false, "argument", false},
+      {argument, argument, false, "argument", false},
+      {tmp.filePath(QStringLiteral("fehlt.et2")), last, false, "Artikel", false},
       {QString(), last, false, "zuletzt", false},
       {QString(), tmp.filePath(QStringLiteral("geloescht.et2")), true, "Artikel", false},
       {QString(), QString(), true, "Artikel", true},
@@ -39,9 +42,9 @@ TEST_F(StartUpTest, ReopensTheLastStackAfterTheCommandLine) {
     app->g_bUebernehmen = false;
     setUserValue("LRU", c.lru);
     setUserValue("UseChanges", c.useChanges ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
-    ASSERT_TRUE(OpenCommandLineStack(d, c.commandLine));
+    OpenCommandLineStack(d, c.commandLine);
     if (c.useChanges && !c.lru.isEmpty()) messages.script({messages::Answer::Yes});
-    ReopenLastStack(d);
+    ReopenLastStack(d, c.commandLine);
     EXPECT_EQ(d.CurrentLabel()->m_Texte[0]->m_strText, c.wantText) << c.lru.toStdString();
     EXPECT_EQ(app->g_bUebernehmen, c.wantUebernehmen) << c.lru.toStdString();
   }
@@ -49,9 +52,9 @@ TEST_F(StartUpTest, ReopensTheLastStackAfterTheCommandLine) {
 
 TEST_F(StartUpTest, NoStartFormatMeansNoReopen) {
   setUserValue("LRU", tmp.filePath(QStringLiteral("x.et2")));
-  ASSERT_TRUE(OpenCommandLineStack(*doc, QString()));
+  OpenCommandLineStack(*doc, QString());
   app->m_pAktFormat = nullptr;
-  ReopenLastStack(*doc);
+  ReopenLastStack(*doc, QString());
   EXPECT_TRUE(messages.texts().isEmpty());
   EXPECT_EQ(doc->Title(), QStringLiteral("Unbenannt"));
 }

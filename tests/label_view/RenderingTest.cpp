@@ -13,12 +13,6 @@
 
 using namespace label;
 
-namespace {
-
-// A German locale whose currency is still the DM.
-
-}  // namespace
-
 TEST(ScreenMapping, WideLabelInAWideWindow) {
   const CScreenMapping m(QSize(500, 300), QSize(800, 600));
   EXPECT_EQ(m.windowExtent(), QSize(1465, 1832));
@@ -29,6 +23,19 @@ TEST(ScreenMapping, WideLabelInAWideWindow) {
   // A wide label keeps its proportions: 1000 units across are W/H times as many pixels as down.
   const QRect box = m.toPixel(QRect(0, 0, 1000, 1000));
   EXPECT_NEAR(double(box.width()) / box.height(), 500.0 / 300.0, 0.01);
+}
+
+// A window narrower than the label at the height's scale: the label shrinks
+// to fit the width, keeping its proportions, instead of being cut off.
+TEST(ScreenMapping, ANarrowWindowShowsTheWholeLabel) {
+  for (const QSize client : {QSize(484, 645), QSize(300, 800), QSize(100, 900)}) {
+    const CScreenMapping m(QSize(700, 360), client);
+    const QRect box = m.toPixel(QRect(0, 0, 1000, 1000));
+    EXPECT_GE(box.left(), 0) << client.width();
+    EXPECT_LE(box.right(), client.width()) << client.width();
+    EXPECT_NEAR(double(box.width()) / box.height(), 700.0 / 360.0, 0.05) << client.width();
+    EXPECT_NEAR(m.toPixel(QPoint(500, 500)).y(), client.height() / 2, 1);
+  }
 }
 
 TEST(ScreenMapping, WithoutPaperFormatTheBoxIsNearlySquare) {

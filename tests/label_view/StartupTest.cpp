@@ -24,16 +24,28 @@ class StartupTest : public ViewFixture {
   }
 };
 
-TEST_F(StartupTest, CommandLineStackThenTheLruStack) {
+// A stack opened from the file manager stays open; without one the "LRU"
+// stack comes back.
+TEST_F(StartupTest, CommandLineStackOrTheLruStack) {
   const QString first = saveStack(QStringLiteral("eins.et2"), QStringLiteral("Eins"));
   const QString second = saveStack(QStringLiteral("zwei.et2"), QStringLiteral("Zwei"));  // "LRU" now
   startWindow(first);
-  // The argument is opened, then the "LRU" stack, which stays open.
+  EXPECT_EQ(doc()->PathName(), first);
+  EXPECT_EQ(articles(), QStringList({"Eins"}));
+  EXPECT_EQ(frame()->windowTitle(), QStringLiteral("eins.et2[*] - Tavik Sorvia"));
+  EXPECT_EQ(frame()->recentFiles().value(0), first);
+  ui.reset();
+  startWindow(QString());
   EXPECT_EQ(doc()->PathName(), second);
   EXPECT_EQ(articles(), QStringList({"Zwei"}));
-  EXPECT_EQ(frame()->windowTitle(), QStringLiteral("zwei.et2 - Tavik Sorvia"));
-  EXPECT_EQ(frame()->recentFiles().value(0), second);
-  EXPECT_EQ(frame()->recentFiles().value(1), first);
+}
+
+TEST_F(StartupTest, AMissingStackOnTheCommandLineLeavesANewOne) {
+  startWindow(tmp.filePath(QStringLiteral("fehlt.et2")));
+  EXPECT_TRUE(frame()->isVisible());
+  EXPECT_EQ(doc()->PathName(), QString());
+  EXPECT_EQ(articles(), QStringList({"Artikel"}));
+  EXPECT_TRUE(messages.texts().value(0).startsWith(QString::fromUtf8("Fehler beim Öffnen des Dokuments.")));
 }
 
 TEST_F(StartupTest, LruNamingADeletedFileLeavesTheNewStackAndSwitchesUebernehmenOff) {
@@ -66,7 +78,7 @@ TEST_F(StartupTest, WindowRectangleIsRestoredAndWrittenAtExit) {
   setUserValue("Right", QStringLiteral("840"));
   setUserValue("Bottom", QStringLiteral("630"));
   ui = std::make_unique<CSingleDocTemplate>(*app);
-  ASSERT_TRUE(ui->InitInstance(QString()));
+  ui->InitInstance(QString());
   EXPECT_EQ(ui->Frame()->frameGeometry(), QRect(40, 30, 800, 600));
   ui->Frame()->move(50, 60);
   ui->ExitInstance();
@@ -92,7 +104,7 @@ TEST(DemoStack, ShowsOnScreen) {
   ASSERT_FALSE(app.m_pFormate.empty());
   {
     CSingleDocTemplate ui(app);
-    ASSERT_TRUE(ui.InitInstance(QStringLiteral(DEMO_DIR "/stacks/Regalpreise.et2")));
+    ui.InitInstance(QStringLiteral(DEMO_DIR "/stacks/Regalpreise.et2"));
     ui.Frame()->resize(1024, 700);
     EXPECT_EQ(ui.Frame()->paneText(ID_INDICATOR_INDEX), QStringLiteral(" 1 / 6 "));
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
@@ -122,7 +134,7 @@ TEST(DemoStack, TheWindowAndTheToolsReadTheSameLabels) {
   CTavikSorviaApp program;
   program.StartUp(QStringLiteral(DEMO_DIR));
   CSingleDocTemplate ui(program);
-  ASSERT_TRUE(ui.InitInstance(stack));
+  ui.InitInstance(stack);
   CTavikSorviaDoc& shown = *ui.Document();
   shown.CurrentLabel()->CommitEdits();
 

@@ -52,7 +52,7 @@ class ViewFixture : public AppFixture {
   // The windowed start-up with a stack named on the command line (or none).
   void startWindow(const QString& stack) {
     ui = std::make_unique<CSingleDocTemplate>(*app);
-    ASSERT_TRUE(ui->InitInstance(stack));
+    ui->InitInstance(stack);
     frame()->resize(900, 600);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(frame()));
     QApplication::processEvents();

@@ -23,7 +23,7 @@ TEST_F(ViewTest, NewStackShowsOneLabelWithControlsOverItsFields) {
   ASSERT_EQ(doc()->m_Etiketten.size(), 1u);
   EXPECT_EQ(frame()->paneText(ID_INDICATOR_INDEX), QStringLiteral(" 1 / 1 "));
   EXPECT_EQ(frame()->paneText(ID_INDICATOR_FORMAT), QStringLiteral("Standard auf Zweckform 3474"));
-  EXPECT_EQ(frame()->windowTitle(), QStringLiteral("Unbenannt - Tavik Sorvia"));
+  EXPECT_EQ(frame()->windowTitle(), QStringLiteral("Unbenannt[*] - Tavik Sorvia"));
   ASSERT_TRUE(edit(0));
   EXPECT_TRUE(edit(0)->isVisible());
   EXPECT_EQ(edit(0)->Text(), "Artikel");

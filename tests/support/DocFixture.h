@@ -36,6 +36,7 @@ class FakeView : public CStackView {
     }
   }
   void UpdateView() override { ++updates; }
+  void ModifiedChanged(bool) override {}
   QString PromptSavePath(const QString&) override { return savePath; }
 
   int leavings = 0;
