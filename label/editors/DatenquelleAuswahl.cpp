@@ -49,8 +49,12 @@ CDatenquelleAuswahl::CDatenquelleAuswahl(QWidget* parent) : QDialog(parent) {
   m_pOk->setEnabled(false);
   layout->addWidget(buttons);
 
-  connect(m_pQuellen, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
-    if (item) m_pVerbindung->setText(QStringLiteral("DSN=") + item->data(0, Qt::UserRole).toString() + ';');
+  // A source chosen in the list becomes the connection string; the list's
+  // focus alone chooses nothing.
+  connect(m_pQuellen, &QTreeWidget::itemSelectionChanged, this, [this] {
+    const QList<QTreeWidgetItem*> chosen = m_pQuellen->selectedItems();
+    if (!chosen.isEmpty())
+      m_pVerbindung->setText(QStringLiteral("DSN=") + chosen.first()->data(0, Qt::UserRole).toString() + ';');
   });
   connect(m_pQuellen, &QTreeWidget::itemActivated, this, &QDialog::accept);
   connect(m_pVerbindung, &QLineEdit::textChanged, this,

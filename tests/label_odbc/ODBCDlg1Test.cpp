@@ -15,6 +15,8 @@
 
 using namespace label;
 
+void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
 namespace {
 
 QStringList items(const QComboBox* list) {
@@ -64,7 +66,8 @@ TEST_F(OdbcDialogTest, ChoosesADataSourceATableAndAColumn) {
       const QTreeWidgetItem* item = list->topLevelItem(i);
       rows << item->text(0) + '|' + item->text(1) + '|' + item->text(2);
     }
-    EXPECT_EQ(rows, (QStringList{"TavikTest|SQLite3|Benutzer", "TavikSystem|SQLite3|System"}));
+    EXPECT_EQ(rows, (QStringList{"TavikTest|SQLite3|Benutzer", "MitPasswort|SQLite3|Benutzer",
+                                 "TavikPg|PostgreSQL Unicode|Benutzer", "TavikSystem|SQLite3|System"}));
     list->setCurrentItem(list->topLevelItem(0));
     EXPECT_EQ(chooser->connectEdit()->text(), QStringLiteral("DSN=TavikTest;"));
     widgettest::clickButton(chooser, QStringLiteral("OK"));
@@ -155,9 +158,10 @@ TEST_F(WindowFillTest, TheDatabaseButtonBuildsTheStack) {
   EXPECT_EQ(edit(0)->toPlainText(), QStringLiteral("Butter"));
   EXPECT_EQ(edit(1)->toPlainText(), QStringLiteral("1,99"));
   EXPECT_EQ(view()->findChildren<CEditCtrlItem*>().size(), current()->m_Texte.size());
-  for (const CEtikette* l : doc()->m_Etiketten)
-    if (l != current())
-      for (const CTavikObj* t : l->m_Texte) EXPECT_EQ(t->m_pEdit, nullptr);
+  for (const CEtikette* l : doc()->m_Etiketten) {
+    if (l == current()) continue;
+    for (const CTavikObj* t : l->m_Texte) EXPECT_EQ(t->m_pEdit, nullptr);
+  }
   doc()->GoToLast();
   EXPECT_EQ(edit(0)->toPlainText(), QStringLiteral("Milch"));
   EXPECT_EQ(frame()->windowTitle(), QStringLiteral("Unbenannt - Tavik Sorvia"));
