@@ -43,6 +43,15 @@ void writeFile(const QString& path, const QByteArray& bytes) {
 }
 
 const QString kDemoStore = QStringLiteral(DEMO_DIR "/Tavik.cfg");
+
+// A store's bytes with every field's database binding removed.
+QByteArray withoutBindings(const QByteArray& bytes) {
+  CStoreContent store;
+  ReadStoreBytes(bytes, store);
+  for (CLayout* layout : store.layouts)
+    for (CTavikObj* field : layout->m_Objekte) field->m_strDBLink.clear();
+  return StoreBytes(store);
+}
 const QString kDemoStack = QStringLiteral(DEMO_DIR "/stacks/Regalpreise.et2");
 
 // The store as JSON, through the library.
@@ -206,7 +215,8 @@ TEST(TavikImportIni, IntoANewStoreAndAgainWithCancelOrRename) {
                               QStringLiteral("--app-path"), dir.path()};
   ASSERT_EQ(tavik(import).exitCode, 0);
   const QByteArray first = fileBytes(store);
-  EXPECT_EQ(first, fileBytes(kDemoStore));
+  // The demo store is this import with one template bound to the demo article database.
+  EXPECT_EQ(first, withoutBindings(fileBytes(kDemoStore)));
 
   // Again: every format and layout clashes; Cancel keeps the store as it was.
   const Outcome again = tavik(import);
