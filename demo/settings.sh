@@ -11,7 +11,7 @@
 # It also writes CONFIG_DIR/odbc.ini with the data source "TavikDemo" for the
 # demo article database artikel.db (SQLite ODBC driver); with
 #   ODBCINI=CONFIG_DIR/odbc.ini
-# the template "Artikelschild" fills a stack from it ("Mit Datenbank Verbinden").
+# the template "Regalpreis" fills a stack from it ("Mit Datenbank Verbinden").
 set -eu
 demo=$(cd "$(dirname "$0")" && pwd)
 config=${1:-$demo/config}

@@ -66,7 +66,7 @@ TEST(Demo, TheArticleDatabaseFillsTheBoundTemplate) {
 
   const QString out = config.filePath(QStringLiteral("Artikel.et2"));
   std::ostringstream stdOut, stdErr;
-  ASSERT_EQ(runTavik({"fill", out, "--app-path", DEMO_DIR, "--format", "1", "--template", "Artikelschild"}, stdOut,
+  ASSERT_EQ(runTavik({"fill", out, "--app-path", DEMO_DIR, "--format", "1", "--template", "Regalpreis"}, stdOut,
                      stdErr),
             0)
       << stdErr.str();
@@ -78,7 +78,8 @@ TEST(Demo, TheArticleDatabaseFillsTheBoundTemplate) {
   ASSERT_EQ(stack.labels.size(), 8u);
   const CEtikette* first = stack.labels.front();
   EXPECT_EQ(first->m_Texte[0]->m_strText, "Bergk\xE4se");
-  EXPECT_EQ(first->m_Texte[3]->m_strText, "2,49 DM");
+  EXPECT_EQ(first->m_Texte[2]->m_strText, "2,49 DM");
+  EXPECT_EQ(first->m_Texte[3]->m_strText, "1,27 \x80");
   EXPECT_EQ(first->m_Symbole[0]->m_strSymbol, "Bio");
   EXPECT_EQ((*std::next(stack.labels.begin(), 4))->m_Symbole[0]->m_strSymbol, "Tiefk\xFChl");
 }
