@@ -18,6 +18,7 @@
 
 #include "DocTemplate.h"
 #include "MainFrm.h"
+#include "ModelTestUtil.h"
 #include "PeakMeter.h"
 #include "PropertyBars.h"
 #include "TavikCommand.h"
@@ -31,17 +32,10 @@ namespace {
 
 constexpr int kRows = 100000;
 
-CTavikObj* field(const std::string& text, CRect rect, int32_t kind, const std::string& column) {
-  auto* f = new CTavikObj;
-  f->m_cf.cbSize = CHARFORMAT::kSize;
-  f->m_cf.SetFaceName("Arial");
-  f->m_cf.bCharSet = CHARFORMAT::DEFAULT_CHARSET;
-  f->m_nKind = kind;
-  f->m_strText = text;
-  f->m_rect = rect;
-  f->m_nSchriftgroesse = 150;
-  f->m_strDBLink = "ODBC;DSN=TavikBench;\n[artikel]\n[" + column + "]";
-  return f;
+// A layout field bound to a column of the article table.
+CTavikObj* bound(CTavikObj* field, const std::string& column) {
+  field->m_strDBLink = "ODBC;DSN=TavikBench;\n[artikel]\n[" + column + "]";
+  return field;
 }
 
 // The article database, its data source, and a configuration store whose
@@ -80,23 +74,12 @@ struct World {
       QFile::copy(QStringLiteral(DEMO_SYMBOLS) + picture, tmp.filePath(QStringLiteral("symbols/")) + picture);
     app->m_strSymbolPath = app->m_strAppPath + "symbols/";
     app->m_mapSymbole = {{"Bio", "bio.bmp"}};
-    auto* layout = new CLayout;
-    layout->m_strName = "Regal";
-    layout->m_Objekte = {field("Artikel", {50, 50, 600, 250}, FIELD_TEXT, "name"),
-                         field("Inhalt", {50, 300, 600, 450}, FIELD_TEXT, "inhalt"),
-                         field("Preis", {50, 500, 600, 750}, FIELD_PRICE_DM, "preis"),
-                         field("Bio", {650, 100, 950, 500}, FIELD_SYMBOL, "symbol")};
-    app->m_pLayouts.push_back(layout);
-    auto* format = new CPapierFormat;
-    format->m_nID = 1;
-    format->m_strName = "3490";
-    format->m_sizeEtikette = {700, 360};
-    auto* vorlage = new CVorlage;
-    vorlage->m_strName = "Regalpreis";
-    vorlage->m_pLayout = layout;
-    format->m_Vorlagen.push_back(vorlage);
-    app->m_pFormate.push_back(format);
-    app->m_pAktFormat = format;
+    CLayout* layout = addStandardFormat(app->m_pFormate, app->m_pLayouts);
+    layout->m_Objekte = {bound(makeTextField("Artikel", {50, 50, 600, 250}), "name"),
+                         bound(makeTextField("Inhalt", {50, 300, 600, 450}), "inhalt"),
+                         bound(makeTextField("Preis", {50, 500, 600, 750}, FIELD_PRICE_DM), "preis"),
+                         bound(makeSymbolField("Bio", {650, 100, 950, 500}), "symbol")};
+    app->m_pAktFormat = app->m_pFormate.front();
     app->m_pAktLayout = layout;
     app->m_bODBC = 1;
     app->SaveConfiguration();
