@@ -116,7 +116,7 @@ void BM_TavikFill(benchmark::State& state) {
   }
   report(state, meter);
 }
-BENCHMARK(BM_TavikFill)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TavikFill)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 void BM_WindowFill(benchmark::State& state) {
   World& w = world();
@@ -139,6 +139,6 @@ void BM_WindowFill(benchmark::State& state) {
   }
   report(state, meter);
 }
-BENCHMARK(BM_WindowFill)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WindowFill)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }  // namespace
