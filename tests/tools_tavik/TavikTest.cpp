@@ -11,6 +11,7 @@
 
 #include "ConfigStore.h"
 #include "Etikette.h"
+#include "ModelTestUtil.h"
 #include "TavikJson.h"
 
 using namespace label;
@@ -43,15 +44,6 @@ void writeFile(const QString& path, const QByteArray& bytes) {
 }
 
 const QString kDemoStore = QStringLiteral(DEMO_DIR "/Tavik.cfg");
-
-// A store's bytes with every field's database binding removed.
-QByteArray withoutBindings(const QByteArray& bytes) {
-  CStoreContent store;
-  ReadStoreBytes(bytes, store);
-  for (CLayout* layout : store.layouts)
-    for (CTavikObj* field : layout->m_Objekte) field->m_strDBLink.clear();
-  return StoreBytes(store);
-}
 const QString kDemoStack = QStringLiteral(DEMO_DIR "/stacks/Regalpreise.et2");
 
 // The store as JSON, through the library.
