@@ -92,6 +92,11 @@ void CSingleDocTemplate::connectCommands() {
   f->onCommand(ID_ETIKETTE_AUSSCHNEIDEN, [d] { d->CutLabel(); });
   f->onCommand(ID_ETIKETTE_EINFUEGEN, [d] { d->PasteFromAblage(); });
   f->onCommand(ID_CANCEL_EDIT_CNTR, [v = m_pView] { v->OnCancelEditCntr(); });
+  // The database button exists only with the setting "ODBC".
+  if (m_App.m_bODBC)
+    f->onCommand(ID_DB_VERBINDEN, [this] {
+      if (m_pDoc->FillFromDatabase()) documentChanged();
+    });
 }
 
 void CSingleDocTemplate::InitInstance(const QString& stackPath) {

@@ -442,8 +442,9 @@ TEST(IniImportFile, TheDemoBecomesTheDemoStore) {
   ASSERT_TRUE(ImportIni(QStringLiteral(DEMO_DIR "/Tavik.ini"), t.app, names));
   EXPECT_TRUE(messages.texts().isEmpty());
   EXPECT_EQ(t.app.m_pFormate.size(), 8u);
-  // The store shipped with the demo is this import's save, byte for byte.
+  // The store shipped with the demo is this import's save, byte for byte,
+  // once the demo article database's bindings are taken out again.
   const QByteArray saved = fileBytes(t.app.StorePath());
   EXPECT_FALSE(saved.isEmpty());
-  EXPECT_EQ(saved, fileBytes(QStringLiteral(DEMO_DIR "/Tavik.cfg")));
+  EXPECT_EQ(saved, withoutBindings(fileBytes(QStringLiteral(DEMO_DIR "/Tavik.cfg"))));
 }

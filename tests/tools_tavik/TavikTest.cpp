@@ -11,6 +11,7 @@
 
 #include "ConfigStore.h"
 #include "Etikette.h"
+#include "ModelTestUtil.h"
 #include "TavikJson.h"
 
 using namespace label;
@@ -206,7 +207,8 @@ TEST(TavikImportIni, IntoANewStoreAndAgainWithCancelOrRename) {
                               QStringLiteral("--app-path"), dir.path()};
   ASSERT_EQ(tavik(import).exitCode, 0);
   const QByteArray first = fileBytes(store);
-  EXPECT_EQ(first, fileBytes(kDemoStore));
+  // The demo store is this import with one template bound to the demo article database.
+  EXPECT_EQ(first, withoutBindings(fileBytes(kDemoStore)));
 
   // Again: every format and layout clashes; Cancel keeps the store as it was.
   const Outcome again = tavik(import);

@@ -1,5 +1,7 @@
 #include "TavikCommand.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,6 +13,8 @@
 #include "MessageSeam.h"
 #include "SafeSave.h"
 #include "TavikJson.h"
+#include "TavikSorvia.h"
+#include "TavikSorviaDoc.h"
 #include "Text.h"
 
 namespace label {
@@ -27,7 +31,13 @@ const char* const kUsage =
     "      \"formats\", \"layouts\" or \"symbols\", a stack \"labels\") to OUT, byte for\n"
     "      byte as the program saves it.\n"
     "  tavik import-ini INI --app-path DIR [--rename]\n"
-    "      Imports INI into DIR/Tavik.cfg (see tavik import-ini --help).\n";
+    "      Imports INI into DIR/Tavik.cfg (see tavik import-ini --help).\n"
+    "  tavik fill OUT.et2 --app-path DIR [--format ID] [--template NAME] [--csv FILE.csv]\n"
+    "      Builds a stack with one label per row of the columns that the template's\n"
+    "      fields are bound to, as \"Mit Datenbank Verbinden\" does, and writes it to\n"
+    "      OUT.et2. DIR holds Tavik.cfg (and symbols/); format and template default\n"
+    "      to the start format and template. With --csv every binding reads FILE.csv\n"
+    "      as its table (named after the file) instead of its data source.\n";
 
 const char* const kImportHelp =
     "Usage: tavik import-ini INI --app-path DIR [--rename]\n"
@@ -77,6 +87,8 @@ class CTavikRun : public messages::MessageSeam {
   int ToJson(const QString& path, bool store);
   int FromJson(const QString& jsonPath, const QString& outPath);
   int ImportIni(const QString& iniPath, const QString& appPath, bool rename);
+  int Fill(const QString& outPath, const QString& appPath, const QString& formatId, const QString& templateName,
+           const QString& csvFile);
 
  private:
   std::ostream& m_out;
@@ -201,6 +213,37 @@ int CTavikRun::ImportIni(const QString& iniPath, const QString& appPath, bool re
   return 0;
 }
 
+int CTavikRun::Fill(const QString& outPath, const QString& appPath, const QString& formatId,
+                    const QString& templateName, const QString& csvFile) {
+  if (!QFileInfo(appPath).isDir()) return Fail(QStringLiteral("%1: no such folder").arg(appPath));
+  CTavikSorviaApp app;
+  app.StartUp(appPath);
+  if (!formatId.isEmpty()) {
+    bool number = false;
+    const int id = formatId.toInt(&number);
+    const auto format = std::find_if(app.m_pFormate.begin(), app.m_pFormate.end(),
+                                     [id](const CPapierFormat* f) { return f->m_nID == id; });
+    if (!number || format == app.m_pFormate.end())
+      return Fail(QStringLiteral("no paper format %1 in %2").arg(formatId, app.StorePath()));
+    app.m_pAktFormat = *format;
+    app.m_pAktLayout = nullptr;
+  }
+  if (!templateName.isEmpty()) {
+    CPapierFormat* format = app.m_pAktFormat;
+    if (!format && !app.m_pFormate.empty()) format = app.m_pFormate.front();
+    const CVorlage* vorlage = nullptr;
+    for (const CVorlage* v : format ? format->m_Vorlagen : std::vector<CVorlage*>())
+      if (v->m_strName == fromQString(templateName)) vorlage = v;
+    if (!vorlage) return Fail(QStringLiteral("no template \"%1\" on the paper format").arg(templateName));
+    app.m_pAktFormat = format;
+    app.m_pAktLayout = vorlage->m_pLayout;
+  }
+  CTavikSorviaDoc doc(app);
+  doc.OnNewDocument();
+  if (!doc.FillFromDatabase(csvFile) || !doc.SaveStackFile(outPath)) return 1;
+  return 0;
+}
+
 }  // namespace
 
 int runTavik(const QStringList& arguments, std::ostream& out, std::ostream& err) {
@@ -235,6 +278,22 @@ int runTavik(const QStringList& arguments, std::ostream& out, std::ostream& err)
     args.remove(at, 2);
     if (args.size() != 1) return run.Usage();
     return run.ImportIni(args[0], appPath, rename);
+  }
+  if (command == QLatin1String("fill")) {
+    // Each option takes the word after it.
+    const auto option = [&](const char* name, QString& value) {
+      const qsizetype at = args.indexOf(QLatin1String(name));
+      if (at < 0) return true;
+      if (at + 1 >= args.size()) return false;
+      value = args[at + 1];
+      args.remove(at, 2);
+      return true;
+    };
+    QString appPath, formatId, templateName, csvFile;
+    if (!option("--app-path", appPath) || !option("--format", formatId) || !option("--template", templateName) ||
+        !option("--csv", csvFile) || appPath.isEmpty() || args.size() != 1)
+      return run.Usage();
+    return run.Fill(args[0], appPath, formatId, templateName, csvFile);
   }
   return run.Usage();
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The tavik command line: stacks and configuration stores to and from JSON,
-// and the INI import without questions.
+// the INI import without questions and the database fill.
 
 #include <QStringList>
 #include <iosfwd>
