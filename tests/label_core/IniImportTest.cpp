@@ -194,15 +194,20 @@ TEST(IniRead, FormatsWithGroupsAndAllTwelveItems) {
   EXPECT_EQ(g->m_strGruppe, "Zweckform A4 ");  // the group text is not trimmed
   EXPECT_EQ(g->m_nID, 12);
   EXPECT_EQ(g->m_strName, "Zwei");
-  EXPECT_EQ(g->m_sizeEtikette, (CSize{-5, 2}));
+  EXPECT_EQ(g->m_sizeEtikette, (CSize{0, 2}));  // the width -5 is held at 0
   EXPECT_EQ(g->m_nRandOben, 7);
 
-  // A line without '=' is a format with only its number.
+  // A line without '=' is a format with only its number; it has a label
+  // across and down at least.
   const CPapierFormat* h = ini.Formats()[2];
   EXPECT_EQ(h->m_strGruppe, "Leer");
   EXPECT_EQ(h->m_nID, 3);
   EXPECT_EQ(h->m_strName, "");
-  EXPECT_EQ(h->m_nLabelsX, 0);
+  EXPECT_EQ(h->m_nLabelsX, 1);
+  EXPECT_EQ(ini.Notices(),
+            (QStringList{QStringLiteral("Tavik.ini Zeile 6: Breite = \"-5\" liegt nicht zwischen 0 und 1000000; 0 wird verwendet."),
+                         QStringLiteral("Tavik.ini Zeile 8: nebeneinander = \"\" liegt nicht zwischen 1 und 1000000; 1 wird verwendet."),
+                         QStringLiteral("Tavik.ini Zeile 8: untereinander = \"\" liegt nicht zwischen 1 und 1000000; 1 wird verwendet.")}));
 }
 
 TEST(IniRead, SectionsAreFoundInAnyOrderAndEndAtTheNextBracket) {
