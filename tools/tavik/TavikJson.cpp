@@ -3,6 +3,7 @@
 #include <simdjson.h>
 
 #include <QFile>
+#include <sys/mman.h>
 #include <algorithm>
 #include <bit>
 #include <charconv>
@@ -346,17 +347,26 @@ class CJsonReader {
  public:
   CJsonReader(std::string_view text, bool& lossy) : m_text(text), m_lossy(lossy) {}
 
-  // Names the place of what is read inside the scope.
+  // Names the place of what is read inside the scope. The scopes of the
+  // places being read are linked on the stack.
   class Scope {
    public:
-    Scope(CJsonReader& reader, std::string_view key) : m_reader(reader) { reader.m_path.push_back({key, 0}); }
-    Scope(CJsonReader& reader, size_t index) : m_reader(reader) { reader.m_path.push_back({{}, index}); }
-    ~Scope() { m_reader.m_path.pop_back(); }
+    Scope(CJsonReader& reader, std::string_view key) : m_reader(reader), m_key(key), m_pOuter(reader.m_pScope) {
+      reader.m_pScope = this;
+    }
+    Scope(CJsonReader& reader, size_t index) : m_reader(reader), m_index(index), m_pOuter(reader.m_pScope) {
+      reader.m_pScope = this;
+    }
+    ~Scope() { m_reader.m_pScope = m_pOuter; }
     Scope(const Scope&) = delete;
     Scope& operator=(const Scope&) = delete;
 
    private:
+    friend class CJsonReader;
     CJsonReader& m_reader;
+    std::string_view m_key;  // empty data() for an array index
+    size_t m_index = 0;
+    const Scope* m_pOuter;
   };
 
   [[noreturn]] void Fail(const std::string& what) const {
@@ -485,11 +495,6 @@ class CJsonReader {
   void SetDocument(sj::document* doc) { m_pDocument = doc; }
 
  private:
-  struct Segment {
-    std::string_view key;  // empty data() for an array index
-    size_t index;
-  };
-
   // A template's reference to a layout, settled at the end.
   struct LayoutRef {
     CLayout** layout;
@@ -551,13 +556,15 @@ class CJsonReader {
 
   // "labels[2].m_Texte[0].m_nKind"
   std::string Place() const {
+    std::vector<const Scope*> scopes;
+    for (const Scope* s = m_pScope; s; s = s->m_pOuter) scopes.push_back(s);
     std::string place;
-    for (const Segment& s : m_path) {
-      if (s.key.data()) {
+    for (auto s = scopes.rbegin(); s != scopes.rend(); ++s) {
+      if ((*s)->m_key.data()) {
         if (!place.empty()) place += '.';
-        place += s.key;
+        place += (*s)->m_key;
       } else {
-        place += '[' + std::to_string(s.index) + ']';
+        place += '[' + std::to_string((*s)->m_index) + ']';
       }
     }
     return place;
@@ -586,7 +593,7 @@ class CJsonReader {
 
   template <size_t N>
   void Numbers(sj::value v, int32_t (&out)[N]) {
-    const std::string expected = "expected an array of " + std::to_string(N) + " numbers";
+    static const std::string expected = "expected an array of " + std::to_string(N) + " numbers";
     size_t n = 0;
     for (auto element : Get(v.get_array(), expected.c_str())) {
       if (n == N) Fail(expected);
@@ -598,7 +605,7 @@ class CJsonReader {
 
   std::string_view m_text;
   bool& m_lossy;
-  std::vector<Segment> m_path;
+  const Scope* m_pScope = nullptr;  // the innermost
   std::vector<LayoutRef> m_layoutRefs;
   sj::document* m_pDocument = nullptr;
 };
@@ -608,28 +615,57 @@ constexpr size_t kPadding = simdjson::SIMDJSON_PADDING;
 
 }  // namespace
 
+CJsonText::CJsonText() { Allocate(0); }
+
 CJsonText::CJsonText(std::string_view text) {
-  m_text.reserve(text.size() + kPadding);
-  m_text.assign(text);
+  Allocate(text.size());
+  std::copy(text.begin(), text.end(), m_buffer.get());
+}
+
+CJsonText::~CJsonText() = default;
+CJsonText::CJsonText(CJsonText&&) noexcept = default;
+CJsonText& CJsonText::operator=(CJsonText&&) noexcept = default;
+
+void CJsonText::Allocate(size_t size) {
+  m_mappedFile.reset();
+  m_buffer = std::make_unique_for_overwrite<char[]>(size + kPadding);
+  std::fill_n(m_buffer.get() + size, kPadding, '\0');
+  m_data = m_buffer.get();
+  m_size = size;
+  m_capacity = size + kPadding;
 }
 
 bool CJsonText::Load(const QString& path, QString& error) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    error = file.errorString();
+  auto file = std::make_unique<QFile>(path);
+  if (!file->open(QIODevice::ReadOnly)) {
+    error = file->errorString();
     return false;
   }
-  if (file.isSequential()) {  // a pipe: its size is known at its end
-    const QByteArray bytes = file.readAll();
+  if (file->isSequential()) {  // a pipe: its size is known at its end
+    const QByteArray bytes = file->readAll();
     *this = CJsonText(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
     return true;
   }
-  const auto size = static_cast<size_t>(file.size());
-  m_text.clear();
-  m_text.reserve(size + kPadding);
-  m_text.resize(size);
-  if (file.read(m_text.data(), static_cast<qint64>(size)) != static_cast<qint64>(size)) {
-    error = file.errorString();
+  const auto size = static_cast<size_t>(file->size());
+  // Mapped pages are shared with the file cache and not copied. The bytes
+  // after the end of a file up to the end of its last page read as zero;
+  // pages are a multiple of 4 KiB.
+  constexpr size_t kPage = 4096;
+  const size_t rest = size % kPage == 0 ? 0 : kPage - size % kPage;
+  if (rest >= kPadding) {
+    if (uchar* mapped = file->map(0, static_cast<qint64>(size))) {
+      madvise(mapped, size, MADV_POPULATE_READ);
+      m_buffer.reset();
+      m_mappedFile = std::move(file);
+      m_data = reinterpret_cast<const char*>(mapped);
+      m_size = size;
+      m_capacity = size + rest;
+      return true;
+    }
+  }
+  Allocate(size);
+  if (file->read(m_buffer.get(), static_cast<qint64>(size)) != static_cast<qint64>(size)) {
+    error = file->errorString();
     return false;
   }
   return true;

@@ -9,12 +9,15 @@
 
 #include <QString>
 #include <iosfwd>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "ConfigStore.h"
 #include "StackFile.h"
+
+class QFile;
 
 namespace label {
 
@@ -26,19 +29,31 @@ class CJsonError : public std::runtime_error {
 };
 
 // A JSON text, held with the readable bytes that the reader may touch
-// beyond its end.
+// beyond its end. A file is mapped into memory where its last page has room
+// for them, else read.
 class CJsonText {
  public:
-  CJsonText() = default;
+  CJsonText();
   explicit CJsonText(std::string_view text);
+  ~CJsonText();
+  CJsonText(CJsonText&&) noexcept;
+  CJsonText& operator=(CJsonText&&) noexcept;
+
   // Replaces the text by a file's bytes; false, with the reason, when the
   // file cannot be read.
   bool Load(const QString& path, QString& error);
-  std::string_view View() const { return m_text; }
-  size_t Capacity() const { return m_text.capacity(); }
+  std::string_view View() const { return {m_data, m_size}; }
+  // The bytes that may be read from the start of the text.
+  size_t Capacity() const { return m_capacity; }
 
  private:
-  std::string m_text;  // its capacity has the padding
+  void Allocate(size_t size);
+
+  std::unique_ptr<char[]> m_buffer;
+  std::unique_ptr<QFile> m_mappedFile;
+  const char* m_data = nullptr;
+  size_t m_size = 0;
+  size_t m_capacity = 0;
 };
 
 // A template names its layout by name; where several layouts share a name,
