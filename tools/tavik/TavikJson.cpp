@@ -143,20 +143,20 @@ class CKeys {
   }
 
   template <class T, class... Limits>
-  void operator()(const char* key, T&, Limits...) {
+  void operator()(std::string_view key, T&, Limits...) {
     m_keys.push_back(key);
   }
-  void Face(const char* key, CHARFORMAT&) { m_keys.push_back(key); }
+  void Face(std::string_view key, CHARFORMAT&) { m_keys.push_back(key); }
   template <class T>
-  void Object(const char* key, T&) {
+  void Object(std::string_view key, T&) {
     m_keys.push_back(key);
   }
   template <class Objects>
-  void List(const char* key, Objects&) {
+  void List(std::string_view key, Objects&) {
     m_keys.push_back(key);
   }
-  void Layout(const char* key, CLayout*&) { m_keys.push_back(key); }
-  void Map(const char* key, CMapStringToString&) { m_keys.push_back(key); }
+  void Layout(std::string_view key, CLayout*&) { m_keys.push_back(key); }
+  void Map(std::string_view key, CMapStringToString&) { m_keys.push_back(key); }
 
  private:
   std::vector<std::string_view> m_keys;
@@ -164,56 +164,54 @@ class CKeys {
 
 // ---- model to JSON ----
 
-// Writes the text in chunks, indented by four blanks, with short arrays of
-// numbers on one line.
+// Writes the text through a buffer, indented by four blanks, with short
+// arrays of numbers on one line.
 class CJsonWriter {
  public:
-  explicit CJsonWriter(std::ostream& out) : m_out(out) { m_buffer.reserve(2 * kChunk); }
+  explicit CJsonWriter(std::ostream& out) : m_out(out), m_buffer(kChunk), m_pos(m_buffer.data()) {}
 
-  // The references of the templates to the store's layouts.
+  // A template names its layout by name, or by position where the name is
+  // not unique.
   void SetLayouts(const CLayoutList& layouts) {
     std::map<std::string, int> nameCount;
     for (const CLayout* l : layouts) ++nameCount[l->m_strName];
-    for (size_t i = 0; i < layouts.size(); ++i) {
-      std::string& ref = m_layoutRefs[layouts[i]];
-      if (nameCount[layouts[i]->m_strName] == 1) AppendString(ref, layouts[i]->m_strName);
-      else ref = std::to_string(i);
-    }
+    for (size_t i = 0; i < layouts.size(); ++i)
+      m_layoutPositions[layouts[i]] = nameCount[layouts[i]->m_strName] == 1 ? -1 : static_cast<int64_t>(i);
   }
 
   template <class T>
   void Document(T& object) {
     WriteObject(object);
-    m_buffer += '\n';
+    Put('\n');
     Flush();
   }
 
   // ---- the visitor of the member tables
   template <std::integral Int>
-  void operator()(const char* key, Int value, Int = 0, Int = 0) {
+  void operator()(std::string_view key, Int value, Int = 0, Int = 0) {
     Key(key);
     Number(value);
   }
-  void operator()(const char* key, const std::string& text) {
+  void operator()(std::string_view key, const std::string& text) {
     Key(key);
-    AppendString(m_buffer, text);
+    String(text);
   }
-  void operator()(const char* key, const CRect& r) {
+  void operator()(std::string_view key, const CRect& r) {
     Key(key);
     Numbers({r.left, r.top, r.right, r.bottom});
   }
-  void operator()(const char* key, const CSize& s) {
+  void operator()(std::string_view key, const CSize& s) {
     Key(key);
     Numbers({s.cx, s.cy});
   }
-  void Face(const char* key, const CHARFORMAT& cf) { (*this)(key, cf.FaceName()); }
+  void Face(std::string_view key, const CHARFORMAT& cf) { (*this)(key, cf.FaceName()); }
   template <class T>
-  void Object(const char* key, T& object) {
+  void Object(std::string_view key, T& object) {
     Key(key);
     WriteObject(object);
   }
   template <class Objects>
-  void List(const char* key, Objects& objects) {
+  void List(std::string_view key, Objects& objects) {
     Key(key);
     Open('[');
     for (auto* o : objects) {
@@ -222,21 +220,21 @@ class CJsonWriter {
     }
     Close(']');
   }
-  void Layout(const char* key, const CLayout* layout) {
+  void Layout(std::string_view key, const CLayout* layout) {
     Key(key);
-    const auto ref = m_layoutRefs.find(layout);
-    if (ref != m_layoutRefs.end()) m_buffer += ref->second;
-    else if (layout) AppendString(m_buffer, layout->m_strName);
-    else m_buffer += "null";
+    const auto position = m_layoutPositions.find(layout);
+    if (position != m_layoutPositions.end() && position->second >= 0) Number(position->second);
+    else if (layout) String(layout->m_strName);
+    else Put("null");
   }
-  void Map(const char* key, const CMapStringToString& map) {
+  void Map(std::string_view key, const CMapStringToString& map) {
     Key(key);
     Open('{');
     for (const auto& [name, value] : map) {
       NextLine();
-      AppendString(m_buffer, name);
-      m_buffer += ": ";
-      AppendString(m_buffer, value);
+      String(name);
+      Put(": ");
+      String(value);
     }
     Close('}');
   }
@@ -252,33 +250,33 @@ class CJsonWriter {
   }
 
   // Windows-1252 bytes as a JSON string in UTF-8.
-  static void AppendString(std::string& out, std::string_view bytes) {
-    out += '"';
+  void String(std::string_view bytes) {
+    Put('"');
     const bool plain = std::all_of(bytes.begin(), bytes.end(), [](char c) {
       return static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x80 && c != '"' && c != '\\';
     });
-    if (plain) out += bytes;
-    else AppendEscaped(out, cp1252::toUtf8(bytes));
-    out += '"';
+    if (plain) Put(bytes);
+    else Escaped(cp1252::toUtf8(bytes));
+    Put('"');
   }
-  static void AppendEscaped(std::string& out, std::string_view utf8) {
+  void Escaped(std::string_view utf8) {
     for (const char c : utf8) {
       switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
+        case '"': Put("\\\""); break;
+        case '\\': Put("\\\\"); break;
+        case '\b': Put("\\b"); break;
+        case '\f': Put("\\f"); break;
+        case '\n': Put("\\n"); break;
+        case '\r': Put("\\r"); break;
+        case '\t': Put("\\t"); break;
         default:
           if (static_cast<unsigned char>(c) < 0x20) {
             static constexpr char kHex[] = "0123456789abcdef";
-            out += "\\u00";
-            out += kHex[c >> 4];
-            out += kHex[c & 0xF];
+            Put("\\u00");
+            Put(kHex[c >> 4]);
+            Put(kHex[c & 0xF]);
           } else {
-            out += c;
+            Put(c);
           }
       }
     }
@@ -288,56 +286,71 @@ class CJsonWriter {
   void Number(Int value) {
     char digits[24];
     const auto end = std::to_chars(digits, digits + sizeof digits, static_cast<int64_t>(value)).ptr;
-    m_buffer.append(digits, end);
+    Put(std::string_view(digits, static_cast<size_t>(end - digits)));
   }
   void Numbers(std::initializer_list<int32_t> values) {
-    m_buffer += '[';
+    Put('[');
     for (const int32_t* n = values.begin(); n != values.end(); ++n) {
-      if (n != values.begin()) m_buffer += ", ";
+      if (n != values.begin()) Put(", ");
       Number(*n);
     }
-    m_buffer += ']';
+    Put(']');
   }
 
-  void Key(const char* key) {
+  void Key(std::string_view key) {
     NextLine();
-    m_buffer += '"';
-    m_buffer += key;
-    m_buffer += "\": ";
+    Put('"');
+    Put(key);
+    Put("\": ");
   }
   // Before a key or an element: the comma after the one before, a line
   // break and the indentation.
   void NextLine() {
-    if (!m_first) m_buffer += ',';
+    if (!m_first) Put(',');
     m_first = false;
-    m_buffer += '\n';
-    m_buffer.append(4 * m_depth, ' ');
-    if (m_buffer.size() >= kChunk) Flush();
+    Put('\n');
+    for (size_t i = 0; i < m_depth; ++i) Put("    ");
   }
   void Open(char bracket) {
-    m_buffer += bracket;
+    Put(bracket);
     ++m_depth;
     m_first = true;
   }
   void Close(char bracket) {
     --m_depth;
     if (!m_first) {
-      m_buffer += '\n';
-      m_buffer.append(4 * m_depth, ' ');
+      Put('\n');
+      for (size_t i = 0; i < m_depth; ++i) Put("    ");
     }
-    m_buffer += bracket;
+    Put(bracket);
     m_first = false;
   }
+
+  void Put(char c) {
+    if (m_pos == m_buffer.data() + kChunk) Flush();
+    *m_pos++ = c;
+  }
+  void Put(std::string_view text) {
+    if (text.size() > static_cast<size_t>(m_buffer.data() + kChunk - m_pos)) {
+      Flush();
+      if (text.size() > kChunk) {
+        m_out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        return;
+      }
+    }
+    m_pos = std::copy(text.begin(), text.end(), m_pos);
+  }
   void Flush() {
-    m_out.write(m_buffer.data(), static_cast<std::streamsize>(m_buffer.size()));
-    m_buffer.clear();
+    m_out.write(m_buffer.data(), m_pos - m_buffer.data());
+    m_pos = m_buffer.data();
   }
 
   std::ostream& m_out;
-  std::string m_buffer;
+  std::vector<char> m_buffer;
+  char* m_pos;
   size_t m_depth = 0;
   bool m_first = true;
-  std::unordered_map<const CLayout*, std::string> m_layoutRefs;  // JSON text of each reference
+  std::unordered_map<const CLayout*, int64_t> m_layoutPositions;  // -1: by name
 };
 
 // ---- JSON to model ----
@@ -511,24 +524,24 @@ class CJsonReader {
         : m_reader(reader), m_value(value), m_target(target) {}
 
     template <class T, class... Limits>
-    void operator()(const char*, T& member, Limits... limits) {
+    void operator()(std::string_view, T& member, Limits... limits) {
       if (m_index++ == m_target) m_reader.Read(m_value, member, limits...);
     }
-    void Face(const char*, CHARFORMAT& cf) {
+    void Face(std::string_view, CHARFORMAT& cf) {
       if (m_index++ == m_target) m_reader.ReadFace(m_value, cf);
     }
     template <class T>
-    void Object(const char*, T& object) {
+    void Object(std::string_view, T& object) {
       if (m_index++ == m_target) m_reader.ReadObject(m_value, object);
     }
     template <class Objects>
-    void List(const char*, Objects& objects) {
+    void List(std::string_view, Objects& objects) {
       if (m_index++ == m_target) m_reader.ReadList(m_value, objects);
     }
-    void Layout(const char*, CLayout*& layout) {
+    void Layout(std::string_view, CLayout*& layout) {
       if (m_index++ == m_target) m_reader.ReadLayout(m_value, layout);
     }
-    void Map(const char*, CMapStringToString& map) {
+    void Map(std::string_view, CMapStringToString& map) {
       if (m_index++ == m_target) m_reader.ReadMap(m_value, map);
     }
 
