@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "ConfigStore.h"
+#include "Cp1252.h"
 #include "Etikette.h"
 #include "TavikCommand.h"
 #include "TavikJson.h"
@@ -256,6 +257,36 @@ TEST(TavikJson, ADamagedFileIsReportedNotPrinted) {
   EXPECT_EQ(tavik({QStringLiteral("frobnicate")}).exitCode, 2);
 }
 
+TEST(TavikJson, AStoreWithoutBytesIsTheEmptyStore) {
+  QTemporaryDir dir;
+  const QString empty = dir.filePath(QStringLiteral("Tavik.cfg"));
+  writeFile(empty, "");
+  const Outcome toJson = runInProcess({QStringLiteral("to-json"), empty});
+  ASSERT_EQ(toJson.exitCode, 0) << toJson.err.toStdString();
+  EXPECT_EQ(toJson.out, "{\n    \"formats\": [],\n    \"layouts\": [],\n    \"symbols\": {}\n}\n");
+  const QString json = dir.filePath(QStringLiteral("store.json"));
+  writeFile(json, toJson.out);
+  const QString out = dir.filePath(QStringLiteral("out.cfg"));
+  EXPECT_EQ(runInProcess({QStringLiteral("from-json"), json, out}).exitCode, 0);
+  EXPECT_TRUE(QFile::exists(out));
+  EXPECT_EQ(fileBytes(out), QByteArray());
+}
+
+// Output lost on a full disk is a failure, for every command that prints.
+TEST(TavikJson, AFailedWriteToStandardOutputFails) {
+  for (const QStringList& args : {QStringList{QStringLiteral("to-json"), kDemoStack},
+                                  QStringList{QStringLiteral("to-json"), kDemoStore}, QStringList{QStringLiteral("--help")},
+                                  QStringList{QStringLiteral("import-ini"), QStringLiteral("--help")}}) {
+    SCOPED_TRACE(args.join(' ').toStdString());
+    QProcess p;
+    p.setStandardOutputFile(QStringLiteral("/dev/full"));
+    p.start(QStringLiteral(TAVIK_EXE), args);
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), 1);
+    EXPECT_TRUE(p.readAllStandardError().contains("cannot write to standard output"));
+  }
+}
+
 TEST(TavikImportIni, IntoANewStoreAndAgainWithCancelOrRename) {
   QTemporaryDir dir;
   const QString store = dir.filePath(QStringLiteral("Tavik.cfg"));
@@ -281,6 +312,24 @@ TEST(TavikImportIni, IntoANewStoreAndAgainWithCancelOrRename) {
   EXPECT_TRUE(renamed.err.contains(QStringLiteral("Imported as \"layout Regal (2)\""))) << renamed.err.toStdString();
 }
 
+TEST(TavikImportIni, Utf8IsReadAsUtf8AndCorrectionsAreReportedByLine) {
+  QTemporaryDir dir;
+  const QString ini = dir.filePath(QStringLiteral("Tavik.ini"));
+  writeFile(ini, "\xEF\xBB\xBF" + QByteArray::fromStdString(cp1252::toUtf8(fileBytes(QStringLiteral(DEMO_DIR "/Tavik.ini")).toStdString())));
+  const QStringList import = {QStringLiteral("import-ini"), ini, QStringLiteral("--app-path"), dir.path()};
+  const Outcome utf8 = tavik(import);
+  ASSERT_EQ(utf8.exitCode, 0) << utf8.err.toStdString();
+  EXPECT_TRUE(utf8.err.isEmpty()) << utf8.err.toStdString();
+  EXPECT_EQ(fileBytes(dir.filePath(QStringLiteral("Tavik.cfg"))), fileBytes(kDemoStore));
+
+  writeFile(ini, "[format]\n\n1=Breit,A4,1,99999999,360,3,8,700,360,0,0\n");
+  const Outcome corrected = tavik(import + QStringList{QStringLiteral("--rename")});
+  EXPECT_EQ(corrected.exitCode, 0);
+  EXPECT_TRUE(corrected.err.contains(QStringLiteral("Tavik.ini Zeile 3: Breite = \"99999999\" liegt nicht zwischen 0 "
+                                                    "und 1000000; 1000000 wird verwendet.")))
+      << corrected.err.toStdString();
+}
+
 TEST(TavikImportIni, FailuresLeaveTheStoreAlone) {
   QTemporaryDir dir;
   const QString store = dir.filePath(QStringLiteral("Tavik.cfg"));
@@ -297,6 +346,19 @@ TEST(TavikImportIni, FailuresLeaveTheStoreAlone) {
   EXPECT_EQ(damaged.exitCode, 1);
   EXPECT_TRUE(damaged.err.contains(QLatin1String("damaged file"))) << damaged.err.toStdString();
   EXPECT_EQ(fileBytes(store), fileBytes(kDemoStore).left(50));
+
+  // A file without any section, such as an empty one or one in UTF-16.
+  const std::u16string utf16 = u"\uFEFF[format]\r\n1=A4,A4,1,700,360,3,8,700,360,0,0\r\n";
+  const QString notIni = dir.filePath(QStringLiteral("kein.ini"));
+  QFile::remove(store);
+  for (const QByteArray& text :
+       {QByteArray(), QByteArray(reinterpret_cast<const char*>(utf16.data()), qsizetype(2 * utf16.size()))}) {
+    writeFile(notIni, text);
+    const Outcome refused = tavik({QStringLiteral("import-ini"), notIni, QStringLiteral("--app-path"), dir.path()});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.err.contains(QLatin1String("ist keine Tavik.ini"))) << refused.err.toStdString();
+    EXPECT_FALSE(QFile::exists(store));
+  }
 
   EXPECT_EQ(tavik({QStringLiteral("import-ini"), ini}).exitCode, 2);
   EXPECT_EQ(tavik({QStringLiteral("import-ini"), ini, QStringLiteral("--app-path"), dir.filePath("none")}).exitCode, 1);

@@ -25,7 +25,8 @@ const char* const kUsage =
     "  tavik from-json JSON OUT\n"
     "      Writes the stack or configuration store that JSON describes (a store has\n"
     "      \"formats\", \"layouts\" or \"symbols\", a stack \"labels\") to OUT, byte for\n"
-    "      byte as the program saves it.\n"
+    "      byte as the program saves it. Every object needs the keys of all its\n"
+    "      members, as to-json writes them, and no other.\n"
     "  tavik import-ini INI --app-path DIR [--rename]\n"
     "      Imports INI into DIR/Tavik.cfg (see tavik import-ini --help).\n";
 
@@ -42,7 +43,12 @@ const char* const kImportHelp =
     "whose name exists already with another file are not imported. With\n"
     "--rename they are imported under the first free name \"NAME (2)\",\n"
     "\"NAME (3)\", ... instead. Each conflict is reported on standard error.\n"
-    "Paper format numbers already in use move on to the next free number.\n";
+    "Paper format numbers already in use move on to the next free number.\n"
+    "\n"
+    "INI is read as UTF-8 when it is UTF-8 (with or without byte order mark), else\n"
+    "as Windows-1252. A file without a [format], [vorlage...], [layout...] or\n"
+    "[symbol] section is refused. Numbers outside their range are held within it\n"
+    "and control characters become blanks; each is reported with its line.\n";
 
 // One run of a command: where its output and its messages go.
 class CTavikRun : public messages::MessageSeam {
