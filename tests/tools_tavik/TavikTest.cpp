@@ -257,6 +257,30 @@ TEST(TavikJson, ADamagedFileIsReportedNotPrinted) {
   EXPECT_EQ(tavik({QStringLiteral("frobnicate")}).exitCode, 2);
 }
 
+// The text is mapped where the file's last page has room for the reader's
+// padding and read otherwise; a pipe is read to its end.
+TEST(TavikJson, JsonOfAnySizeAndFromAPipeReads) {
+  QTemporaryDir dir;
+  const QByteArray json = runInProcess({QStringLiteral("to-json"), kDemoStack}).out;
+  const QString path = dir.filePath(QStringLiteral("stack.json"));
+  const QString out = dir.filePath(QStringLiteral("out.et2"));
+  const qsizetype pages = (json.size() / 4096 + 1) * 4096;
+  for (const qsizetype size : {pages, pages - 63, pages - 64, pages - 200}) {
+    SCOPED_TRACE(size);
+    writeFile(path, json + QByteArray(size - json.size(), ' '));
+    ASSERT_EQ(runInProcess({QStringLiteral("from-json"), path, out}).exitCode, 0);
+    EXPECT_EQ(fileBytes(out), fileBytes(kDemoStack));
+  }
+
+  QProcess p;
+  p.start(QStringLiteral(TAVIK_EXE), {QStringLiteral("from-json"), QStringLiteral("/dev/stdin"), out});
+  p.write(json);
+  p.closeWriteChannel();
+  ASSERT_TRUE(p.waitForFinished(30000));
+  EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+  EXPECT_EQ(fileBytes(out), fileBytes(kDemoStack));
+}
+
 TEST(TavikJson, AStoreWithoutBytesIsTheEmptyStore) {
   QTemporaryDir dir;
   const QString empty = dir.filePath(QStringLiteral("Tavik.cfg"));

@@ -3,7 +3,6 @@
 #include <simdjson.h>
 
 #include <QFile>
-#include <sys/mman.h>
 #include <algorithm>
 #include <bit>
 #include <charconv>
@@ -16,6 +15,10 @@
 #include <type_traits>
 #include <unordered_map>
 #include <vector>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 #include "Cp1252.h"
 #include "Etikette.h"
@@ -388,12 +391,12 @@ class CJsonReader {
   }
 
   // The value of a simdjson result; a value of another type fails with
-  // `expected`, anything else as text that is no JSON.
+  // `expected` where one is given, anything else as text that is no JSON.
   template <class T>
-  T Get(simdjson::simdjson_result<T>&& result, const char* expected = "") {
+  T Get(simdjson::simdjson_result<T>&& result, const char* expected = nullptr) {
     T value;
     if (const simdjson::error_code error = std::move(result).get(value)) {
-      if (error == simdjson::INCORRECT_TYPE || error == simdjson::NUMBER_OUT_OF_RANGE) Fail(expected);
+      if (expected && (error == simdjson::INCORRECT_TYPE || error == simdjson::NUMBER_OUT_OF_RANGE)) Fail(expected);
       NotJson(error);
     }
     return value;
@@ -475,13 +478,12 @@ class CJsonReader {
   // The layout is known once all layouts are read.
   void ReadLayout(sj::value v, CLayout*& layout) {
     layout = nullptr;
-    LayoutRef ref{&layout, Place(), {}, -1, {}};
+    LayoutRef ref{&layout, Place(), {}, -1};
     bool null = false;
     if (v.is_null().get(null) == simdjson::SUCCESS && null) return;
     std::string_view name;
     if (v.get_string().get(name) == simdjson::SUCCESS) {
       ref.name = Text(name);
-      ref.text = std::string(name);
     } else {
       ref.index = Number(v, int64_t(0), std::numeric_limits<int64_t>::max(),
                          "expected the name or the position of a layout");
@@ -500,7 +502,8 @@ class CJsonReader {
       }
       const auto it = std::find_if(layouts.begin(), layouts.end(),
                                    [&](const CLayout* l) { return l->m_strName == ref.name; });
-      if (it == layouts.end()) throw CJsonError(ref.place + ": no layout is named \"" + ref.text + "\"");
+      if (it == layouts.end())
+        throw CJsonError(ref.place + ": no layout is named \"" + cp1252::toUtf8(ref.name) + "\"");
       *ref.layout = *it;
     }
   }
@@ -512,9 +515,8 @@ class CJsonReader {
   struct LayoutRef {
     CLayout** layout;
     std::string place;
-    std::string name;  // Windows-1252; `text` as in the JSON, for messages
-    int64_t index;     // -1 for a reference by name
-    std::string text;
+    std::string name;
+    int64_t index;  // -1 for a reference by name
   };
 
   // Reads the member of index `target` of a table.
@@ -667,7 +669,9 @@ bool CJsonText::Load(const QString& path, QString& error) {
   const size_t rest = size % kPage == 0 ? 0 : kPage - size % kPage;
   if (rest >= kPadding) {
     if (uchar* mapped = file->map(0, static_cast<qint64>(size))) {
-      madvise(mapped, size, MADV_POPULATE_READ);
+#ifdef MADV_POPULATE_READ
+      madvise(mapped, size, MADV_POPULATE_READ);  // one call instead of a page fault per page
+#endif
       m_buffer.reset();
       m_mappedFile = std::move(file);
       m_data = reinterpret_cast<const char*>(mapped);
