@@ -43,11 +43,12 @@ struct Files {
       auto* symbol = new COLEObj;
       symbol->m_strSymbol = "Apfel";
       label->m_Symbole.push_back(symbol);
-      label->m_Texte = {field("Bananen aus Ecuador " + std::to_string(i), "Artikel", FIELD_TEXT, {50, 50, 950, 300}),
-                        field("1,99", "0,00", FIELD_PRICE_DM, {50, 350, 500, 600}),
-                        field("1,02", "0,00", FIELD_PRICE_EURO, {500, 350, 950, 600}),
-                        field("Handelsklasse I", "Klasse", FIELD_TEXT, {50, 650, 950, 800}),
-                        field("1 kg", "Menge", FIELD_TEXT, {50, 850, 950, 950})};
+      label->m_Texte = {
+          field("Bananen aus Ecuador " + std::to_string(i), "Artikel", FIELD_TEXT, {50, 50, 950, 300}),
+          field("1,99", "0,00", FIELD_PRICE_DM, {50, 350, 500, 600}),
+          field("1,02", "0,00", FIELD_PRICE_EURO, {500, 350, 950, 600}),
+          field("Handelsklasse I", "Klasse", FIELD_TEXT, {50, 650, 950, 800}),
+          field("1 kg", "Menge", FIELD_TEXT, {50, 850, 950, 950})};
       content.labels.push_back(label);
     }
     content.binding = {7, "Standard", 1};
@@ -89,7 +90,9 @@ void runMeasured(benchmark::State& state, const QStringList& args) {
   state.counters["peak_over_json"] = meter.Peak() / size;
 }
 
-void BM_ToJson(benchmark::State& state) { runMeasured(state, {QStringLiteral("to-json"), files().stack}); }
+void BM_ToJson(benchmark::State& state) {
+  runMeasured(state, {QStringLiteral("to-json"), files().stack});
+}
 
 void BM_FromJson(benchmark::State& state) {
   runMeasured(state, {QStringLiteral("from-json"), files().json, files().out + QStringLiteral(".et2")});

@@ -44,7 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   bool lossy = false;
   JsonContent content;
   try {
-    content = ReadJson(CJsonText(std::string_view(reinterpret_cast<const char*>(data), size)), stack, store, lossy);
+    content =
+        ReadJson(CJsonText(std::string_view(reinterpret_cast<const char*>(data), size)), stack, store, lossy);
   } catch (const CJsonError&) {
     return 0;
   }

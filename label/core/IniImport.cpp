@@ -122,6 +122,7 @@ std::string windows1252(std::string_view text, bool& lossy) {
   const bool bom = startsWith(text, kBom);
   if (bom) text.remove_prefix(kBom.size());
   if (!bom) {
+    // Decoded only to find out whether the text is UTF-8.
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString decoded = utf8(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
     if (utf8.hasError()) return std::string(text);
@@ -157,7 +158,7 @@ constexpr int kMaxSheet = 1000000;
 // The label box of fields, in label thousandths.
 constexpr int kLabelBox = 1000;
 
-// Sums and differences of numbers from the file wrap around like the 32-bit
+// A format number counted past the largest int wraps around like the 32-bit
 // integers the file was made for, instead of overflowing.
 int32_t wrapped(long long value) { return static_cast<int32_t>(static_cast<uint32_t>(value)); }
 

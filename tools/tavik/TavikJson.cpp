@@ -226,9 +226,12 @@ class CJsonWriter {
   void Layout(std::string_view key, const CLayout* layout) {
     Key(key);
     const auto position = m_layoutPositions.find(layout);
-    if (position != m_layoutPositions.end() && position->second >= 0) Number(position->second);
-    else if (layout) String(layout->m_strName);
-    else Put("null");
+    if (position != m_layoutPositions.end() && position->second >= 0)
+      Number(position->second);
+    else if (layout)
+      String(layout->m_strName);
+    else
+      Put("null");
   }
   void Map(std::string_view key, const CMapStringToString& map) {
     Key(key);
@@ -256,22 +259,39 @@ class CJsonWriter {
   void String(std::string_view bytes) {
     Put('"');
     const bool plain = std::all_of(bytes.begin(), bytes.end(), [](char c) {
-      return static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x80 && c != '"' && c != '\\';
+      return static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x80 && c != '"' &&
+             c != '\\';
     });
-    if (plain) Put(bytes);
-    else Escaped(cp1252::toUtf8(bytes));
+    if (plain)
+      Put(bytes);
+    else
+      Escaped(cp1252::toUtf8(bytes));
     Put('"');
   }
   void Escaped(std::string_view utf8) {
     for (const char c : utf8) {
       switch (c) {
-        case '"': Put("\\\""); break;
-        case '\\': Put("\\\\"); break;
-        case '\b': Put("\\b"); break;
-        case '\f': Put("\\f"); break;
-        case '\n': Put("\\n"); break;
-        case '\r': Put("\\r"); break;
-        case '\t': Put("\\t"); break;
+        case '"':
+          Put("\\\"");
+          break;
+        case '\\':
+          Put("\\\\");
+          break;
+        case '\b':
+          Put("\\b");
+          break;
+        case '\f':
+          Put("\\f");
+          break;
+        case '\n':
+          Put("\\n");
+          break;
+        case '\r':
+          Put("\\r");
+          break;
+        case '\t':
+          Put("\\t");
+          break;
         default:
           if (static_cast<unsigned char>(c) < 0x20) {
             static constexpr char kHex[] = "0123456789abcdef";
@@ -367,7 +387,8 @@ class CJsonReader {
   // places being read are linked on the stack.
   class Scope {
    public:
-    Scope(CJsonReader& reader, std::string_view key) : m_reader(reader), m_key(key), m_pOuter(reader.m_pScope) {
+    Scope(CJsonReader& reader, std::string_view key)
+        : m_reader(reader), m_key(key), m_pOuter(reader.m_pScope) {
       reader.m_pScope = this;
     }
     Scope(CJsonReader& reader, size_t index) : m_reader(reader), m_index(index), m_pOuter(reader.m_pScope) {
@@ -396,7 +417,8 @@ class CJsonReader {
   T Get(simdjson::simdjson_result<T>&& result, const char* expected = nullptr) {
     T value;
     if (const simdjson::error_code error = std::move(result).get(value)) {
-      if (expected && (error == simdjson::INCORRECT_TYPE || error == simdjson::NUMBER_OUT_OF_RANGE)) Fail(expected);
+      if (expected && (error == simdjson::INCORRECT_TYPE || error == simdjson::NUMBER_OUT_OF_RANGE))
+        Fail(expected);
       NotJson(error);
     }
     return value;
@@ -630,7 +652,9 @@ constexpr size_t kPadding = simdjson::SIMDJSON_PADDING;
 
 }  // namespace
 
-CJsonText::CJsonText() { Allocate(0); }
+CJsonText::CJsonText() {
+  Allocate(0);
+}
 
 CJsonText::CJsonText(std::string_view text) {
   Allocate(text.size());
