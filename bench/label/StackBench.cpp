@@ -3,16 +3,15 @@
 // the peak memory the operation added, as a multiple of the file size.
 
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <QBuffer>
 #include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <fstream>
 #include <memory>
 #include <string>
 
+#include "PeakMeter.h"
 #include "TavikSorvia.h"
 #include "TavikSorviaDoc.h"
 
@@ -21,33 +20,6 @@ using namespace label;
 namespace {
 
 constexpr int kLabels = 100000;
-
-// Resident memory in bytes: "VmRSS" now or "VmHWM", the peak since the
-// last reset.
-long statusBytes(const char* key) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind(key, 0) == 0) return std::stol(line.substr(std::strlen(key) + 1)) * 1024;
-  }
-  return 0;
-}
-
-// The resident memory an operation adds at its peak, over several runs.
-class PeakMeter {
- public:
-  void Start() {
-    malloc_trim(0);
-    std::ofstream("/proc/self/clear_refs") << "5";  // resets VmHWM
-    before_ = statusBytes("VmRSS:");
-  }
-  void Stop() { peak_ = std::max(peak_, statusBytes("VmHWM:") - before_); }
-  long Peak() const { return peak_; }
-
- private:
-  long before_ = 0;
-  long peak_ = 0;
-};
 
 // Throughput over the file's size and the peak as a multiple of it.
 void reportFile(benchmark::State& state, const QString& path, const PeakMeter& meter) {

@@ -94,6 +94,11 @@ void CSingleDocTemplate::connectCommands() {
   f->onCommand(ID_CANCEL_EDIT_CNTR, [v = m_pView] { v->OnCancelEditCntr(); });
   f->onCommand(ID_FILE_PRINT, [v = m_pView] { v->OnFilePrint(); });
   f->onCommand(ID_FILE_PRINT_PREVIEW, [v = m_pView] { v->OnFilePrintPreview(); });
+  // The database button exists only with the setting "ODBC".
+  if (m_App.m_bODBC)
+    f->onCommand(ID_DB_VERBINDEN, [this] {
+      if (m_pDoc->FillFromDatabase()) documentChanged();
+    });
 }
 
 void CSingleDocTemplate::InitInstance(const QString& stackPath) {

@@ -65,8 +65,7 @@ void CTavikSorviaDoc::AskKeepUebernehmen() {
 bool CTavikSorviaDoc::OnNewDocument() {
   if (m_pView) m_pView->LabelLeaving();
   DeleteContents();
-  m_strPathName.clear();
-  m_strTitle = QStringLiteral("Unbenannt");
+  MakeUntitled();
   SetModifiedFlag(false);
   AskKeepUebernehmen();
 
@@ -85,14 +84,21 @@ bool CTavikSorviaDoc::OnNewDocument() {
   return true;
 }
 
-void CTavikSorviaDoc::DeleteContents() {
+void CTavikSorviaDoc::MakeUntitled() {
+  m_strPathName.clear();
+  m_strTitle = QStringLiteral("Unbenannt");
+}
+
+std::unique_ptr<CEtikette> CTavikSorviaDoc::Muster() {
+  if (m_Etiketten.empty() || !m_pView) return nullptr;
   if (m_posAktuell == m_Etiketten.end()) m_posAktuell = m_Etiketten.begin();
-  // The snapshot that "Änderungen übernehmen" gives the next stack.
-  m_App.g_pMuster.reset();
-  if (!m_Etiketten.empty() && m_pView) {
-    m_App.g_pMuster = std::make_unique<CEtikette>();
-    CopyLabel(**m_posAktuell, *m_App.g_pMuster);
-  }
+  auto muster = std::make_unique<CEtikette>();
+  CopyLabel(**m_posAktuell, *muster);
+  return muster;
+}
+
+void CTavikSorviaDoc::DeleteContents() {
+  m_App.g_pMuster = Muster();
   deleteLabels(m_Etiketten);
   MakeCurrent(m_Etiketten.end(), 0);
 }
@@ -155,18 +161,27 @@ void CTavikSorviaDoc::BuildFromLayout(CEtikette& label) {
   }
 }
 
-void CTavikSorviaDoc::AddLabel(POSITION after) {
+std::unique_ptr<CEtikette> CTavikSorviaDoc::NewLabel(CEtikette* source) {
   auto label = std::make_unique<CEtikette>();
+  if (source) {
+    CopyLabel(*source, *label);
+    for (CTavikObj* t : label->m_Texte) t->m_strText.clear();
+  } else {
+    BuildFromLayout(*label);
+  }
+  label->m_nStatus = 0;
+  label->m_nAnzahl = 1;
+  return label;
+}
+
+void CTavikSorviaDoc::AddLabel(POSITION after) {
   CEtikette* source = nullptr;
   if (m_App.g_bUebernehmen) {
     source = CurrentLabel() ? CurrentLabel() : m_App.g_pMuster.get();
     // Nothing to take over: the switch goes off and the layout serves.
     if (!source) m_App.g_bUebernehmen = false;
   }
-  if (source)
-    CopyLabel(*source, *label);
-  else
-    BuildFromLayout(*label);
+  auto label = NewLabel(source);
   // The new label's number follows from where it goes.
   int32_t number;
   if (after == m_Etiketten.end())
@@ -178,12 +193,9 @@ void CTavikSorviaDoc::AddLabel(POSITION after) {
   CEtikette* l = label.release();
   MakeCurrent(m_Etiketten.insert(after == m_Etiketten.end() ? after : std::next(after), l), number);
   if (source) {
-    for (CTavikObj* t : l->m_Texte) t->m_strText.clear();
     if (m_pView) m_pView->LayoutControls(*l);
     l->CommitEdits();
   }
-  l->m_nStatus = 0;
-  l->m_nAnzahl = 1;
   if (m_pView) m_pView->LayoutControls(*l);
   l->CommitEdits();
 }

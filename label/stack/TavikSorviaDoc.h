@@ -89,6 +89,13 @@ class CTavikSorviaDoc : public CDocument {
   // "Änderungen übernehmen" on (with a snapshot of the current label) or off.
   void SetUebernehmen(bool on);
 
+  // ---- "Mit Datenbank Verbinden" (TavikSorviaDocFill.cpp): a new stack on
+  // the stack's layout with one label per row of the bound columns. With
+  // `csvFile` every binding reads that CSV file as its table instead of its
+  // data source. False (after the message) when no stack was built; the
+  // stack is then as it was.
+  bool FillFromDatabase(const QString& csvFile = QString());
+
   // ---- Changes of the current label's fields. Sizes are in label units.
   // "Anzahl"; `commit` (Enter) marks the label and the stack changed.
   void SetAnzahl(int32_t count, bool commit);
@@ -138,8 +145,16 @@ class CTavikSorviaDoc : public CDocument {
 
  private:
   void AskKeepUebernehmen();
+  // The snapshot of the current label that "Änderungen übernehmen" gives the
+  // next stack; only a stack shown in a view has one.
+  std::unique_ptr<CEtikette> Muster();
   // Builds a label's fields from the layout.
   void BuildFromLayout(CEtikette& label);
+  // A new label, not yet in the stack: a copy of `source` with empty texts,
+  // or the layout's fields.
+  std::unique_ptr<CEtikette> NewLabel(CEtikette* source);
+  // The stack has no file yet.
+  void MakeUntitled();
   // Binds a loaded stack to a paper format and layout, with the fallbacks;
   // false (and nothing changed) when there is nothing to bind to.
   bool BindModel(const CStackBinding& binding);

@@ -79,6 +79,15 @@ struct StoreModel : CStoreContent {
   void load(const QByteArray& bytes) { ReadStoreBytes(bytes, *this); }
 };
 
+// A configuration store's bytes with every field's database binding taken out.
+inline QByteArray withoutBindings(const QByteArray& bytes) {
+  CStoreContent store;
+  ReadStoreBytes(bytes, store);
+  for (CLayout* layout : store.layouts)
+    for (CTavikObj* field : layout->m_Objekte) field->m_strDBLink.clear();
+  return StoreBytes(store);
+}
+
 inline QByteArray fixtureBytes(const char* name) {
   QFile f(QStringLiteral(TEST_FIXTURES_DIR "/label/") + QLatin1String(name));
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();

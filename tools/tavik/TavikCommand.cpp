@@ -1,16 +1,20 @@
 #include "TavikCommand.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonDocument>
 #include <ostream>
 
 #include "ConfigStore.h"
 #include "IniImport.h"
 #include "MessageSeam.h"
 #include "SafeSave.h"
+#include "StackFile.h"
 #include "TavikJson.h"
+#include "TavikSorvia.h"
+#include "TavikSorviaDoc.h"
 #include "TavikPrint.h"
 #include "Text.h"
 
@@ -26,9 +30,16 @@ const char* const kUsage =
     "  tavik from-json JSON OUT\n"
     "      Writes the stack or configuration store that JSON describes (a store has\n"
     "      \"formats\", \"layouts\" or \"symbols\", a stack \"labels\") to OUT, byte for\n"
-    "      byte as the program saves it.\n"
+    "      byte as the program saves it. Every object needs the keys of all its\n"
+    "      members, as to-json writes them, and no other.\n"
     "  tavik import-ini INI --app-path DIR [--rename]\n"
     "      Imports INI into DIR/Tavik.cfg (see tavik import-ini --help).\n"
+    "  tavik fill OUT.et2 --app-path DIR [--format ID] [--template NAME] [--csv FILE.csv]\n"
+    "      Builds a stack with one label per row of the columns that the template's\n"
+    "      fields are bound to, as \"Mit Datenbank Verbinden\" does, and writes it to\n"
+    "      OUT.et2. DIR holds Tavik.cfg (and symbols/); format and template default\n"
+    "      to the start format and template. With --csv every binding reads FILE.csv\n"
+    "      as its table (named after the file) instead of its data source.\n"
     "  tavik print STACK (--pdf OUT | --printer NAME) [--from N] [--to M]\n"
     "              [--copies K] [--changed] [--app-path DIR]\n"
     "      Prints the stack onto its label sheets as \"Drucken\" does with \"Ganzer\n"
@@ -54,7 +65,12 @@ const char* const kImportHelp =
     "whose name exists already with another file are not imported. With\n"
     "--rename they are imported under the first free name \"NAME (2)\",\n"
     "\"NAME (3)\", ... instead. Each conflict is reported on standard error.\n"
-    "Paper format numbers already in use move on to the next free number.\n";
+    "Paper format numbers already in use move on to the next free number.\n"
+    "\n"
+    "INI is read as UTF-8 when it is UTF-8 (with or without byte order mark), else\n"
+    "as Windows-1252. A file without a [format], [vorlage...], [layout...] or\n"
+    "[symbol] section is refused. Numbers outside their range are held within it\n"
+    "and control characters become blanks; each is reported with its line.\n";
 
 // One run of a command: where its output and its messages go.
 class CTavikRun : public messages::MessageSeam {
@@ -84,13 +100,24 @@ class CTavikRun : public messages::MessageSeam {
     return 2;
   }
   void Print(const char* text) { m_out << text; }
-  void Print(const QByteArray& bytes) { m_out.write(bytes.constData(), bytes.size()); }
 
   int ToJson(const QString& path, bool store);
   int FromJson(const QString& jsonPath, const QString& outPath);
   int ImportIni(const QString& iniPath, const QString& appPath, bool rename);
+  int Fill(const QString& outPath, const QString& appPath, const QString& formatId, const QString& templateName,
+           const QString& csvFile);
 
  private:
+  // Saves through `write`, which throws CArchiveException when the file
+  // refuses the bytes.
+  int Save(const QString& path, const std::function<void(QIODevice&)>& write) {
+    const auto written = [&write](QIODevice& file) {
+      write(file);
+      return true;
+    };
+    return SaveFileSafely(path, written) == SaveResult::saved ? 0 : Fail(QStringLiteral("%1: cannot write").arg(path));
+  }
+
   std::ostream& m_out;
   std::ostream& m_err;
   messages::MessageSeam* m_pPrevious;
@@ -122,6 +149,11 @@ class CCommandLineNames : public CNameVergeben {
   bool m_rename;
 };
 
+// The program saves an empty store as a file without bytes.
+void readStore(const QByteArray& bytes, CStoreContent& store) {
+  if (!bytes.isEmpty()) ReadStoreBytes(bytes, store);
+}
+
 QString archiveError(const QString& path, const CArchiveException& e) {
   return QStringLiteral("%1: damaged file (%2)").arg(path, QString::fromLatin1(e.what()));
 }
@@ -129,58 +161,49 @@ QString archiveError(const QString& path, const CArchiveException& e) {
 int CTavikRun::ToJson(const QString& path, bool store) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return Fail(QStringLiteral("%1: cannot open (%2)").arg(path, file.errorString()));
-  QJsonObject json;
+  CStoreContent storeContent;
+  CStackContent stackContent;
   try {
     if (store) {
-      CStoreContent content;
-      ReadStoreBytes(file.readAll(), content);
-      json = StoreToJson(content);
+      readStore(file.readAll(), storeContent);
     } else {
-      CStackContent content;
-      ReadStackBytes(file.readAll(), content);
-      json = StackToJson(content);
+      CArchive ar(&file, CArchive::load);
+      ReadStackFile(ar, stackContent.labels, stackContent.binding);
     }
   } catch (const CArchiveException& e) {
     return Fail(archiveError(path, e));
   }
-  Print(QJsonDocument(json).toJson(QJsonDocument::Indented));
+  if (store) WriteStoreJson(m_out, storeContent);
+  else WriteStackJson(m_out, stackContent);
   return 0;
 }
 
 int CTavikRun::FromJson(const QString& jsonPath, const QString& outPath) {
-  QFile file(jsonPath);
-  if (!file.open(QIODevice::ReadOnly))
-    return Fail(QStringLiteral("%1: cannot open (%2)").arg(jsonPath, file.errorString()));
-  QJsonParseError parseError;
-  const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &parseError);
-  if (parseError.error != QJsonParseError::NoError)
-    return Fail(QStringLiteral("%1: not JSON at byte %2 (%3)").arg(jsonPath).arg(parseError.offset).arg(parseError.errorString()));
-  const QJsonObject json = doc.object();
-
+  CJsonText json;
+  QString error;
+  if (!json.Load(jsonPath, error)) return Fail(QStringLiteral("%1: cannot open (%2)").arg(jsonPath, error));
+  CStackContent stack;
+  CStoreContent store;
   bool lossy = false;
-  QByteArray bytes;
+  JsonContent content;
   try {
-    if (json.contains(QLatin1String("labels"))) {
-      CStackContent content;
-      StackFromJson(json, content, lossy);
-      bytes = StackBytes(content);
-    } else if (json.contains(QLatin1String("formats")) || json.contains(QLatin1String("layouts")) ||
-               json.contains(QLatin1String("symbols"))) {
-      CStoreContent content;
-      StoreFromJson(json, content, lossy);
-      bytes = StoreBytes(content);
-    } else {
-      return Fail(QStringLiteral("%1: neither a stack (\"labels\") nor a store (\"formats\", \"layouts\", \"symbols\")")
-                      .arg(jsonPath));
-    }
+    content = ReadJson(json, stack, store, lossy);
   } catch (const CJsonError& e) {
     return Fail(QStringLiteral("%1: %2").arg(jsonPath, QString::fromUtf8(e.what())));
   }
-  if (SaveFileSafely(outPath, [&bytes](QIODevice& out) { return out.write(bytes) == bytes.size(); }) !=
-      SaveResult::saved)
-    return Fail(QStringLiteral("%1: cannot write").arg(outPath));
-  if (lossy) Say(QStringLiteral("Some characters have no Windows-1252 form; they were written as '?'."));
-  return 0;
+  json = CJsonText();  // not needed while the file is written
+
+  const int status = Save(outPath, [&](QIODevice& file) {
+    if (content == JsonContent::store) {
+      WriteConfigStore(file, store.formats, store.layouts, store.symbols);
+      return;
+    }
+    CArchive ar(&file, CArchive::store);
+    WriteStackFile(ar, stack.labels, stack.binding);
+    ar.Close();
+  });
+  if (status == 0 && lossy) Say(QStringLiteral("Some characters have no Windows-1252 form; they were written as '?'."));
+  return status;
 }
 
 int CTavikRun::ImportIni(const QString& iniPath, const QString& appPath, bool rename) {
@@ -192,31 +215,53 @@ int CTavikRun::ImportIni(const QString& iniPath, const QString& appPath, bool re
     if (!storeFile.open(QIODevice::ReadOnly))
       return Fail(QStringLiteral("%1: cannot open (%2)").arg(storePath, storeFile.errorString()));
     try {
-      ReadStoreBytes(storeFile.readAll(), store);
+      readStore(storeFile.readAll(), store);
     } catch (const CArchiveException& e) {
       return Fail(archiveError(storePath, e) + QStringLiteral("; nothing imported"));
     }
   }
 
-  QFile ini(iniPath);
-  if (!ini.open(QIODevice::ReadOnly)) return Fail(QStringLiteral("Tavik.ini nicht gefunden ") + iniPath);
-  const QByteArray text = ini.readAll();
   CIniImport import;
-  import.Read(std::string_view(text.constData(), static_cast<size_t>(text.size())));
+  if (!ReadIniFile(iniPath, import)) return 1;  // the import has said why
   CCommandLineNames names(*this, rename);
   import.Merge(store.formats, store.layouts, store.symbols, names);
+  return Save(storePath, [&store](QIODevice& file) {
+    WriteConfigStore(file, store.formats, store.layouts, store.symbols);
+  });
+}
 
-  const QByteArray bytes = StoreBytes(store);
-  if (SaveFileSafely(storePath, [&bytes](QIODevice& out) { return out.write(bytes) == bytes.size(); }) !=
-      SaveResult::saved)
-    return Fail(QStringLiteral("%1: cannot write").arg(storePath));
+int CTavikRun::Fill(const QString& outPath, const QString& appPath, const QString& formatId,
+                    const QString& templateName, const QString& csvFile) {
+  if (!QFileInfo(appPath).isDir()) return Fail(QStringLiteral("%1: no such folder").arg(appPath));
+  CTavikSorviaApp app;
+  app.StartUp(appPath);
+  if (!formatId.isEmpty()) {
+    bool number = false;
+    const int id = formatId.toInt(&number);
+    const auto format = std::find_if(app.m_pFormate.begin(), app.m_pFormate.end(),
+                                     [id](const CPapierFormat* f) { return f->m_nID == id; });
+    if (!number || format == app.m_pFormate.end())
+      return Fail(QStringLiteral("no paper format %1 in %2").arg(formatId, app.StorePath()));
+    app.m_pAktFormat = *format;
+    app.m_pAktLayout = nullptr;
+  }
+  if (!templateName.isEmpty()) {
+    CPapierFormat* format = app.m_pAktFormat;
+    if (!format && !app.m_pFormate.empty()) format = app.m_pFormate.front();
+    const CVorlage* vorlage = nullptr;
+    for (const CVorlage* v : format ? format->m_Vorlagen : std::vector<CVorlage*>())
+      if (v->m_strName == fromQString(templateName)) vorlage = v;
+    if (!vorlage) return Fail(QStringLiteral("no template \"%1\" on the paper format").arg(templateName));
+    app.m_pAktFormat = format;
+    app.m_pAktLayout = vorlage->m_pLayout;
+  }
+  CTavikSorviaDoc doc(app);
+  doc.OnNewDocument();
+  if (!doc.FillFromDatabase(csvFile) || !doc.SaveStackFile(outPath)) return 1;
   return 0;
 }
 
-}  // namespace
-
-int runTavik(const QStringList& arguments, std::ostream& out, std::ostream& err) {
-  CTavikRun run(out, err);
+int runCommand(CTavikRun& run, const QStringList& arguments) {
   QStringList args = arguments;
   if (args.isEmpty()) return run.Usage();
   if (args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h")) {
@@ -248,11 +293,37 @@ int runTavik(const QStringList& arguments, std::ostream& out, std::ostream& err)
     if (args.size() != 1) return run.Usage();
     return run.ImportIni(args[0], appPath, rename);
   }
+  if (command == QLatin1String("fill")) {
+    // Each option takes the word after it.
+    const auto option = [&](const char* name, QString& value) {
+      const qsizetype at = args.indexOf(QLatin1String(name));
+      if (at < 0) return true;
+      if (at + 1 >= args.size()) return false;
+      value = args[at + 1];
+      args.remove(at, 2);
+      return true;
+    };
+    QString appPath, formatId, templateName, csvFile;
+    if (!option("--app-path", appPath) || !option("--format", formatId) || !option("--template", templateName) ||
+        !option("--csv", csvFile) || appPath.isEmpty() || args.size() != 1)
+      return run.Usage();
+    return run.Fill(args[0], appPath, formatId, templateName, csvFile);
+  }
   if (command == QLatin1String("print") || command == QLatin1String("render")) {
     const int status = command == QLatin1String("print") ? TavikPrint(args, err) : TavikRender(args, err);
     return status == 2 ? run.Usage() : status;
   }
   return run.Usage();
+}
+
+}  // namespace
+
+int runTavik(const QStringList& arguments, std::ostream& out, std::ostream& err) {
+  CTavikRun run(out, err);
+  const int status = runCommand(run, arguments);
+  // Output lost on a full disk or a closed pipe must not pass for success.
+  if (!out.flush()) return run.Fail(QStringLiteral("cannot write to standard output"));
+  return status;
 }
 
 }  // namespace label
