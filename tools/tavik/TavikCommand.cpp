@@ -261,7 +261,7 @@ int CTavikRun::Fill(const QString& outPath, const QString& appPath, const QStrin
   return 0;
 }
 
-int runCommand(CTavikRun& run, const QStringList& arguments) {
+int runCommand(CTavikRun& run, const QStringList& arguments, std::ostream& err) {
   QStringList args = arguments;
   if (args.isEmpty()) return run.Usage();
   if (args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h")) {
@@ -320,7 +320,7 @@ int runCommand(CTavikRun& run, const QStringList& arguments) {
 
 int runTavik(const QStringList& arguments, std::ostream& out, std::ostream& err) {
   CTavikRun run(out, err);
-  const int status = runCommand(run, arguments);
+  const int status = runCommand(run, arguments, err);
   // Output lost on a full disk or a closed pipe must not pass for success.
   if (!out.flush()) return run.Fail(QStringLiteral("cannot write to standard output"));
   return status;
