@@ -59,6 +59,13 @@ class CTavikSorviaView : public QWidget, public CStackView {
 
   void OnCancelEditCntr();
 
+  // "Drucken...": the dialog, then the run on the chosen printer. False when
+  // nothing could go to a printer: a stack that cannot be printed, no
+  // printer, a failed run (each told); a cancelled dialog or run is no failure.
+  bool OnFilePrint();
+  // "Druckvorschau"; its "Drucken..." starts a normal print.
+  void OnFilePrintPreview();
+
   // Clears both selections (before the stack is replaced, among others).
   void ClearSelection();
   // Creates the control of a field of the current label; false after the message.

@@ -15,6 +15,7 @@
 #include "TavikJson.h"
 #include "TavikSorvia.h"
 #include "TavikSorviaDoc.h"
+#include "TavikPrint.h"
 #include "Text.h"
 
 namespace label {
@@ -38,7 +39,18 @@ const char* const kUsage =
     "      fields are bound to, as \"Mit Datenbank Verbinden\" does, and writes it to\n"
     "      OUT.et2. DIR holds Tavik.cfg (and symbols/); format and template default\n"
     "      to the start format and template. With --csv every binding reads FILE.csv\n"
-    "      as its table (named after the file) instead of its data source.\n";
+    "      as its table (named after the file) instead of its data source.\n"
+    "  tavik print STACK (--pdf OUT | --printer NAME) [--from N] [--to M]\n"
+    "              [--copies K] [--changed] [--app-path DIR]\n"
+    "      Prints the stack onto its label sheets as \"Drucken\" does with \"Ganzer\n"
+    "      Stapel\" (with --changed \"Alle geänderten\"): sheets N to M (default all;\n"
+    "      a last sheet beyond the run is the run's last), K times (default 1), to\n"
+    "      a PDF file (A4 pages; OUT is replaced only when complete) or a printer.\n"
+    "  tavik render STACK --png OUT [--label N] [--dpi D] [--app-path DIR]\n"
+    "      Draws label N (default 1) as it prints, at D dots per inch (default\n"
+    "      254: one pixel is 0.1 mm), as a PNG picture.\n"
+    "      Both take the configuration from the settings, or from DIR (Tavik.cfg,\n"
+    "      symbols in DIR/symbols).\n";
 
 const char* const kImportHelp =
     "Usage: tavik import-ini INI --app-path DIR [--rename]\n"
@@ -249,7 +261,7 @@ int CTavikRun::Fill(const QString& outPath, const QString& appPath, const QStrin
   return 0;
 }
 
-int runCommand(CTavikRun& run, const QStringList& arguments) {
+int runCommand(CTavikRun& run, const QStringList& arguments, std::ostream& err) {
   QStringList args = arguments;
   if (args.isEmpty()) return run.Usage();
   if (args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h")) {
@@ -297,6 +309,10 @@ int runCommand(CTavikRun& run, const QStringList& arguments) {
       return run.Usage();
     return run.Fill(args[0], appPath, formatId, templateName, csvFile);
   }
+  if (command == QLatin1String("print") || command == QLatin1String("render")) {
+    const int status = command == QLatin1String("print") ? TavikPrint(args, err) : TavikRender(args, err);
+    return status == 2 ? run.Usage() : status;
+  }
   return run.Usage();
 }
 
@@ -304,7 +320,7 @@ int runCommand(CTavikRun& run, const QStringList& arguments) {
 
 int runTavik(const QStringList& arguments, std::ostream& out, std::ostream& err) {
   CTavikRun run(out, err);
-  const int status = runCommand(run, arguments);
+  const int status = runCommand(run, arguments, err);
   // Output lost on a full disk or a closed pipe must not pass for success.
   if (!out.flush()) return run.Fail(QStringLiteral("cannot write to standard output"));
   return status;
