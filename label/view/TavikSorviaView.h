@@ -109,7 +109,8 @@ class CTavikSorviaView : public QWidget, public CStackView {
   // Selects the first text or price field at a point, or gives the view the focus.
   void SelectFieldAt(QPoint point);
   void ConnectBars();
-  void OnBarEdit(int id, const QString& text, bool enter);
+  void OnBarEdit(int id, const QString& text);
+  void ApplyBarEdit(int id, const QString& text);
   void OnStyle(int index);
   void OnFont(const QString& name);
   void OnAlign(int index);
@@ -126,6 +127,7 @@ class CTavikSorviaView : public QWidget, public CStackView {
   QTimer m_AutoSaveTimer;
   bool m_bLayoutLauf = false;
   bool m_bBarUpdate = false;
+  bool m_bBarCheck = false;  // a bar entry is being applied
   // The label shown was left: the property bars show the next one anew.
   bool m_bBarStale = false;
   QPointer<CTextBar> m_pTextBar;
