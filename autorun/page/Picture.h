@@ -1,0 +1,57 @@
+#pragma once
+// A picture of the page: a 32-bit image and, when it has transparent pixels,
+// a monochrome mask that is white where the page shows through. Transparent
+// pixels of the image are black, so drawing the mask with AND and then the
+// image with XOR leaves the page visible there.
+
+#include <cstdint>
+#include <string>
+
+#include <QImage>
+#include <QRect>
+
+class QPainter;
+
+namespace autorun {
+
+class CPicture {
+ public:
+  // Pictures larger than this are refused before anything big is allocated:
+  // a file's header may claim any size.
+  static constexpr std::int64_t kMaxPixels = 64LL * 1024 * 1024;
+
+  // Loaders take a resolved path (Windows-1252) and leave the picture empty
+  // when the file cannot be read as that format.
+  // GIF through Pixmo32; mode 4 reads it without transparency.
+  bool LoadGif(const std::string& path, unsigned short mode = 0);
+  // JPEG through libjpeg-turbo.
+  bool LoadJpeg(const std::string& path);
+  // Windows bitmap files only, whatever the name says.
+  bool LoadBmp(const std::string& path);
+
+  // Makes every pixel of the colour at (x, y) transparent; a point outside the
+  // picture changes nothing.
+  void MaskColourAt(int x, int y);
+
+  // Draws the source area of the picture into the target rectangle, scaled
+  // without smoothing, with the mask when there is one.
+  void Draw(QPainter& painter, const QRect& target, const QRect& source) const;
+
+  bool IsNull() const { return m_image.isNull(); }
+  int Width() const { return m_image.width(); }
+  int Height() const { return m_image.height(); }
+  const QImage& Image() const { return m_image; }
+  const QImage& Mask() const { return m_mask; }
+  void Clear();
+
+ private:
+  QImage m_image;  // Format_RGB32
+  QImage m_mask;   // Format_RGB32, white and black; null without transparency
+};
+
+// JPEG bytes of a file as 24-bit rows in blue, green, red order, top row
+// first, each row padded to a multiple of 4 bytes. False for anything that is
+// not a JPEG libjpeg-turbo can decode, or that is larger than maxPixels.
+bool DecodeJpegFile(const std::string& nativePath, std::int64_t maxPixels, QImage& out);
+
+}  // namespace autorun
