@@ -123,6 +123,14 @@ void CBrowser::StopAnimations() {
   }
 }
 
+bool CBrowser::AnimationsShown() const {
+  for (const auto& child : Children()) {
+    const auto* image = dynamic_cast<const CImageElement*>(child.get());
+    if (image && !image->AnimationShown()) return false;
+  }
+  return true;
+}
+
 CBrowser* CBrowser::PageOf(const CElement* element) {
   for (CElement* parent = element ? element->m_pParent : nullptr; parent; parent = parent->m_pParent) {
     if (auto* page = dynamic_cast<CBrowser*>(parent)) return page;

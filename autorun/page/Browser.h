@@ -38,6 +38,8 @@ class CBrowser : public CElementContainer {
   void ApplyRegion();
   // Stops the GIF animations of the image elements.
   void StopAnimations();
+  // True when every running animation has shown a frame.
+  bool AnimationsShown() const;
 
   // The page an element lives on, or null.
   static CBrowser* PageOf(const CElement* element);

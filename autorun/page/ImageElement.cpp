@@ -54,6 +54,8 @@ bool CImageElement::StartAnimation() {
 
 void CImageElement::StopAnimation() { m_pAnimation.reset(); }
 
+bool CImageElement::AnimationShown() const { return !m_pAnimation || !m_pAnimation->Frame().isNull(); }
+
 void CImageElement::GetRect(CRect& rect) const {
   const bool picture = !m_picture.IsNull();
   rect.left = m_nXPos;

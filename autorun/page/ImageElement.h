@@ -34,6 +34,8 @@ class CImageElement : public CScriptableObject {
 
   void StopAnimation();
   bool IsAnimating() const { return m_pAnimation != nullptr; }
+  // False while an animation runs that has not shown its first frame yet.
+  bool AnimationShown() const;
   const CPicture& Picture() const { return m_picture; }
 
  protected:
