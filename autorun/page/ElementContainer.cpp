@@ -25,7 +25,7 @@ void CElementContainer::DestroyChildren() {
 }
 
 bool CElementContainer::Paint(CPaintContext& context) {
-  for (size_t i = 0; i < m_nLoaded; ++i) m_children[i]->Paint(context);
+  for (const auto& child : LoadedChildren()) child->Paint(context);
   return true;
 }
 
@@ -59,8 +59,8 @@ void CElementContainer::SetSize(int width, int height) {
 
 CElement* CElementContainer::HitTestChildren(CPoint point) const {
   CElement* hit = nullptr;
-  for (size_t i = 0; i < m_nLoaded; ++i) {
-    if (m_children[i]->HitTest(point)) hit = m_children[i].get();
+  for (const auto& child : LoadedChildren()) {
+    if (child->HitTest(point)) hit = child.get();
   }
   return hit;
 }

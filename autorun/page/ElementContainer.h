@@ -4,6 +4,7 @@
 // later children are drawn over earlier ones and win hit-tests.
 
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "ScriptableObject.h"
@@ -30,6 +31,8 @@ class CElementContainer : public CScriptableObject {
   // child reads the section of its position.
   void AddElement(std::unique_ptr<CElement> child);
   const std::vector<std::unique_ptr<CElement>>& Children() const { return m_children; }
+  // The children before the first that failed to load: those drawn and hit.
+  std::span<const std::unique_ptr<CElement>> LoadedChildren() const { return {m_children.data(), m_nLoaded}; }
 
  protected:
   // Loads the children in order; when one fails, it and those after it stay

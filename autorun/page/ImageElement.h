@@ -37,6 +37,8 @@ class CImageElement : public CScriptableObject {
   // False while an animation runs that has not shown its first frame yet.
   bool AnimationShown() const;
   const CPicture& Picture() const { return m_picture; }
+  const std::string& Source() const { return m_strSrc; }
+  const std::string& ButtonText() const { return m_strButtonText; }
 
  protected:
   std::span<const CProperty> Properties() const override;

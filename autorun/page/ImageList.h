@@ -31,6 +31,7 @@ class CImageList : public CScriptableObject {
   const std::vector<CRect>& Frames() const { return m_frames; }
   int CurrentFrame() const { return m_nFrame; }
   const CPicture& Picture() const { return m_picture; }
+  const std::string& Source() const { return m_strSrc; }
 
  protected:
   std::span<const CProperty> Properties() const override;

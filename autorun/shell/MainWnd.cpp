@@ -15,6 +15,7 @@
 #include "Cp1252.h"
 #include "DataFile.h"
 #include "MessageSeam.h"
+#include "PageAccessible.h"
 #include "PaintContext.h"
 #include "ProjectPath.h"
 #include "Script.h"
@@ -56,6 +57,8 @@ QIcon builtInIcon() {
 }  // namespace
 
 CMainWnd::CMainWnd() : m_document(this) {
+  static const bool accessible = (CPageAccessible::Install(), true);
+  Q_UNUSED(accessible);
   m_document.Context().SetWindow(this);
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(true);
@@ -67,7 +70,10 @@ CMainWnd::CMainWnd() : m_document(this) {
   }
 }
 
-CMainWnd::~CMainWnd() { m_document.Clear(); }
+CMainWnd::~CMainWnd() {
+  ForgetAccessibleElements();
+  m_document.Clear();
+}
 
 bool CMainWnd::Start(const std::string& commandArg) {
   m_strFailure.clear();
@@ -128,6 +134,7 @@ bool CMainWnd::ChooseDataFile() {
 bool CMainWnd::LoadProject(bool checkSingleInstance) {
   if (!ChooseDataFile()) return false;
   auto copy = m_pDataFile->Copy();
+  ForgetAccessibleElements();
   m_document.Clear();
   m_pPressed = m_pHover = m_pKeyboardFocus = nullptr;
   const QRect screen = screenRect();
@@ -434,6 +441,28 @@ void CMainWnd::mouseReleaseEvent(QMouseEvent* event) {
   }
 }
 
+const std::vector<CElementAccessible*>& CMainWnd::AccessibleElements() const {
+  if (m_accessibleElements.empty() && Page()) {
+    for (const auto& element : Page()->LoadedChildren()) {
+      auto* accessible = new CElementAccessible(const_cast<CMainWnd*>(this), element.get());
+      QAccessible::registerAccessibleInterface(accessible);
+      m_accessibleElements.push_back(accessible);
+    }
+  }
+  return m_accessibleElements;
+}
+
+void CMainWnd::ForgetAccessibleElements() {
+  if (m_accessibleElements.empty()) return;
+  for (CElementAccessible* accessible : m_accessibleElements)
+    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(accessible));
+  m_accessibleElements.clear();
+  if (QAccessible::isActive()) {
+    QAccessibleEvent event(this, QAccessible::ObjectReorder);
+    QAccessible::updateAccessibility(&event);
+  }
+}
+
 void CMainWnd::Click(CElement* element) {
   m_nChainedPageChanges = 0;
   FireEvent(element, "OnMouseDown");
@@ -447,7 +476,7 @@ void CMainWnd::keyPressEvent(QKeyEvent* event) {
   // Elements with scripts are what a click can reach; the keyboard reaches
   // the same ones in page order.
   std::vector<CElement*> reachable;
-  for (const auto& child : page->Children()) {
+  for (const auto& child : page->LoadedChildren()) {
     const auto* scriptable = dynamic_cast<const CScriptableObject*>(child.get());
     if (scriptable && !scriptable->Scripts().empty()) reachable.push_back(child.get());
   }
@@ -508,6 +537,7 @@ void CMainWnd::RecaptureBackdrop() {
 }
 
 void CMainWnd::closeEvent(QCloseEvent* event) {
+  ForgetAccessibleElements();
   m_document.Clear();
   m_pPressed = m_pHover = m_pKeyboardFocus = nullptr;
   m_pInstance.reset();

@@ -22,6 +22,7 @@
 namespace autorun {
 
 class CBrowser;
+class CElementAccessible;
 class CSingleInstance;
 
 // The command-line argument when exactly one was given, else empty.
@@ -82,6 +83,13 @@ class CMainWnd : public QWidget, public CPageWindow, public CWindowCommands {
   const std::string& ProjectPath() const { return m_strProjectPath; }
   const QString& Failure() const { return m_strFailure; }
 
+  // A click from the keyboard or an assistive tool: "OnMouseDown", then "OnMouseUp".
+  void Click(CElement* element);
+  // The element that Tab moved to, or null.
+  const CElement* KeyboardFocus() const { return m_pKeyboardFocus; }
+  // The page's elements as assistive tools see them, made when first asked for.
+  const std::vector<CElementAccessible*>& AccessibleElements() const;
+
   // The page's window.
   void InvalidateRect(const QRect& rect) override;
   void SetWindowRegion(const QRegion& region) override;
@@ -125,9 +133,10 @@ class CMainWnd : public QWidget, public CPageWindow, public CWindowCommands {
   // A screen backdrop shows the screen as it is now.
   void RecaptureBackdrop();
   void SetCursorFor(const CElement* element);
-  void Click(CElement* element);
   void FireEvent(CElement* element, const char* event);
   void InvalidateElement(const CElement* element);
+  // Before the page's elements go away.
+  void ForgetAccessibleElements();
 
   CBrowserDocument m_document;
   CElement* m_pPressed = nullptr;
@@ -149,6 +158,7 @@ class CMainWnd : public QWidget, public CPageWindow, public CWindowCommands {
   QElapsedTimer m_lastRecapture;
   int m_nChainedPageChanges = 0;
   QString m_strFailure;
+  mutable std::vector<CElementAccessible*> m_accessibleElements;  // owned by Qt's accessibility
 };
 
 }  // namespace autorun
