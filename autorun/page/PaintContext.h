@@ -39,9 +39,8 @@ inline QRect toQRect(const CRect& rect) {
 }
 
 // x + extent without overflow: positions and sizes come from project files.
-inline int addClamped(int x, int extent) {
-  return static_cast<int>(std::clamp(static_cast<long long>(x) + extent, static_cast<long long>(INT_MIN),
-                                     static_cast<long long>(INT_MAX)));
+inline int addClamped(long long x, long long extent) {
+  return static_cast<int>(std::clamp(x + extent, static_cast<long long>(INT_MIN), static_cast<long long>(INT_MAX)));
 }
 
 }  // namespace autorun

@@ -107,8 +107,8 @@ void CTextElement::Measure(const QFont& deviceFont) {
   if (const auto* container = dynamic_cast<const CElementContainer*>(m_pParent)) {
     int width = 0, height = 0;
     container->GetSize(width, height);
-    m_nWidth = std::min(m_nWidth, addClamped(width, -m_nXPos));
-    m_nHeight = std::min(m_nHeight, addClamped(height, -m_nYPos));
+    m_nWidth = std::min(m_nWidth, addClamped(width, -static_cast<long long>(m_nXPos)));
+    m_nHeight = std::min(m_nHeight, addClamped(height, -static_cast<long long>(m_nYPos)));
   }
 }
 

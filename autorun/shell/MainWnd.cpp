@@ -244,6 +244,11 @@ void CMainWnd::paintEvent(QPaintEvent* event) {
 }
 
 bool CMainWnd::event(QEvent* event) {
+  // Messages still on their way when the window closed go nowhere, as they
+  // would to a destroyed window.
+  const bool message = event->type() >= static_cast<QEvent::Type>(WindowMessage::ChangePage) &&
+                       event->type() <= static_cast<QEvent::Type>(WindowMessage::PrevPage);
+  if (message && m_bClosed) return true;
   switch (static_cast<int>(event->type())) {
     case static_cast<int>(WindowMessage::Start):
       if (!Start(g_strCommandArg)) {
@@ -537,11 +542,13 @@ void CMainWnd::RecaptureBackdrop() {
 }
 
 void CMainWnd::closeEvent(QCloseEvent* event) {
+  event->accept();
+  if (m_bClosed) return;
+  m_bClosed = true;
   ForgetAccessibleElements();
   m_document.Clear();
   m_pPressed = m_pHover = m_pKeyboardFocus = nullptr;
   m_pInstance.reset();
-  event->accept();
   emit closed();
 }
 

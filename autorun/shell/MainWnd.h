@@ -155,6 +155,7 @@ class CMainWnd : public QWidget, public CPageWindow, public CWindowCommands {
   std::optional<QPoint> m_pressOffset;  // where the window was grabbed for dragging
   bool m_bWindowMoved = false;
   bool m_bRecapturing = false;
+  bool m_bClosed = false;
   QElapsedTimer m_lastRecapture;
   int m_nChainedPageChanges = 0;
   QString m_strFailure;

@@ -15,6 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!file.write(data, size)) return 0;
   CPicture picture;
   if (!picture.LoadBmp(file.path())) return 0;
+  // A few bytes may claim the largest picture allowed: masking and drawing
+  // that would only make each run slow.
+  if (static_cast<long long>(picture.Width()) * picture.Height() > (1 << 20)) return 0;
   picture.MaskColourAt(0, 0);
   QImage page(32, 32, QImage::Format_RGB32);
   page.fill(Qt::white);

@@ -285,10 +285,11 @@ TEST_F(ShellTest, AMissingPageClosesTheWindowWithAMessage) {
   EXPECT_FALSE(window.isVisible());
 }
 
-TEST_F(ShellTest, ExitClosesTheWindowAndRunsTheUnloadScript) {
-  ASSERT_TRUE(window.Start(container("a.zez", {{"a.zeb", page("a", "numScripts = 2") +
-                                                             script("Script_1", "OnLoad", {command("exit"), command("Exit")}) +
-                                                             script("Script_2", "OnUnload", {mark("unload")})}})));
+TEST_F(ShellTest, ExitClosesTheWindowForGoodAfterTheUnloadScript) {
+  // The unload script's page change comes too late: the window has closed.
+  ASSERT_TRUE(window.Start(container(
+      "a.zez", {{"a.zeb", page("a", "numScripts = 2") + script("Script_1", "OnLoad", {command("exit"), command("Exit")}) +
+                              script("Script_2", "OnUnload", {mark("unload"), command("ChangePage", "a")})}})));
   window.show();
   bool closed = false;
   QObject::connect(&window, &CMainWnd::closed, [&] { closed = true; });
