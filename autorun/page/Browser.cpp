@@ -78,8 +78,9 @@ void CBrowser::LoadBackground() {
   } else if (m_background.isNull() && !m_strWatermark.empty()) {
     CPicture picture;
     const std::string path = ResolvePath(m_strWatermark);
-    if (ascii::containsNoCase(m_strWatermark, ".gif")) picture.LoadGif(path, m_bShaped ? 4 : 0);
-    else picture.LoadBmp(path);
+    if (ascii::containsNoCase(m_strWatermark, ".gif")) picture.LoadGif(path, m_bShaped ? 4 : 0, m_pictures.Left());
+    else picture.LoadBmp(path, m_pictures.Left());
+    m_pictures.Take(picture.Pixels());
     m_background = picture.Image();
   }
   m_stretched = QImage();
@@ -121,6 +122,11 @@ void CBrowser::StopAnimations() {
     if (!ascii::startsWithNoCase(child->m_strType, "image")) continue;
     if (auto* image = dynamic_cast<CImageElement*>(child.get())) image->StopAnimation();
   }
+}
+
+CPictureBudget* CBrowser::PicturesOf(const CElement* element) {
+  CBrowser* page = PageOf(element);
+  return page ? &page->m_pictures : nullptr;
 }
 
 bool CBrowser::AnimationsShown() const {

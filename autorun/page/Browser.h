@@ -10,6 +10,7 @@
 #include <QImage>
 
 #include "ElementContainer.h"
+#include "Picture.h"
 
 namespace autorun {
 
@@ -44,6 +45,8 @@ class CBrowser : public CElementContainer {
   // The page an element lives on, or null.
   static CBrowser* PageOf(const CElement* element);
   CPageWindow* Window() const { return m_pWindow; }
+  // What the pictures of an element's page may still hold; null without a page.
+  static CPictureBudget* PicturesOf(const CElement* element);
 
   bool MouseMove() const { return m_bMouseMove; }
   bool IsBackdrop() const { return m_bBackdrop; }
@@ -63,6 +66,7 @@ class CBrowser : public CElementContainer {
   std::uint32_t m_crTransparent = 0xFF00FF;  // prepared: the low edge of the tolerance window
   std::int32_t m_nTolerance = 0;
   bool m_bRegionPending = false;
+  CPictureBudget m_pictures;
   QImage m_background;
   QImage m_stretched;
 };

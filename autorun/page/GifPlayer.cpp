@@ -1,9 +1,11 @@
 #include "GifPlayer.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
-#include "Picture.h"
 #include "ProjectPath.h"
 
 namespace autorun {
@@ -11,23 +13,50 @@ namespace autorun {
 CGifPlayer::CGifPlayer(const QPoint& at, Invalidate invalidate)
     : m_at(at), m_invalidate(invalidate ? std::move(invalidate) : [](const QRect&) {}) {}
 
-std::unique_ptr<CGifPlayer> CGifPlayer::Start(const std::string& path, const QPoint& at, Invalidate invalidate) {
+std::unique_ptr<CGifPlayer> CGifPlayer::Start(const std::string& path, const QPoint& at, Invalidate invalidate,
+                                              std::int64_t maxPixels) {
   const std::string native = projectpath::nativeName(path);
-  // The library decodes every frame before it plays: refuse a first image
-  // whose header claims more pixels than a page can use.
-  void* info = GetFileInformation(native.c_str());
-  if (!info) return nullptr;
-  std::int32_t width = 0, height = 0;
-  std::memcpy(&width, static_cast<const char*>(info) + 4, 4);
-  std::memcpy(&height, static_cast<const char*>(info) + 8, 4);
-  std::free(info);
-  if (static_cast<std::int64_t>(width) * height > CPicture::kMaxPixels) return nullptr;
+  // The library decodes every frame before it plays: refuse frames that
+  // claim more pixels than the page can give.
+  std::ifstream file(native, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const std::int64_t pixels = GifClaimedPixels(bytes);
+  if (pixels < 0 || pixels > maxPixels) return nullptr;
 
   std::unique_ptr<CGifPlayer> player(new CGifPlayer(at, std::move(invalidate)));
+  player->m_nPixels = pixels;
   const PixmoWindow window{player.get(), &CGifPlayer::capture, &CGifPlayer::show, nullptr};
   player->m_pAnimation = dzPlayGif(&window, at.x(), at.y(), native.c_str(), PIXMO_PALETTE_NONE);
   if (!player->m_pAnimation) return nullptr;
   return player;
+}
+
+std::int64_t GifClaimedPixels(const std::string& bytes) {
+  size_t at = bytes.compare(0, 3, "GIF") == 0 ? 0 : 128;
+  if (bytes.size() < at + 13 || bytes.compare(at, 3, "GIF") != 0) return -1;
+  const auto byte = [&](size_t i) { return static_cast<unsigned char>(bytes[i]); };
+  const auto word = [&](size_t i) { return byte(i) | byte(i + 1) << 8; };
+  const auto table = [](unsigned char packed) { return packed & 0x80 ? size_t{3} << ((packed & 7) + 1) : size_t{0}; };
+  const auto skipSubBlocks = [&](size_t i) {
+    while (i < bytes.size() && byte(i) != 0) i += byte(i) + 1;
+    return i + 1;
+  };
+  std::int64_t width = word(at + 6), height = word(at + 8), frames = 0;
+  at += 13 + table(byte(at + 10));
+  while (at < bytes.size()) {
+    const unsigned char c = byte(at++);
+    if (c == '!' && at < bytes.size()) {
+      at = skipSubBlocks(at + 1);
+    } else if (c == ',' && at + 9 <= bytes.size()) {
+      const std::int64_t frameWidth = word(at + 4), frameHeight = word(at + 6);
+      frames += frameWidth * frameHeight;
+      width = std::max(width, frameWidth);
+      height = std::max(height, frameHeight);
+      at = skipSubBlocks(at + 9 + table(byte(at + 8)) + 1);
+    }
+  }
+  // Each frame is kept with its mask; the animation keeps two pictures of its area.
+  return 2 * frames + 2 * width * height;
 }
 
 CGifPlayer::~CGifPlayer() {

@@ -7,6 +7,7 @@
 // thread, where the page draws the latest one in its painting order.
 
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -28,8 +29,9 @@ class CGifPlayer : public QObject {
   using Invalidate = std::function<void(const QRect&)>;
 
   // Starts the animation with its top-left corner at the point; null when the
-  // file is not a playable GIF.
-  static std::unique_ptr<CGifPlayer> Start(const std::string& path, const QPoint& at, Invalidate invalidate);
+  // file is not a playable GIF or its frames claim more than maxPixels.
+  static std::unique_ptr<CGifPlayer> Start(const std::string& path, const QPoint& at, Invalidate invalidate,
+                                           std::int64_t maxPixels);
   // Stops the animation and waits for its thread.
   ~CGifPlayer() override;
 
@@ -41,6 +43,8 @@ class CGifPlayer : public QObject {
   void GiveBackground(const QImage& background);
   // The latest frame, null before the first.
   const QImage& Frame() const { return m_frame; }
+  // The pixels the animation holds: its frames and its picture of the window.
+  std::int64_t Pixels() const { return m_nPixels; }
 
  private:
   CGifPlayer(const QPoint& at, Invalidate invalidate);
@@ -49,6 +53,7 @@ class CGifPlayer : public QObject {
   static void show(void* context, int x, int y, int width, int height, const uint32_t* pixels);
 
   const QPoint m_at;
+  std::int64_t m_nPixels = 0;
   const Invalidate m_invalidate;
   PixmoAnimation* m_pAnimation = nullptr;
   QImage m_frame;
@@ -60,5 +65,11 @@ class CGifPlayer : public QObject {
   bool m_bStopping = false;
   QImage m_background;
 };
+
+// The pixels a GIF file's images claim, all frames together, and the size
+// of the whole animation; -1 when the bytes are not a GIF. Read the way the
+// animation reads the file: a 128-byte prefix is allowed, and everything
+// after the first image up to the end of the file is searched for more.
+std::int64_t GifClaimedPixels(const std::string& bytes);
 
 }  // namespace autorun

@@ -1,5 +1,7 @@
 #include "ImageElement.h"
 
+#include <algorithm>
+
 #include "AsciiCase.h"
 #include "Browser.h"
 #include "Cp1252.h"
@@ -36,9 +38,12 @@ void CImageElement::LoadPicture() {
   }
   if (m_picture.IsNull()) {
     const std::string path = ResolvePath(m_strSrc);
-    if (ascii::containsNoCase(m_strSrc, ".gif")) m_picture.LoadGif(path);
-    else if (ascii::containsNoCase(m_strSrc, ".jpg")) m_picture.LoadJpeg(path);
-    else m_picture.LoadBmp(path);
+    CPictureBudget* budget = CBrowser::PicturesOf(this);
+    const std::int64_t left = budget ? budget->Left() : CPicture::kMaxPixels;
+    if (ascii::containsNoCase(m_strSrc, ".gif")) m_picture.LoadGif(path, 0, left);
+    else if (ascii::containsNoCase(m_strSrc, ".jpg")) m_picture.LoadJpeg(path, left);
+    else m_picture.LoadBmp(path, left);
+    if (budget) budget->Take(m_picture.Pixels());
   }
   if (m_picture.IsNull()) return;
   if (m_nWidth <= 0) m_nWidth = m_picture.Width();
@@ -47,12 +52,19 @@ void CImageElement::LoadPicture() {
 }
 
 bool CImageElement::StartAnimation() {
+  CPictureBudget* budget = CBrowser::PicturesOf(this);
+  const std::int64_t left = std::min(budget ? budget->Left() : CPicture::kMaxPixels, CPicture::kMaxPixels);
   m_pAnimation = CGifPlayer::Start(ResolvePath(m_strSrc), QPoint(m_nXPos, m_nYPos),
-                                   [this](const QRect& area) { Invalidate(area); });
+                                   [this](const QRect& area) { Invalidate(area); }, left);
+  if (m_pAnimation && budget) budget->Take(m_pAnimation->Pixels());
   return m_pAnimation != nullptr;
 }
 
-void CImageElement::StopAnimation() { m_pAnimation.reset(); }
+void CImageElement::StopAnimation() {
+  if (!m_pAnimation) return;
+  if (CPictureBudget* budget = CBrowser::PicturesOf(this)) budget->Give(m_pAnimation->Pixels());
+  m_pAnimation.reset();
+}
 
 bool CImageElement::AnimationShown() const { return !m_pAnimation || !m_pAnimation->Frame().isNull(); }
 
@@ -106,6 +118,7 @@ void CImageElement::PaintAnimation(CPaintContext& context) {
 
 void CImageElement::Refresh() {
   StopAnimation();
+  if (CPictureBudget* budget = CBrowser::PicturesOf(this)) budget->Give(m_picture.Pixels());
   m_picture.Clear();
   LoadPicture();
   Invalidate(m_lastRect);

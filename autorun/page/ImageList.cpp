@@ -32,8 +32,11 @@ bool CImageList::Load(CDataFile& data) {
 
 void CImageList::LoadPicture() {
   const std::string path = ResolvePath(m_strSrc);
-  if (ascii::containsNoCase(m_strSrc, ".gif")) m_picture.LoadGif(path);
-  else m_picture.LoadBmp(path);
+  CPictureBudget* budget = CBrowser::PicturesOf(this);
+  const std::int64_t left = budget ? budget->Left() : CPicture::kMaxPixels;
+  if (ascii::containsNoCase(m_strSrc, ".gif")) m_picture.LoadGif(path, 0, left);
+  else m_picture.LoadBmp(path, left);
+  if (budget) budget->Take(m_picture.Pixels());
   if (!m_picture.IsNull() && m_nTransX >= 0) m_picture.MaskColourAt(m_nTransX, m_nTransY);
 }
 
@@ -72,6 +75,7 @@ bool CImageList::Paint(CPaintContext& context) {
 }
 
 void CImageList::Refresh() {
+  if (CPictureBudget* budget = CBrowser::PicturesOf(this)) budget->Give(m_picture.Pixels());
   m_picture.Clear();
   LoadPicture();
   if (!FrameExists()) {

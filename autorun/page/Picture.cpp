@@ -1,5 +1,6 @@
 #include "Picture.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -49,11 +50,11 @@ void CPicture::Clear() {
   m_mask = QImage();
 }
 
-bool CPicture::LoadGif(const std::string& path, unsigned short mode) {
+bool CPicture::LoadGif(const std::string& path, unsigned short mode, std::int64_t maxPixels) {
   Clear();
   const std::string native = projectpath::nativeName(path);
   std::int64_t pixels = 0;
-  if (!gifSize(native, pixels) || pixels > kMaxPixels) return false;
+  if (!gifSize(native, pixels) || pixels > std::min(maxPixels, kMaxPixels)) return false;
   PixmoBitmap* mask = nullptr;
   PixmoBitmap* image = nullptr;
   PixmoPalette* palette = nullptr;
@@ -68,17 +69,18 @@ bool CPicture::LoadGif(const std::string& path, unsigned short mode) {
   return !m_image.isNull();
 }
 
-bool CPicture::LoadJpeg(const std::string& path) {
+bool CPicture::LoadJpeg(const std::string& path, std::int64_t maxPixels) {
   Clear();
-  return DecodeJpegFile(projectpath::nativeName(path), kMaxPixels, m_image);
+  return DecodeJpegFile(projectpath::nativeName(path), std::min(maxPixels, kMaxPixels), m_image);
 }
 
-bool CPicture::LoadBmp(const std::string& path) {
+bool CPicture::LoadBmp(const std::string& path, std::int64_t maxPixels) {
   Clear();
   QImageReader reader(qtFileName(path), "bmp");
   reader.setAllocationLimit(static_cast<int>(kMaxPixels * 4 / (1024 * 1024)));
   const QSize size = reader.size();
-  if (!size.isValid() || static_cast<std::int64_t>(size.width()) * size.height() > kMaxPixels) return false;
+  if (!size.isValid() || static_cast<std::int64_t>(size.width()) * size.height() > std::min(maxPixels, kMaxPixels))
+    return false;
   QImage image;
   if (!reader.read(&image)) return false;
   // Alpha in 32-bit bitmaps is not transparency: only masks make pixels transparent.

@@ -21,13 +21,14 @@ class CPicture {
   static constexpr std::int64_t kMaxPixels = 64LL * 1024 * 1024;
 
   // Loaders take a resolved path (Windows-1252) and leave the picture empty
-  // when the file cannot be read as that format.
+  // when the file cannot be read as that format, or when it is larger than
+  // maxPixels (and kMaxPixels).
   // GIF through Pixmo32; mode 4 reads it without transparency.
-  bool LoadGif(const std::string& path, unsigned short mode = 0);
+  bool LoadGif(const std::string& path, unsigned short mode = 0, std::int64_t maxPixels = kMaxPixels);
   // JPEG through libjpeg-turbo.
-  bool LoadJpeg(const std::string& path);
+  bool LoadJpeg(const std::string& path, std::int64_t maxPixels = kMaxPixels);
   // Windows bitmap files only, whatever the name says.
-  bool LoadBmp(const std::string& path);
+  bool LoadBmp(const std::string& path, std::int64_t maxPixels = kMaxPixels);
 
   // Makes every pixel of the colour at (x, y) transparent; a point outside the
   // picture changes nothing.
@@ -38,6 +39,7 @@ class CPicture {
   void Draw(QPainter& painter, const QRect& target, const QRect& source) const;
 
   bool IsNull() const { return m_image.isNull(); }
+  std::int64_t Pixels() const { return static_cast<std::int64_t>(m_image.width()) * m_image.height(); }
   int Width() const { return m_image.width(); }
   int Height() const { return m_image.height(); }
   const QImage& Image() const { return m_image; }
@@ -47,6 +49,22 @@ class CPicture {
  private:
   QImage m_image;  // Format_RGB32
   QImage m_mask;   // Format_RGB32, white and black; null without transparency
+};
+
+// The pixels the pictures of one page hold together. A small file may claim
+// the largest picture, and many elements may name the same file: what is
+// left decides how large the next picture may be.
+class CPictureBudget {
+ public:
+  // As much as the largest page holds itself: far more than any real page needs.
+  static constexpr std::int64_t kPagePixels = CPicture::kMaxPixels;
+
+  std::int64_t Left() const { return kPagePixels - m_nUsed; }
+  void Take(std::int64_t pixels) { m_nUsed += pixels; }
+  void Give(std::int64_t pixels) { m_nUsed -= pixels; }
+
+ private:
+  std::int64_t m_nUsed = 0;
 };
 
 // JPEG bytes of a file as 24-bit rows in blue, green, red order, top row

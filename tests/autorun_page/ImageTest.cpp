@@ -262,6 +262,63 @@ TEST_F(ImageListTest, WithoutAPictureItIsAnEmptyPushButton) {
   EXPECT_EQ(page.pixel(19, 19) & 0xFFFFFF, 0x696969u);
 }
 
+TEST_F(PageTest, PicturesLargerThanAllowedAreRefusedBeforeTheyAreRead) {
+  save("photo.jpg", filled(30, 20, 0x2060C0), "JPEG");
+  save("picture.bmp", filled(30, 20, 0x2060C0));
+  std::filesystem::copy_file(demoPicture("star.gif"), folder.file("star.gif"));  // 110 x 110
+  CPicture picture;
+  EXPECT_FALSE(picture.LoadJpeg(folder.file("photo.jpg"), 599));
+  EXPECT_TRUE(picture.LoadJpeg(folder.file("photo.jpg"), 600));
+  EXPECT_FALSE(picture.LoadBmp(folder.file("picture.bmp"), 599));
+  EXPECT_TRUE(picture.LoadBmp(folder.file("picture.bmp"), 600));
+  EXPECT_FALSE(picture.LoadGif(folder.file("star.gif"), 0, 110 * 110 - 1));
+  EXPECT_TRUE(picture.LoadGif(folder.file("star.gif"), 0, 110 * 110));
+}
+
+TEST_F(PageTest, ThePicturesOfAPageShareOneBudget) {
+  save("picture.bmp", filled(30, 20, 0x2060C0));
+  load("numElements = 2", imageSection("src = picture.bmp") + "[Element_2]\ntype = Image\nsrc = picture.bmp\n");
+  CPictureBudget* budget = CBrowser::PicturesOf(element<CImageElement>(0));
+  ASSERT_NE(budget, nullptr);
+  EXPECT_EQ(budget->Left(), CPictureBudget::kPagePixels - 2 * 600);
+  CVariant source = CVariant::string("missing.bmp");
+  element<CImageElement>(0)->AccessProperty("src", source, true);
+  EXPECT_EQ(budget->Left(), CPictureBudget::kPagePixels - 600);
+}
+
+// A GIF of a logical screen and images (width, height), without pixel data
+// beyond one empty sub-block each.
+std::string gif(int width, int height, const std::vector<std::pair<int, int>>& images, bool globalTable = true) {
+  const auto word = [](int v) { return std::string{static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)}; };
+  std::string bytes = "GIF89a" + word(width) + word(height) + std::string(1, globalTable ? '\x81' : '\0') + std::string(2, '\0');
+  if (globalTable) bytes += std::string(12, '\x40');
+  for (const auto& [w, h] : images) {
+    bytes += std::string("!\xF9\x04\x01\x0A\x00\x00\x00", 8);
+    bytes += "," + word(0) + word(0) + word(w) + word(h) + std::string(1, '\0') + std::string("\x02\x01\x00\x00", 4);
+  }
+  return bytes + ";";
+}
+
+TEST(GifClaimedPixels, AddsUpEveryFrameWithItsMaskAndTheAnimationsArea) {
+  EXPECT_EQ(GifClaimedPixels("not a gif at all"), -1);
+  EXPECT_EQ(GifClaimedPixels("GIF89a"), -1);
+  EXPECT_EQ(GifClaimedPixels(gif(10, 10, {})), 2 * 100);
+  EXPECT_EQ(GifClaimedPixels(gif(10, 10, {{10, 10}, {20, 5}})), 2 * (100 + 100) + 2 * (20 * 10));
+  EXPECT_EQ(GifClaimedPixels(gif(10, 10, {{10, 10}}, false)), 2 * 100 + 2 * 100);
+  EXPECT_EQ(GifClaimedPixels(std::string(128, '\0') + gif(4, 4, {{4, 4}})), 2 * 16 + 2 * 16);
+  // Images after the trailer are read as well.
+  EXPECT_EQ(GifClaimedPixels(gif(1, 1, {{1, 1}}) + gif(1, 1, {{65535, 65535}}).substr(13)),
+            2 * (1 + 65535LL * 65535) + 2 * 65535LL * 65535);
+  // A descriptor cut short claims nothing.
+  EXPECT_EQ(GifClaimedPixels(gif(2, 2, {}).substr(0, 13) + ",\x00\x00"), 2 * 4);
+}
+
+TEST_F(PageTest, AnAnimationWhoseFramesClaimTooMuchDoesNotStart) {
+  write("huge.gif", gif(16, 16, {{16, 16}, {8000, 8000}, {8000, 8000}}));
+  load("numElements = 1", imageSection("src = huge.gif\nanimated = 1\nwidth = 16\nheight = 16"));
+  EXPECT_FALSE(element<CImageElement>(0)->IsAnimating());
+}
+
 // Processes events until the condition holds; false after a generous while.
 template <class Condition>
 bool waitFor(Condition condition) {
