@@ -24,41 +24,55 @@ QRegion RegionFromPicture(const QImage& picture, std::uint32_t preparedColour, s
   const QImage image = picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_ARGB32
                            ? picture
                            : picture.convertToFormat(QImage::Format_RGB32);
-  int low[3], high[3];
+  // A pixel is transparent when each byte lies in its window: with the low
+  // edge subtracted, an unsigned compare tests both edges at once.
+  std::uint32_t low[3], span[3];
   for (int i = 0; i < 3; ++i) {
-    low[i] = static_cast<int>((preparedColour >> (8 * i)) & 0xFF);
-    high[i] = std::min(255, low[i] + static_cast<int>((tolerance >> (8 * i)) & 0xFF));
+    low[i] = (preparedColour >> (8 * i)) & 0xFF;
+    span[i] = std::min<std::uint32_t>(255, low[i] + ((tolerance >> (8 * i)) & 0xFF)) - low[i];
   }
-  // Rows with the same runs as the row above widen that band instead of
-  // adding rectangles: a region is a list of bands of equal rectangles.
-  std::vector<QRect> rects;
-  std::vector<std::pair<int, int>> runs, bandRuns;
-  size_t bandStart = 0;
   const auto transparent = [&](std::uint32_t p) {
-    for (int i = 0; i < 3; ++i) {
-      const int b = static_cast<int>((p >> (8 * i)) & 0xFF);
-      if (b < low[i] || b > high[i]) return false;
-    }
-    return true;
+    return (p & 0xFF) - low[0] <= span[0] && ((p >> 8) & 0xFF) - low[1] <= span[1] &&
+           ((p >> 16) & 0xFF) - low[2] <= span[2];
   };
+  // Rows with the same runs as the row above widen that band instead of
+  // adding rectangles: a region is a list of bands of equal rectangles. The
+  // rows are walked twice, counting first, so that the rectangles are
+  // written once into memory of their final size.
   const int width = image.width();
-  for (int y = 0; y < image.height(); ++y) {
-    const auto* row = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
-    runs.clear();
-    for (int x = 0; x < width;) {
-      while (x < width && transparent(row[x])) ++x;
-      const int start = x;
-      while (x < width && !transparent(row[x])) ++x;
-      if (x > start) runs.emplace_back(start, x);
+  std::vector<std::pair<int, int>> runs, bandRuns;
+  const auto walk = [&](auto&& newBand, auto&& widenBand) {
+    bandRuns.clear();
+    for (int y = 0; y < image.height(); ++y) {
+      const auto* row = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
+      runs.clear();
+      for (int x = 0; x < width;) {
+        while (x < width && transparent(row[x])) ++x;
+        const int start = x;
+        while (x < width && !transparent(row[x])) ++x;
+        if (x > start) runs.emplace_back(start, x);
+      }
+      if (!runs.empty() && runs == bandRuns) {
+        widenBand(y);
+      } else {
+        newBand(y);
+        runs.swap(bandRuns);
+      }
     }
-    if (!runs.empty() && runs == bandRuns && rects.size() > bandStart && rects.back().bottom() == y - 1) {
-      for (size_t i = bandStart; i < rects.size(); ++i) rects[i].setBottom(y);
-      continue;
-    }
-    bandStart = rects.size();
-    for (const auto& [x0, x1] : runs) rects.emplace_back(QPoint(x0, y), QPoint(x1 - 1, y));
-    bandRuns = runs;
-  }
+  };
+  size_t count = 0;
+  walk([&](int) { count += runs.size(); }, [](int) {});
+  std::vector<QRect> rects;
+  rects.reserve(count);
+  size_t bandStart = 0;
+  walk(
+      [&](int y) {
+        bandStart = rects.size();
+        for (const auto& [x0, x1] : runs) rects.emplace_back(QPoint(x0, y), QPoint(x1 - 1, y));
+      },
+      [&](int y) {
+        for (size_t i = bandStart; i < rects.size(); ++i) rects[i].setBottom(y);
+      });
   QRegion region;
   region.setRects(rects.data(), static_cast<int>(rects.size()));
   return region;

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <filesystem>
 #include <fstream>
+#include <malloc.h>
 #include <string>
 
 #include "Browser.h"
@@ -108,14 +109,22 @@ void BM_PageLoadToFirstPaint(benchmark::State& state) {
 }
 BENCHMARK(BM_PageLoadToFirstPaint)->Unit(benchmark::kMillisecond);
 
-// Resident memory of the process in bytes.
+// Resident memory of the process, and what the allocator hands out on the
+// user-interface thread (Pixmo32 decodes there; its players' two pictures of
+// their area live on their own threads), in bytes.
 double residentBytes() {
   std::ifstream statm("/proc/self/statm");
   long pages = 0, resident = 0;
   statm >> pages >> resident;
   return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE));
 }
+double heapBytes() {
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<double>(info.uordblks + info.hblkhd);
+}
 
+// Run it on its own (--benchmark_filter=Animated) for a resident figure that
+// earlier benchmarks' freed memory does not hide.
 void BM_TenAnimatedGifsPlaying(benchmark::State& state) {
   application();
   std::string text = "[Main]\nwidth = 800\nheight = 600\nwatermark = " + demo("background.bmp") + "\nnumElements = 10\n";
@@ -124,12 +133,12 @@ void BM_TenAnimatedGifsPlaying(benchmark::State& state) {
             "\nxpos = " + std::to_string(n * 70) + "\nypos = 100\n";
   }
   CDataFile data = CDataFile::FromText(text);
-  double added = 0;
+  QImage page(800, 600, QImage::Format_RGB32);
+  double resident = 0, heap = 0, claimed = 0;
   for (auto _ : state) {
-    const double before = residentBytes();
+    const double residentBefore = residentBytes(), heapBefore = heapBytes();
     CBrowserDocument document;
     document.Load(data);
-    QImage page(800, 600, QImage::Format_RGB32);
     QElapsedTimer waited;
     waited.start();
     do {
@@ -139,12 +148,15 @@ void BM_TenAnimatedGifsPlaying(benchmark::State& state) {
     } while (!document.Page()->AnimationsShown() && waited.elapsed() < 5000);
     // A few hundred milliseconds of playing: every frame has been shown.
     for (int i = 0; i < 30; ++i) QApplication::processEvents(QEventLoop::AllEvents, 10);
-    added = residentBytes() - before;
+    resident = residentBytes() - residentBefore;
+    heap = heapBytes() - heapBefore;
+    claimed = static_cast<double>(CPictureBudget::kPagePixels - CBrowser::PicturesOf(document.Page()->Children()[0].get())->Left());
     document.Clear();
   }
-  state.counters["bytes_added"] = added;
-  state.counters["bytes_per_animation"] = added / 10;
+  state.counters["resident_added"] = resident;
+  state.counters["heap_added"] = heap;
+  state.counters["budget_pixels"] = claimed;
 }
-BENCHMARK(BM_TenAnimatedGifsPlaying)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TenAnimatedGifsPlaying)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
