@@ -129,6 +129,11 @@ CPictureBudget* CBrowser::PicturesOf(const CElement* element) {
   return page ? &page->m_pictures : nullptr;
 }
 
+std::int64_t CBrowser::PicturePixelsLeft(const CElement* element) {
+  const CPictureBudget* budget = PicturesOf(element);
+  return budget ? budget->Left() : CPicture::kMaxPixels;
+}
+
 bool CBrowser::AnimationsShown() const {
   for (const auto& child : Children()) {
     const auto* image = dynamic_cast<const CImageElement*>(child.get());

@@ -47,6 +47,8 @@ class CBrowser : public CElementContainer {
   CPageWindow* Window() const { return m_pWindow; }
   // What the pictures of an element's page may still hold; null without a page.
   static CPictureBudget* PicturesOf(const CElement* element);
+  // How many pixels the element's next picture may have.
+  static std::int64_t PicturePixelsLeft(const CElement* element);
 
   bool MouseMove() const { return m_bMouseMove; }
   bool IsBackdrop() const { return m_bBackdrop; }

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "Picture.h"
 #include "ProjectPath.h"
 
 namespace autorun {
@@ -21,7 +22,7 @@ std::unique_ptr<CGifPlayer> CGifPlayer::Start(const std::string& path, const QPo
   std::ifstream file(native, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   const std::int64_t pixels = GifClaimedPixels(bytes);
-  if (pixels < 0 || pixels > maxPixels) return nullptr;
+  if (pixels < 0 || pixels > std::min(maxPixels, CPicture::kMaxPixels)) return nullptr;
 
   std::unique_ptr<CGifPlayer> player(new CGifPlayer(at, std::move(invalidate)));
   player->m_nPixels = pixels;

@@ -29,7 +29,8 @@ class CGifPlayer : public QObject {
   using Invalidate = std::function<void(const QRect&)>;
 
   // Starts the animation with its top-left corner at the point; null when the
-  // file is not a playable GIF or its frames claim more than maxPixels.
+  // file is not a playable GIF or its frames claim more than maxPixels (or
+  // the most any picture may have).
   static std::unique_ptr<CGifPlayer> Start(const std::string& path, const QPoint& at, Invalidate invalidate,
                                            std::int64_t maxPixels);
   // Stops the animation and waits for its thread.

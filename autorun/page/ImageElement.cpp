@@ -1,7 +1,5 @@
 #include "ImageElement.h"
 
-#include <algorithm>
-
 #include "AsciiCase.h"
 #include "Browser.h"
 #include "Cp1252.h"
@@ -38,12 +36,11 @@ void CImageElement::LoadPicture() {
   }
   if (m_picture.IsNull()) {
     const std::string path = ResolvePath(m_strSrc);
-    CPictureBudget* budget = CBrowser::PicturesOf(this);
-    const std::int64_t left = budget ? budget->Left() : CPicture::kMaxPixels;
+    const std::int64_t left = CBrowser::PicturePixelsLeft(this);
     if (ascii::containsNoCase(m_strSrc, ".gif")) m_picture.LoadGif(path, 0, left);
     else if (ascii::containsNoCase(m_strSrc, ".jpg")) m_picture.LoadJpeg(path, left);
     else m_picture.LoadBmp(path, left);
-    if (budget) budget->Take(m_picture.Pixels());
+    if (CPictureBudget* budget = CBrowser::PicturesOf(this)) budget->Take(m_picture.Pixels());
   }
   if (m_picture.IsNull()) return;
   if (m_nWidth <= 0) m_nWidth = m_picture.Width();
@@ -52,10 +49,9 @@ void CImageElement::LoadPicture() {
 }
 
 bool CImageElement::StartAnimation() {
-  CPictureBudget* budget = CBrowser::PicturesOf(this);
-  const std::int64_t left = std::min(budget ? budget->Left() : CPicture::kMaxPixels, CPicture::kMaxPixels);
   m_pAnimation = CGifPlayer::Start(ResolvePath(m_strSrc), QPoint(m_nXPos, m_nYPos),
-                                   [this](const QRect& area) { Invalidate(area); }, left);
+                                   [this](const QRect& area) { Invalidate(area); }, CBrowser::PicturePixelsLeft(this));
+  CPictureBudget* budget = CBrowser::PicturesOf(this);
   if (m_pAnimation && budget) budget->Take(m_pAnimation->Pixels());
   return m_pAnimation != nullptr;
 }

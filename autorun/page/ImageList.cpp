@@ -32,11 +32,10 @@ bool CImageList::Load(CDataFile& data) {
 
 void CImageList::LoadPicture() {
   const std::string path = ResolvePath(m_strSrc);
-  CPictureBudget* budget = CBrowser::PicturesOf(this);
-  const std::int64_t left = budget ? budget->Left() : CPicture::kMaxPixels;
+  const std::int64_t left = CBrowser::PicturePixelsLeft(this);
   if (ascii::containsNoCase(m_strSrc, ".gif")) m_picture.LoadGif(path, 0, left);
   else m_picture.LoadBmp(path, left);
-  if (budget) budget->Take(m_picture.Pixels());
+  if (CPictureBudget* budget = CBrowser::PicturesOf(this)) budget->Take(m_picture.Pixels());
   if (!m_picture.IsNull() && m_nTransX >= 0) m_picture.MaskColourAt(m_nTransX, m_nTransY);
 }
 
