@@ -152,7 +152,7 @@ std::string twoButtons() {
             "\nypos = 10\nwidth = 50\nheight = 30\ncursor = hand\nnumScripts = 4\n";
     int n = 0;
     for (const char* event : {"OnMouseIn", "OnMouseOut", "OnMouseDown", "OnMouseUp"})
-      text += script(section + "_Script_" + std::to_string(++n), event, {mark(std::string(event + 7) + " " + name)});
+      text += scriptSections(section + "_Script_" + std::to_string(++n), event, {mark(std::string(event + 7) + " " + name)});
   }
   return text;
 }
@@ -219,10 +219,10 @@ TEST_F(ShellTest, DraggingThePageMovesTheWindowWithinTheScreen) {
 
 TEST_F(ShellTest, APageChangeWaitsUntilTheScriptHasFinished) {
   const std::string start = page("start", "width = 300\nheight = 100\nnumElements = 1\nnumScripts = 1") +
-                            script("Script_1", "OnUnload", {mark("unload start")}) +
+                            scriptSections("Script_1", "OnUnload", {mark("unload start")}) +
                             "[Element_1]\ntype = Image\ntext = next\nwidth = 50\nheight = 30\nnumScripts = 1\n" +
-                            script("Element_1_Script_1", "OnMouseUp", {command("changepage", "second"), mark("after")});
-  const std::string second = page("second", "numScripts = 1") + script("Script_1", "OnLoad", {mark("load second")});
+                            scriptSections("Element_1_Script_1", "OnMouseUp", {command("changepage", "second"), mark("after")});
+  const std::string second = page("second", "numScripts = 1") + scriptSections("Script_1", "OnLoad", {mark("load second")});
   ASSERT_TRUE(window.Start(container("start.zez", {{"start.zeb", start}, {"second.zeb", second}})));
   press({10, 10});
   release({10, 10});
@@ -249,7 +249,7 @@ TEST_F(ShellTest, NextAndPreviousPagesWrapAroundTheArchive) {
 
 TEST_F(ShellTest, AnArchiveWithOneEntryIgnoresNextAndPrevious) {
   ASSERT_TRUE(window.Start(container("a.zez", {{"a.zeb", page("a", "numScripts = 1") +
-                                                             script("Script_1", "OnLoad", {mark("load")})}})));
+                                                             scriptSections("Script_1", "OnLoad", {mark("load")})}})));
   window.PostNextPage();
   window.PostPrevPage();
   settle();
@@ -258,7 +258,7 @@ TEST_F(ShellTest, AnArchiveWithOneEntryIgnoresNextAndPrevious) {
 
 TEST_F(ShellTest, PagesThatSendEachOtherOnAreStoppedWithAMessage) {
   const auto pingPong = [](const std::string& self, const std::string& other) {
-    return page(self, "numScripts = 1") + script("Script_1", "OnLoad", {mark(self), command("ChangePage", other)});
+    return page(self, "numScripts = 1") + scriptSections("Script_1", "OnLoad", {mark(self), command("ChangePage", other)});
   };
   ASSERT_TRUE(window.Start(container("ping.zez", {{"ping.zeb", pingPong("ping", "pong")}, {"pong.zeb", pingPong("pong", "ping")}})));
   for (int i = 0; i < 100; ++i) QApplication::processEvents();
@@ -288,8 +288,8 @@ TEST_F(ShellTest, AMissingPageClosesTheWindowWithAMessage) {
 TEST_F(ShellTest, ExitClosesTheWindowForGoodAfterTheUnloadScript) {
   // The unload script's page change comes too late: the window has closed.
   ASSERT_TRUE(window.Start(container(
-      "a.zez", {{"a.zeb", page("a", "numScripts = 2") + script("Script_1", "OnLoad", {command("exit"), command("Exit")}) +
-                              script("Script_2", "OnUnload", {mark("unload"), command("ChangePage", "a")})}})));
+      "a.zez", {{"a.zeb", page("a", "numScripts = 2") + scriptSections("Script_1", "OnLoad", {command("exit"), command("Exit")}) +
+                              scriptSections("Script_2", "OnUnload", {mark("unload"), command("ChangePage", "a")})}})));
   window.show();
   bool closed = false;
   QObject::connect(&window, &CMainWnd::closed, [&] { closed = true; });
@@ -301,8 +301,8 @@ TEST_F(ShellTest, ExitClosesTheWindowForGoodAfterTheUnloadScript) {
 
 TEST_F(ShellTest, AReloadLoadsThePageAgainWithPreLoadAndOnLoad) {
   ASSERT_TRUE(window.Start(container(
-      "a.zez", {{"a.zeb", page("a", "numScripts = 2") + script("Script_1", "PreLoad", {mark("preload")}) +
-                              script("Script_2", "OnLoad", {mark("load")})}})));
+      "a.zez", {{"a.zeb", page("a", "numScripts = 2") + scriptSections("Script_1", "PreLoad", {mark("preload")}) +
+                              scriptSections("Script_2", "OnLoad", {mark("load")})}})));
   QCoreApplication::postEvent(&window, new CWindowEvent(WindowMessage::Reload));
   settle();
   EXPECT_EQ(MarkItem::log, (std::vector<std::string>{"preload", "load", "preload", "load"}));

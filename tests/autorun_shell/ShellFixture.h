@@ -1,6 +1,7 @@
 #pragma once
-// Main windows started on projects written into a fresh folder, with a test
-// item "Mark" that logs its label, and mouse input sent straight to the window.
+// Main windows started on projects written into a fresh folder, with the
+// script tests' item "Mark" that logs its label, and mouse input sent
+// straight to the window.
 
 #include <string>
 #include <vector>
@@ -15,42 +16,12 @@
 #include "MainWnd.h"
 #include "ProjectPath.h"
 #include "RecordingMessages.h"
-#include "Script.h"
-#include "ScriptContext.h"
+#include "ScriptFixture.h"
 #include "TempDir.h"
 #include "ZezArchive.h"
 
 namespace autorun {
 
-class MarkItem : public CScriptItem {
- public:
-  static inline std::vector<std::string> log;
-
-  bool Load(CDataFile& data) override {
-    data.GetString(m_strSection, "label", m_strLabel);
-    return CScriptItem::Load(data);
-  }
-  int Execute() override {
-    log.push_back(m_strLabel);
-    return itemresult::Ok;
-  }
-
- private:
-  std::string m_strLabel;
-};
-
-// A script section and its items; items are a type name and key lines
-// separated by ';'.
-inline std::string script(const std::string& section, const std::string& name, const std::vector<std::string>& items) {
-  std::string text = "[" + section + "]\nname = " + name + "\nnumScriptItems = " + std::to_string(items.size()) + "\n";
-  for (size_t i = 0; i < items.size(); ++i) {
-    text += "[" + section + "_ScriptItem_" + std::to_string(i + 1) + "]\nname = ";
-    for (const char c : items[i]) text += c == ';' ? '\n' : c;
-    text += "\n";
-  }
-  return text;
-}
-inline std::string mark(const std::string& label) { return "Mark;label = " + label; }
 inline std::string command(const std::string& name, const std::string& parameters = {}) {
   return "InternalCommand;command = " + name + ";parameters = " + parameters;
 }
