@@ -30,10 +30,6 @@ bool CMultiResolution::Apply(CDataFile& data, int screenWidth, int screenHeight)
   if (!data.GetInt("Main", "xres", designWidth) || !data.GetInt("Main", "yres", designHeight)) return false;
   // A design size of 0 gives no ratio to scale by.
   if (designWidth <= 0 || designHeight <= 0) return false;
-  m_nScreenWidth = screenWidth;
-  m_nScreenHeight = screenHeight;
-  m_nDesignWidth = designWidth;
-  m_nDesignHeight = designHeight;
   m_fXFactor = static_cast<double>(screenWidth) / designWidth;
   m_fYFactor = static_cast<double>(screenHeight) / designHeight;
   m_fMeanFactor = (m_fXFactor + m_fYFactor) / 2;

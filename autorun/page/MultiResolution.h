@@ -22,13 +22,8 @@ class CMultiResolution {
   static int Scale(int value, int mode, double factor, double mean);
 
   double XFactor() const { return m_fXFactor; }
-  double YFactor() const { return m_fYFactor; }
 
  private:
-  int m_nScreenWidth = 0;
-  int m_nScreenHeight = 0;
-  int m_nDesignWidth = 0;
-  int m_nDesignHeight = 0;
   double m_fXFactor = 1;
   double m_fYFactor = 1;
   double m_fMeanFactor = 1;

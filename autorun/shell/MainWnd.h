@@ -78,9 +78,6 @@ class CMainWnd : public QWidget, public CPageWindow, public CWindowCommands {
   const CDataFile* DataFile() const { return m_pDataFile; }
   const CMultiFileZez& Archive() const { return m_archive; }
   int WindowType() const { return m_nWindowType; }
-  const std::string& ResolutionName() const { return m_strResolutionName; }
-  const std::string& GenericName() const { return m_strGenericName; }
-  const std::string& ProjectPath() const { return m_strProjectPath; }
   const QString& Failure() const { return m_strFailure; }
 
   // A click from the keyboard or an assistive tool: "OnMouseDown", then "OnMouseUp".
