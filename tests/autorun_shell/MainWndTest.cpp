@@ -96,6 +96,21 @@ TEST_F(ShellTest, TheArchiveNamedAfterTheProgramServesEntryNamesAndAnEmptyComman
   other.Document().Clear();
 }
 
+TEST_F(ShellTest, EveryLoadRescalesAPrivateCopyToTheScreen) {
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  const std::string design = "xres = " + std::to_string(screen.width() / 2) + "\nyres = " + std::to_string(screen.height() / 2);
+  ASSERT_TRUE(window.Start(container(
+      "x.zez", {{"x.zeb", page("scaled", design + "\nwidth = 300\nheight = 200\nnumElements = 1") +
+                              "[Element_1]\ntype = Text\nresize = 2\nwidth = 40\nreposition = 2\nxpos = 10\n"}})));
+  CRect rect;
+  window.Page()->Children().at(0)->GetRect(rect);
+  EXPECT_EQ(rect.left, 20);
+  EXPECT_EQ(rect.right - rect.left, 80);
+  std::string width;
+  window.DataFile()->GetString("Element_1", "width", width);
+  EXPECT_EQ(width, "40");
+}
+
 struct TypeCase {
   int type;
   Qt::WindowFlags present;
