@@ -26,4 +26,10 @@ std::string fromUtf16(std::u16string_view text, bool* lossy = nullptr);
 std::string toUtf8(std::string_view bytes);
 std::string fromUtf8(std::string_view utf8, bool* lossy = nullptr);
 
+// Letter case as Windows folds it in this code page: besides A-Z, the letters
+// 0xC0-0xDE (not 0xD7, the multiplication sign) and Š, Œ, Ž, Ÿ have lower-case
+// partners; every other byte (ß and µ among them) is its own.
+char toLower(char byte);
+bool equalsNoCase(std::string_view a, std::string_view b);
+
 }  // namespace cp1252

@@ -7,6 +7,11 @@
 #   XDG_CONFIG_DIRS=CONFIG_DIR TavikSorvia
 # Configuration store and symbols come from this folder, stacks are saved
 # in demo/stacks.
+#
+# It also writes CONFIG_DIR/odbc.ini with the data source "TavikDemo" for the
+# demo article database artikel.db (SQLite ODBC driver); with
+#   ODBCINI=CONFIG_DIR/odbc.ini
+# the template "Regalpreis" fills a stack from it ("Mit Datenbank Verbinden").
 set -eu
 demo=$(cd "$(dirname "$0")" && pwd)
 config=${1:-$demo/config}
@@ -21,6 +26,12 @@ SymbolPath="$demo/symbols/"
 EuroFactor=1.95583
 AutoSave=FALSE
 ColorBkGd=FALSE
-ODBC=no
+ODBC=yes
 CONF
+cat > "$config/odbc.ini" <<INI
+[TavikDemo]
+Description=Tavik Sorvia demo articles
+Driver=SQLite3
+Database=$demo/artikel.db
+INI
 echo "$config/DORX/Tavik Sorvia.conf"

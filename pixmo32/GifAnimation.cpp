@@ -11,8 +11,6 @@
 
 namespace pixmo {
 
-std::atomic<int> g_loop{1};
-
 namespace {
 
 constexpr int kStopTimeoutMs = 5000;
@@ -43,7 +41,12 @@ void playFrames(PixmoAnimation* a) {
 
   bool playedAll = false;
   while (!stopRequested(*a)) {
-    if (a->frames.empty() || (playedAll && g_loop.load() == 0)) {
+    if (a->frames.empty() || (playedAll && !a->loop)) {
+      {
+        std::lock_guard lock(a->mutex);
+        a->resting = true;
+      }
+      a->wake.notify_all();
       waitForStop(*a, -1);
       break;
     }
@@ -73,7 +76,6 @@ void play(PixmoAnimation* a) {
     waitForStop(*a, -1);  // no room for the composition: nothing is shown
   }
   a->frames.clear();
-  g_loop.store(1);
   {
     std::lock_guard lock(a->mutex);
     a->finished = true;
@@ -97,9 +99,9 @@ void drawFrame(const Frame& frame, std::vector<uint32_t>& composition, int width
   for (int y = top; y < bottom; ++y) {
     uint32_t* out = composition.data() + size_t(y) * width + left;
     const size_t row = size_t(y - top) * image.width;
-    const uint32_t* source = image.pixels.data() + row;
+    const uint32_t* source = image.pixels.get() + row;
     if (frame.mask) {
-      const uint32_t* mask = frame.mask->pixels.data() + row;
+      const uint32_t* mask = frame.mask->pixels.get() + row;
       for (int x = 0; x < right - left; ++x) out[x] = (out[x] & mask[x]) ^ source[x];
     } else {
       std::copy(source, source + (right - left), out);
@@ -107,14 +109,15 @@ void drawFrame(const Frame& frame, std::vector<uint32_t>& composition, int width
   }
 }
 
-PixmoAnimation* prepareAnimation(const uint8_t* data, size_t size, int mode, uint16_t& error, uint64_t maxPixels) {
-  error = kNoError;
+PixmoAnimation* prepareAnimation(const uint8_t* data, size_t size, int mode, Reason& reason,
+                                 uint64_t maxPixels) {
+  reason = Reason::None;
   ByteReader in(data, size);
   std::unique_ptr<PixmoAnimation> a;
   try {
     a = std::make_unique<PixmoAnimation>();
     GifHeader header;
-    if ((error = readGifHeader(in, header))) return nullptr;
+    if ((reason = readGifHeader(in, header)) != Reason::None) return nullptr;
     a->header = header.bytes;
     a->width = header.screenWidth();
     a->height = header.screenHeight();
@@ -126,26 +129,23 @@ PixmoAnimation* prepareAnimation(const uint8_t* data, size_t size, int mode, uin
       Frame& frame = a->frames.emplace_back();
       if (pending) frame.control = *pending;
       pending.reset();
-      if (const uint16_t headerError = readImageHeader(in, header, frame.header)) {
-        error = headerError;
-        return nullptr;
-      }
+      if ((reason = readImageHeader(in, header, frame.header)) != Reason::None) return nullptr;
       a->width = std::max(a->width, frame.header.width());
       a->height = std::max(a->height, frame.header.height());
-      const uint64_t pixels = uint64_t(frame.header.width()) * uint64_t(frame.header.height());
       ScreenImage screen;
-      if (pixels > budget || !decodeScreenImage(in, frame.header, frame.control, mode, screen)) {
-        error = kNoMemory;
+      const Reason failure = decodeScreenImage(in, frame.header, frame.control, mode, screen, budget);
+      if (failure != Reason::None) {
+        reason = failure;
         return nullptr;
       }
-      budget -= pixels;
-      if (screen.decodeResult) error = screen.decodeResult;
+      budget -= frame.header.pixels();
+      if (screen.decodeResult != Reason::None) reason = screen.decodeResult;
       frame.image = std::move(screen.image);
       frame.mask = std::move(screen.mask);
       frame.palette = std::move(screen.palette);
     }
     if (uint64_t(a->width) * uint64_t(a->height) > budget) {
-      error = kNoMemory;
+      reason = Reason::TooManyPixels;
       return nullptr;
     }
     a->header[6] = static_cast<uint8_t>(a->width);
@@ -153,13 +153,14 @@ PixmoAnimation* prepareAnimation(const uint8_t* data, size_t size, int mode, uin
     a->header[8] = static_cast<uint8_t>(a->height);
     a->header[9] = static_cast<uint8_t>(a->height >> 8);
   } catch (const std::bad_alloc&) {
-    error = kNoMemory;
+    reason = Reason::NoMemory;
     return nullptr;
   }
   return a.release();
 }
 
-void startAnimation(PixmoAnimation* animation, const PixmoWindow& window, int x, int y) {
+void startAnimation(PixmoAnimation* animation, const PixmoWindow& window, int x, int y, bool loop) {
+  animation->loop = loop;
   animation->window = window;
   animation->x = x;
   animation->y = y;
@@ -188,18 +189,19 @@ void stopAnimation(PixmoAnimation* animation, int timeoutMs) {
 
 namespace {
 
-PixmoAnimation* playGif(const PixmoWindow* window, int x, int y, const char* path, unsigned short mode) {
+PixmoAnimation* playGif(const PixmoWindow* window, int x, int y, const char* path, unsigned short mode,
+                        bool loop) {
   using namespace pixmo;
-  std::vector<uint8_t> bytes;
   if (!window || !window->show) return nullptr;
-  if (!path || !loadFile(path, bytes)) {
-    setError(kOpenError);
+  FileBytes file;
+  if (const Reason reason = loadFile(path, file); reason != Reason::None) {
+    setError(reason);
     return nullptr;
   }
-  uint16_t error = kNoError;
-  PixmoAnimation* animation = prepareAnimation(bytes.data(), bytes.size(), mode, error);
-  setError(error);
-  if (animation) startAnimation(animation, *window, x, y);
+  Reason reason = Reason::None;
+  PixmoAnimation* animation = prepareAnimation(file.data.get(), file.size, mode, reason, pixelLimit());
+  setError(reason);
+  if (animation) startAnimation(animation, *window, x, y, loop);
   return animation;
 }
 
@@ -208,12 +210,11 @@ PixmoAnimation* playGif(const PixmoWindow* window, int x, int y, const char* pat
 extern "C" {
 
 PixmoAnimation* dzPlayGif(const PixmoWindow* window, int x, int y, const char* path, unsigned short mode) {
-  return playGif(window, x, y, path, mode);
+  return playGif(window, x, y, path, mode, true);
 }
 
 PixmoAnimation* dzPlayGifOnce(const PixmoWindow* window, int x, int y, const char* path, unsigned short mode) {
-  pixmo::g_loop.store(0);
-  return playGif(window, x, y, path, mode);
+  return playGif(window, x, y, path, mode, false);
 }
 
 int dzStopGif(PixmoAnimation* animation) {

@@ -31,9 +31,6 @@ int frameDelayMs(const ControlExtension& control);
 // the part outside the composition is clipped.
 void drawFrame(const Frame& frame, std::vector<uint32_t>& composition, int width, int height);
 
-// The process-wide loop flag: 0 while a dzPlayGifOnce animation runs.
-extern std::atomic<int> g_loop;
-
 }  // namespace pixmo
 
 struct PixmoAnimation {
@@ -45,11 +42,14 @@ struct PixmoAnimation {
   PixmoWindow window{};
   int x = 0;
   int y = 0;
+  // Each animation has its own: dzPlayGifOnce never changes how others play.
+  bool loop = true;
 
   std::thread worker;
   std::mutex mutex;
   std::condition_variable wake;
   bool stop = false;      // guarded by mutex
+  bool resting = false;   // guarded by mutex: all played, the worker waits for the stop flag
   bool finished = false;  // guarded by mutex: the worker has let go of the window
   // The record goes once both the worker has ended and dzStopGif has been called.
   std::atomic<int> owners{2};
@@ -58,13 +58,13 @@ struct PixmoAnimation {
 namespace pixmo {
 
 // Decodes every image of a GIF held in memory; null when it is not a GIF, an
-// image header is cut short or memory runs out (more than maxPixels pixels
-// in all counts as such). Damaged image data only sets error.
-PixmoAnimation* prepareAnimation(const uint8_t* data, size_t size, int mode, uint16_t& error,
-                                 uint64_t maxPixels = UINT64_MAX);
+// image header is cut short, memory runs out or the frames and the screen
+// have more than maxPixels pixels in all. Damaged image data only sets reason.
+PixmoAnimation* prepareAnimation(const uint8_t* data, size_t size, int mode, Reason& reason,
+                                 uint64_t maxPixels);
 
-// Starts the worker thread, at idle priority.
-void startAnimation(PixmoAnimation* animation, const PixmoWindow& window, int x, int y);
+// Starts the worker thread, at idle priority; without loop the frames play once.
+void startAnimation(PixmoAnimation* animation, const PixmoWindow& window, int x, int y, bool loop);
 
 // Sets the stop flag, waits up to timeoutMs for the worker to end and gives
 // up the caller's share of the record. A worker that does not end in time

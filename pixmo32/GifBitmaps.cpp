@@ -1,26 +1,19 @@
 #include "GifBitmaps.h"
 
-#include <vector>
-
-#include "ErrorState.h"
-
 namespace pixmo {
 
-bool bitmapsFromGif(const uint8_t* data, size_t size, int mode, ScreenImage& out, uint16_t& error,
+bool bitmapsFromGif(const uint8_t* data, size_t size, int mode, ScreenImage& out, Reason& reason,
                     uint64_t maxPixels) {
   ByteReader in(data, size);
   GifHeader header;
-  if ((error = readGifHeader(in, header))) return false;
+  if ((reason = readGifHeader(in, header)) != Reason::None) return false;
   std::optional<ControlExtension> control;
   if (!scanToImage(in, &control)) return true;
   ImageHeader image;
-  if ((error = readImageHeader(in, header, image))) return false;
+  if ((reason = readImageHeader(in, header, image)) != Reason::None) return false;
   if (mode == PIXMO_NO_TRANSPARENCY && control) control->bytes[1] &= ~1;
-  if (!decodeScreenImage(in, image, control, mode, out, maxPixels)) {
-    error = kNoMemory;
-    return false;
-  }
-  error = out.decodeResult;
+  if ((reason = decodeScreenImage(in, image, control, mode, out, maxPixels)) != Reason::None) return false;
+  reason = out.decodeResult;
   return true;
 }
 
@@ -33,15 +26,15 @@ extern "C" int dzBitmapsFromGif(const PixmoWindow* window, const char* path, uns
   *mask = nullptr;
   *image = nullptr;
   *palette = nullptr;
-  std::vector<uint8_t> bytes;
-  if (!path || !loadFile(path, bytes)) {
-    setError(kOpenError);
+  FileBytes file;
+  if (const Reason reason = loadFile(path, file); reason != Reason::None) {
+    setError(reason);
     return 0;
   }
   ScreenImage out;
-  uint16_t error = kNoError;
-  const bool ok = bitmapsFromGif(bytes.data(), bytes.size(), mode, out, error);
-  setError(error);
+  Reason reason = Reason::None;
+  const bool ok = bitmapsFromGif(file.data.get(), file.size, mode, out, reason, pixelLimit());
+  setError(reason);
   if (!ok) return 0;
   if (out.palette && window && window->usePalette) window->usePalette(window->context, out.palette.get());
   *mask = out.mask.release();

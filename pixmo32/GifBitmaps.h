@@ -10,8 +10,9 @@ namespace pixmo {
 
 // The first image as screen bitmaps. True also for a file without an image
 // (all outputs empty); false when the file is not a GIF, its image header is
-// cut short or memory runs out. error receives the reader's code.
-bool bitmapsFromGif(const uint8_t* data, size_t size, int mode, ScreenImage& out, uint16_t& error,
-                    uint64_t maxPixels = UINT64_MAX);
+// cut short, the image has more than maxPixels pixels or memory runs out.
+// reason receives the reader's outcome, also a damaged code stream.
+bool bitmapsFromGif(const uint8_t* data, size_t size, int mode, ScreenImage& out, Reason& reason,
+                    uint64_t maxPixels);
 
 }  // namespace pixmo

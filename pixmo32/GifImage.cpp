@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 
-#include "ErrorState.h"
 #include "GifReader.h"
 #include "LzwDecoder.h"
 #include "PackedBitmap.h"
@@ -11,46 +10,48 @@ namespace pixmo {
 
 namespace {
 
-// Header, scan and image header of the first image; 0 or the error code.
-uint16_t findFirstImage(ByteReader& in, ImageHeader& image, uint16_t scanError) {
+// Header, scan and image header of the first image.
+Reason findFirstImage(ByteReader& in, ImageHeader& image) {
   GifHeader header;
-  if (const uint16_t error = readGifHeader(in, header)) return error;
-  if (!scanToImage(in, nullptr)) return scanError;
+  if (const Reason reason = readGifHeader(in, header); reason != Reason::None) return reason;
+  if (!scanToImage(in, nullptr)) return Reason::NoImage;
   return readImageHeader(in, header, image);
 }
 
 }  // namespace
 
-uint8_t* readGifInformation(const uint8_t* data, size_t size, uint16_t& error) {
+uint8_t* readGifInformation(const uint8_t* data, size_t size, Reason& reason) {
   ByteReader in(data, size);
   ImageHeader image;
-  if ((error = findFirstImage(in, image, kReadError))) return nullptr;
+  if ((reason = findFirstImage(in, image)) != Reason::None) return nullptr;
   uint8_t* block = allocateBlock(BitmapLayout::forGif(image.width(), image.height(), image.table.bits),
                                  image.table, false);
-  error = block ? kNoError : kNoMemory;
+  reason = block ? Reason::None : Reason::NoMemory;
   return block;
 }
 
-uint8_t* readGifImage(const uint8_t* data, size_t size, uint16_t& error, uint64_t maxPixels) {
+uint8_t* readGifImage(const uint8_t* data, size_t size, Reason& reason, uint64_t maxPixels) {
   ByteReader in(data, size);
   ImageHeader image;
-  if ((error = findFirstImage(in, image, kCorruptFile))) return nullptr;
+  if ((reason = findFirstImage(in, image)) != Reason::None) return nullptr;
+  if (image.pixels() > maxPixels) {
+    reason = Reason::TooManyPixels;
+    return nullptr;
+  }
   const BitmapLayout layout = BitmapLayout::forGif(image.width(), image.height(), image.table.bits);
-  uint8_t* block = uint64_t(image.width()) * uint64_t(image.height()) <= maxPixels
-                       ? allocateBlock(layout, image.table, true)
-                       : nullptr;
+  uint8_t* block = allocateBlock(layout, image.table, true);
   if (!block) {
-    error = kNoMemory;
+    reason = Reason::NoMemory;
     return nullptr;
   }
   const int minCodeSize = in.byte();
   if (minCodeSize < 0) {
     std::free(block);
-    error = kReadError;
+    reason = Reason::NoCodeSize;
     return nullptr;
   }
   BlockRowSink sink(layout, block);
-  error = decodeLzw(in, minCodeSize, {image.width(), image.height(), image.interlaced()}, sink);
+  reason = decodeLzw(in, minCodeSize, {image.width(), image.height(), image.interlaced()}, sink);
   return block;
 }
 

@@ -1,9 +1,11 @@
 #include "GifReader.h"
 
-#include <cstdio>
-#include <memory>
+#include <sys/stat.h>
 
-#include "ErrorState.h"
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
 
 namespace pixmo {
 
@@ -26,31 +28,39 @@ void skipSubBlocks(ByteReader& in) {
 
 }  // namespace
 
-bool loadFile(const char* path, std::vector<uint8_t>& bytes) {
-  std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path, "rb"), std::fclose);
-  if (!file) return false;
-  bytes.clear();
-  // One read of the whole file when its size is known, then whatever follows.
-  if (std::fseek(file.get(), 0, SEEK_END) == 0) {
-    const long size = std::ftell(file.get());
-    if (size > 0) bytes.resize(size_t(size));
-    std::rewind(file.get());
+Reason loadFile(const char* path, FileBytes& file) {
+  std::unique_ptr<FILE, int (*)(FILE*)> stream(path ? std::fopen(path, "rb") : nullptr, std::fclose);
+  if (!stream) return Reason::CannotOpen;
+  // Room for a regular file and one byte more, so that one read meets its
+  // end; other files grow the buffer as they go. Nothing is cleared first.
+  struct stat status {};
+  size_t capacity = 65536;
+  if (fstat(fileno(stream.get()), &status) == 0 && S_ISREG(status.st_mode))
+    capacity = size_t(status.st_size) + 1;
+  file.size = 0;
+  try {
+    file.data.reset(new uint8_t[capacity]);
+    while ((file.size += std::fread(file.data.get() + file.size, 1, capacity - file.size, stream.get())) ==
+           capacity) {
+      std::unique_ptr<uint8_t[]> larger(new uint8_t[2 * capacity]);
+      std::memcpy(larger.get(), file.data.get(), file.size);
+      file.data = std::move(larger);
+      capacity *= 2;
+    }
+  } catch (const std::bad_alloc&) {
+    return Reason::NoMemory;
   }
-  bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file.get()));
-  uint8_t chunk[4096];
-  size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
-  return !std::ferror(file.get());
+  return std::ferror(stream.get()) ? Reason::CannotOpen : Reason::None;
 }
 
-uint16_t readGifHeader(ByteReader& in, GifHeader& header) {
+Reason readGifHeader(ByteReader& in, GifHeader& header) {
   if (!in.read(header.bytes.data(), 13) || !isGif(header.bytes)) {
     // Some files carry a 128-byte header of another program in front.
     in.seek(128);
-    if (!in.read(header.bytes.data(), 13) || !isGif(header.bytes)) return kCorruptFile;
+    if (!in.read(header.bytes.data(), 13) || !isGif(header.bytes)) return Reason::NotGif;
   }
-  if (!readColourTable(in, header.bytes[10], header.global)) return kReadError;
-  return kNoError;
+  if (!readColourTable(in, header.bytes[10], header.global)) return Reason::ShortGlobalTable;
+  return Reason::None;
 }
 
 void readExtension(ByteReader& in, std::optional<ControlExtension>* pending) {
@@ -87,12 +97,12 @@ bool scanToImage(ByteReader& in, std::optional<ControlExtension>* pending) {
   }
 }
 
-uint16_t readImageHeader(ByteReader& in, const GifHeader& header, ImageHeader& image) {
-  if (!in.read(image.descriptor.data(), 9)) return kReadError;
+Reason readImageHeader(ByteReader& in, const GifHeader& header, ImageHeader& image) {
+  if (!in.read(image.descriptor.data(), 9)) return Reason::ShortDescriptor;
   const uint8_t packed = image.descriptor[8];
-  if (packed & 0x80) return readColourTable(in, packed, image.table) ? kNoError : kReadError;
+  if (packed & 0x80) return readColourTable(in, packed, image.table) ? Reason::None : Reason::ShortLocalTable;
   image.table = header.global;
-  return kNoError;
+  return Reason::None;
 }
 
 }  // namespace pixmo

@@ -4,15 +4,23 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
-#include <vector>
 
 #include "ByteReader.h"
+#include "ErrorState.h"
 
 namespace pixmo {
 
-// Reads a whole file; false when it cannot be opened or read.
-bool loadFile(const char* path, std::vector<uint8_t>& bytes);
+// A whole file in memory.
+struct FileBytes {
+  std::unique_ptr<uint8_t[]> data;
+  size_t size = 0;
+};
+
+// Reads a whole file: Reason::CannotOpen when it cannot be opened or read,
+// NoMemory when it does not fit in memory.
+Reason loadFile(const char* path, FileBytes& file);
 
 struct ColourTable {
   int bits = 1;  // b: the table holds 2^b RGB triplets
@@ -44,12 +52,13 @@ struct ImageHeader {
   int top() const { return descriptor[2] | descriptor[3] << 8; }
   int width() const { return descriptor[4] | descriptor[5] << 8; }
   int height() const { return descriptor[6] | descriptor[7] << 8; }
+  uint64_t pixels() const { return uint64_t(width()) * uint64_t(height()); }
   bool interlaced() const { return descriptor[8] & 0x40; }
 };
 
 // Checks the signature (also behind a 128-byte prefix) and reads the global
-// colour table. Returns 0, or the error code (2 or 3).
-uint16_t readGifHeader(ByteReader& in, GifHeader& header);
+// colour table.
+Reason readGifHeader(ByteReader& in, GifHeader& header);
 
 // Skips one extension after its "!". A graphic control extension is kept in
 // *pending when pending is given.
@@ -60,7 +69,6 @@ void readExtension(ByteReader& in, std::optional<ControlExtension>* pending);
 bool scanToImage(ByteReader& in, std::optional<ControlExtension>* pending);
 
 // Reads the image descriptor after the "," and the local colour table, if any.
-// Returns 0 or 3 (short read).
-uint16_t readImageHeader(ByteReader& in, const GifHeader& header, ImageHeader& image);
+Reason readImageHeader(ByteReader& in, const GifHeader& header, ImageHeader& image);
 
 }  // namespace pixmo

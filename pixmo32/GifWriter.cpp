@@ -8,7 +8,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "ErrorState.h"
+#include "ByteOrder.h"
 #include "LzwEncoder.h"
 #include "PackedBitmap.h"
 
@@ -21,22 +21,43 @@ void putLe16(std::vector<uint8_t>& out, int v) {
   out.push_back(static_cast<uint8_t>(v >> 8));
 }
 
+// Unpacks a row of 1, 2 or 4 bits per pixel, the first pixel in the high
+// bits, a whole byte at a time: out has room for the row's last byte.
+template <int kBits>
+void unpackBits(const uint8_t* row, size_t width, uint8_t* out) {
+  constexpr int kPerByte = 8 / kBits;
+  for (size_t i = 0; i < (width + kPerByte - 1) / kPerByte; ++i, out += kPerByte)
+    for (int k = 0; k < kPerByte; ++k)
+      out[k] = static_cast<uint8_t>(row[i] >> (8 - kBits * (k + 1)) & ((1 << kBits) - 1));
+}
+
+void unpackRow(const uint8_t* row, int bits, size_t width, uint8_t* out) {
+  switch (bits) {
+    case 1:
+      return unpackBits<1>(row, width, out);
+    case 2:
+      return unpackBits<2>(row, width, out);
+    default:
+      return unpackBits<4>(row, width, out);
+  }
+}
+
 }  // namespace
 
-uint16_t encodeGif(const uint8_t* block, std::vector<uint8_t>& out) {
-  if (!block) return kNoMemory;
+Reason encodeGif(const uint8_t* block, std::vector<uint8_t>& out) {
+  if (!block) return Reason::NoBlock;
   const int bits = readLe16(block + kFieldBits);
-  if (bits >= 9) return kTooManyBits;
-  const auto width = static_cast<int32_t>(readLe32(block + kFieldWidth));
-  const auto height = static_cast<int32_t>(readLe32(block + kFieldHeight));
+  if (bits >= 9) return Reason::TooManyBits;
+  const auto width = static_cast<int32_t>(loadLe32(block + kFieldWidth));
+  const auto height = static_cast<int32_t>(loadLe32(block + kFieldHeight));
   // GIF stores sizes in 16 bits; top-down blocks (negative height) and
   // pixel sizes that do not divide a byte are not written.
-  if (width < 0 || width > 0xFFFF || height < 0 || height > 0xFFFF) return kWriteError;
-  if (bits != 1 && bits != 2 && bits != 4 && bits != 8) return kWriteError;
+  if (width < 0 || width > 0xFFFF || height < 0 || height > 0xFFFF) return Reason::UnwritableBlock;
+  if (bits != 1 && bits != 2 && bits != 4 && bits != 8) return Reason::UnwritableBlock;
 
-  const size_t headerSize = readLe32(block + kFieldHeaderSize);
+  const size_t headerSize = loadLe32(block + kFieldHeaderSize);
   // Colours used 0 means the full 2^bits, as everywhere else for such blocks.
-  size_t colours = readLe32(block + kFieldColoursUsed);
+  size_t colours = loadLe32(block + kFieldColoursUsed);
   if (colours == 0 || colours > (size_t(1) << bits)) colours = size_t(1) << bits;
   const uint8_t* table = block + headerSize;
   const uint8_t* rows = table + 4 * colours;
@@ -66,35 +87,33 @@ uint16_t encodeGif(const uint8_t* block, std::vector<uint8_t>& out) {
     const int minCodeSize = bits < 2 ? 2 : bits;
     out.push_back(static_cast<uint8_t>(minCodeSize));
 
-    std::unique_ptr<LzwEncoder> tables(new (std::nothrow) LzwEncoder(minCodeSize, out));
-    if (!tables) return kCreateError;
-    LzwEncoder& encoder = *tables;
+    std::unique_ptr<LzwEncoder> encoder;
+    try {
+      encoder = std::make_unique<LzwEncoder>(minCodeSize, bits, out);
+    } catch (const std::bad_alloc&) {
+      return Reason::NoEncoderTables;
+    }
     // The top image row is the last one in the block.
-    std::vector<uint8_t> pixels(static_cast<size_t>(width));
-    const int perByte = 8 / bits;
-    const int mask = (1 << bits) - 1;
+    std::vector<uint8_t> pixels(stride * 8 / size_t(bits));
     for (int y = height - 1; y >= 0; --y) {
       const uint8_t* row = rows + size_t(y) * stride;
       if (bits == 8) {
-        encoder.put(row, size_t(width));
-        continue;
+        encoder->put(row, size_t(width));
+      } else {
+        unpackRow(row, bits, size_t(width), pixels.data());
+        encoder->put(pixels.data(), size_t(width));
       }
-      for (int x = 0; x < width; ++x) {
-        const int shift = 8 - bits * (x % perByte + 1);
-        pixels[x] = static_cast<uint8_t>((row[x / perByte] >> shift) & mask);
-      }
-      encoder.put(pixels.data(), size_t(width));
     }
-    encoder.finish();
+    encoder->finish();
     out.push_back(';');
   } catch (const std::bad_alloc&) {
-    return kWriteError;
+    return Reason::NoOutputMemory;
   }
-  return kNoError;
+  return Reason::None;
 }
 
-uint16_t writeGifFile(const char* path, const uint8_t* block) {
-  if (!path) return kCreateError;
+Reason writeGifFile(const char* path, const uint8_t* block) {
+  if (!path) return Reason::CannotCreate;
   // A new name beside the target; O_EXCL never takes over an existing file.
   std::string temporary;
   int fd = -1;
@@ -103,20 +122,21 @@ uint16_t writeGifFile(const char* path, const uint8_t* block) {
     fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno != EEXIST) break;
   }
-  if (fd < 0) return kCreateError;
+  if (fd < 0) return Reason::CannotCreate;
   FILE* file = fdopen(fd, "wb");
   if (!file) {
     close(fd);
     unlink(temporary.c_str());
-    return kCreateError;
+    return Reason::CannotCreate;
   }
 
   std::vector<uint8_t> bytes;
-  uint16_t result = encodeGif(block, bytes);
-  if (result == kNoError && std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) result = kWriteError;
-  if (std::fclose(file) != 0 && result == kNoError) result = kWriteError;
-  if (result == kNoError && std::rename(temporary.c_str(), path) != 0) result = kCreateError;
-  if (result != kNoError) unlink(temporary.c_str());
+  Reason result = encodeGif(block, bytes);
+  if (result == Reason::None && std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size())
+    result = Reason::WriteFailed;
+  if (std::fclose(file) != 0 && result == Reason::None) result = Reason::WriteFailed;
+  if (result == Reason::None && std::rename(temporary.c_str(), path) != 0) result = Reason::CannotCreate;
+  if (result != Reason::None) unlink(temporary.c_str());
   return result;
 }
 

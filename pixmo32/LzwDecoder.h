@@ -4,15 +4,18 @@
 #include <cstdint>
 
 #include "ByteReader.h"
+#include "ErrorState.h"
 
 namespace pixmo {
 
-// Receives each completed row of colour indices, in image row numbers
-// (interlaced images arrive in their pass order).
+// Receives every row of the image once, in image row numbers (interlaced
+// images arrive in their pass order): decoded, or cleared when the data
+// ended before it.
 class RowSink {
  public:
   virtual ~RowSink() = default;
   virtual void putRow(int imageRow, const uint8_t* indices) = 0;
+  virtual void clearRow(int imageRow) = 0;
 };
 
 struct ImageShape {
@@ -22,10 +25,10 @@ struct ImageShape {
 };
 
 // Decodes the data sub-blocks that follow the minimum code size byte.
-// Returns 0 when the end code is reached, 2 for bad or missing data, 4 when
-// memory runs out. Rows completed before an error have been delivered; a
-// partial row and pixels beyond the last row are dropped. Afterwards the
-// reader stands behind the sub-block that held the last code read.
-uint16_t decodeLzw(ByteReader& in, int minCodeSize, const ImageShape& shape, RowSink& sink);
+// Returns Reason::None when the end code is reached. Rows completed before
+// an error have been delivered; a partial row and pixels beyond the last row
+// are dropped. Afterwards the reader stands behind the sub-block that held
+// the last code read.
+Reason decodeLzw(ByteReader& in, int minCodeSize, const ImageShape& shape, RowSink& sink);
 
 }  // namespace pixmo

@@ -1,38 +1,49 @@
-// GIF's LZW encoder with the classic 5003-slot hash table: emits a clear
-// code whenever the table is full, and packs the codes into data sub-blocks.
+// GIF's LZW encoder: emits a clear code whenever the table is full, and
+// packs the codes into data sub-blocks.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace pixmo {
 
 class LzwEncoder {
  public:
-  // minCodeSize 2 to 8; every pixel value must be below 2^minCodeSize.
-  LzwEncoder(int minCodeSize, std::vector<uint8_t>& out);
+  // minCodeSize 2 to 8; every pixel value must be below 2^pixelBits, and
+  // pixelBits at most minCodeSize. Throws std::bad_alloc when there is no
+  // memory for the tables.
+  LzwEncoder(int minCodeSize, int pixelBits, std::vector<uint8_t>& out);
+  ~LzwEncoder();
 
   void put(const uint8_t* pixels, size_t count);
   // Emits the last string and the end code and closes the sub-blocks.
   void finish();
 
+  class ChildTable;
+  class PairTable;
+  class HashTable;
+
  private:
-  static constexpr int kSlots = 5003;
-  static constexpr uint32_t kEmpty = 0xFFFFFFFF;
+  // Codes packed least significant bit first, waiting in m_block: the
+  // encoder's loop keeps a copy in locals.
+  struct Packing {
+    uint64_t bits = 0;  // fewer than 8 bits beyond the whole bytes
+    int bitCount = 0;
+    size_t bytes = 0;  // whole bytes in m_block
+  };
 
-  int findSlot(int prefix, int suffix) const;
-  void resetTable();
-  void emit(int code);
-  void writeBlock();
+  template <class Table>
+  void encode(Table& table, const uint8_t* pixels, size_t count);
+  void emit(Packing& packing, int code, int width);
 
-  // A slot holds (suffix << 12 | prefix) << 12 | code. No entry can equal
-  // kEmpty, since a code is always greater than its prefix.
-  uint32_t m_slots[kSlots];
-  // The string table proper is the hash table; this remembers, for each
-  // code, the last string found or added that extends it by one byte
-  // (suffix << 12 | code), which spares most look-ups in long runs.
-  uint32_t m_recent[4096];
+  // The string table: which code extends a string by a byte. Which codes
+  // are emitted depends only on the strings it holds, not on how it finds
+  // them: one of three kinds is made, after the bits per pixel.
+  std::unique_ptr<PairTable> m_pairs;
+  std::unique_ptr<ChildTable> m_children;
+  std::unique_ptr<HashTable> m_hash;
   int m_minCodeSize;
   int m_clear;
   int m_width = 0;
@@ -42,9 +53,7 @@ class LzwEncoder {
 
   std::vector<uint8_t>& m_out;
   uint8_t m_block[256 + 8];  // 8 bytes of room for whole-word stores
-  size_t m_blockBytes = 0;
-  uint64_t m_bits = 0;
-  int m_bitCount = 0;
+  Packing m_packing;
 };
 
 }  // namespace pixmo

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "ByteOrder.h"
+
 namespace pixmo {
 
 namespace {
@@ -13,7 +15,6 @@ void writeLe32(uint8_t* p, uint32_t v) {
 
 }  // namespace
 
-uint32_t readLe32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
 uint16_t readLe16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
 BitmapLayout BitmapLayout::forGif(int width, int height, int tableBits) {
@@ -27,9 +28,10 @@ BitmapLayout BitmapLayout::forGif(int width, int height, int tableBits) {
 }
 
 uint8_t* allocateBlock(const BitmapLayout& layout, const ColourTable& table, bool withRows) {
-  const size_t size = layout.pixelOffset() + (withRows ? layout.imageSize() : 0);
-  auto* block = static_cast<uint8_t*>(std::calloc(1, size));
+  auto* block =
+      static_cast<uint8_t*>(std::malloc(layout.pixelOffset() + (withRows ? layout.imageSize() : 0)));
   if (!block) return nullptr;
+  std::memset(block, 0, layout.pixelOffset());
   writeLe32(block + kFieldHeaderSize, kHeaderSize);
   writeLe32(block + kFieldWidth, uint32_t(layout.width));
   writeLe32(block + kFieldHeight, uint32_t(layout.height));
@@ -48,20 +50,41 @@ uint8_t* allocateBlock(const BitmapLayout& layout, const ColourTable& table, boo
   return block;
 }
 
-void packRow(const BitmapLayout& layout, uint8_t* block, int imageRow, const uint8_t* indices) {
-  uint8_t* row = block + layout.pixelOffset() + size_t(layout.height - 1 - imageRow) * layout.stride;
-  const int width = layout.width;
+void packRow(const BitmapLayout& layout, const uint8_t* indices, uint8_t* row) {
+  const size_t width = size_t(layout.width);
+  size_t used;  // bytes that hold pixels
   switch (layout.bits) {
     case 8:
-      std::memcpy(row, indices, size_t(width));
+      std::memcpy(row, indices, width);
+      used = width;
       break;
-    case 4:
-      for (int x = 0; x < width; ++x) row[x / 2] |= static_cast<uint8_t>((indices[x] & 0x0F) << (x & 1 ? 0 : 4));
+    case 4: {
+      // Each byte is built in a register and stored once.
+      const size_t pairs = width / 2;
+      for (size_t i = 0; i < pairs; ++i)
+        row[i] = static_cast<uint8_t>(indices[2 * i] << 4 | (indices[2 * i + 1] & 0x0F));
+      if (width & 1) row[pairs] = static_cast<uint8_t>(indices[width - 1] << 4);
+      used = (width + 1) / 2;
       break;
-    default:
-      for (int x = 0; x < width; ++x) row[x / 8] |= static_cast<uint8_t>((indices[x] & 1) << (7 - (x & 7)));
+    }
+    default: {
+      // The low bits of eight indices gathered into one byte by a multiply,
+      // the first index in the most significant bit.
+      const size_t octets = width / 8;
+      for (size_t i = 0; i < octets; ++i) {
+        const uint64_t eight = loadLe64(indices + 8 * i);
+        row[i] = static_cast<uint8_t>(((eight & 0x0101010101010101) * 0x8040201008040201) >> 56);
+      }
+      used = octets;
+      if (width % 8) {
+        unsigned last = 0;
+        for (size_t x = 8 * octets; x < width; ++x) last |= (indices[x] & 1u) << (7 - x % 8);
+        row[used++] = static_cast<uint8_t>(last);
+      }
       break;
+    }
   }
+  std::memset(row + used, 0, layout.stride - used);
 }
 
 }  // namespace pixmo

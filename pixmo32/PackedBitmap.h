@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "GifReader.h"
 #include "LzwDecoder.h"
@@ -24,7 +25,6 @@ enum HeaderField : size_t {
   kFieldColoursImportant = 36,
 };
 
-uint32_t readLe32(const uint8_t* p);
 uint16_t readLe16(const uint8_t* p);
 
 // The layout of the block that holds a GIF image.
@@ -42,21 +42,27 @@ struct BitmapLayout {
   size_t imageSize() const { return stride * size_t(height); }
 };
 
-// A zeroed block with header and colour table (blue, green, red, 0), and
-// room for the rows when withRows is set; null when memory runs out.
+// A block with header and colour table (blue, green, red, 0), and room for
+// the rows when withRows is set, which are left for a BlockRowSink to fill;
+// null when memory runs out.
 uint8_t* allocateBlock(const BitmapLayout& layout, const ColourTable& table, bool withRows);
 
-// Packs one row of colour indices into the block's row for imageRow
-// (counted from the top).
-void packRow(const BitmapLayout& layout, uint8_t* block, int imageRow, const uint8_t* indices);
+// Packs width colour indices into a row of bits per pixel, padding included.
+void packRow(const BitmapLayout& layout, const uint8_t* indices, uint8_t* row);
 
-// Fills a block's rows from the decoder.
+// Fills every row of a block from the decoder.
 class BlockRowSink : public RowSink {
  public:
   BlockRowSink(const BitmapLayout& layout, uint8_t* block) : m_layout(layout), m_block(block) {}
-  void putRow(int imageRow, const uint8_t* indices) override { packRow(m_layout, m_block, imageRow, indices); }
+  void putRow(int imageRow, const uint8_t* indices) override { packRow(m_layout, indices, row(imageRow)); }
+  void clearRow(int imageRow) override { std::memset(row(imageRow), 0, m_layout.stride); }
 
  private:
+  // Rows are stored bottom-up.
+  uint8_t* row(int imageRow) const {
+    return m_block + m_layout.pixelOffset() + size_t(m_layout.height - 1 - imageRow) * m_layout.stride;
+  }
+
   const BitmapLayout& m_layout;
   uint8_t* m_block;
 };

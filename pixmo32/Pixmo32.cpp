@@ -2,7 +2,6 @@
 #include "Pixmo32.h"
 
 #include <cstring>
-#include <vector>
 
 #include "ErrorState.h"
 #include "GifImage.h"
@@ -13,18 +12,17 @@ using namespace pixmo;
 
 namespace {
 
-// Loads the file and runs read on its bytes, keeping the error code.
+// Loads the file and runs read on its bytes, keeping the outcome.
 template <typename Read>
-void* readFile(const char* path, Read read) {
-  setError(kNoError);
-  std::vector<uint8_t> bytes;
-  if (!path || !loadFile(path, bytes)) {
-    setError(kOpenError);
+void* readFile(const char* path, bool fileInformation, Read read) {
+  FileBytes file;
+  if (const Reason reason = loadFile(path, file); reason != Reason::None) {
+    setError(reason);
     return nullptr;
   }
-  uint16_t error = kNoError;
-  void* block = read(bytes.data(), bytes.size(), error);
-  setError(error);
+  Reason reason = Reason::None;
+  void* block = read(file.data.get(), file.size, reason);
+  setError(reason, fileInformation);
   return block;
 }
 
@@ -47,21 +45,21 @@ unsigned short GetError(char* message) {
 }
 
 void* GetFileInformation(const char* path) {
-  return readFile(path, [](const uint8_t* data, size_t size, uint16_t& error) {
-    return readGifInformation(data, size, error);
+  return readFile(path, true, [](const uint8_t* data, size_t size, Reason& reason) {
+    return readGifInformation(data, size, reason);
   });
 }
 
 void* ReadGraphicFile(const char* path) {
-  return readFile(path, [](const uint8_t* data, size_t size, uint16_t& error) {
-    return readGifImage(data, size, error);
+  return readFile(path, false, [](const uint8_t* data, size_t size, Reason& reason) {
+    return readGifImage(data, size, reason, pixelLimit());
   });
 }
 
 unsigned short WriteGraphicFile(const char* path, const void* block) {
-  const uint16_t error = writeGifFile(path, static_cast<const uint8_t*>(block));
-  setError(error);
-  return error == kNoError ? 1 : 0;
+  const Reason reason = writeGifFile(path, static_cast<const uint8_t*>(block));
+  setError(reason);
+  return reason == Reason::None ? 1 : 0;
 }
 
 }  // extern "C"

@@ -13,6 +13,10 @@
  *   3 "Error reading the file"           8 "Too many bits for the destination"
  *   4 "Error allocating memory"
  *
+ * Limits: ReadGraphicFile, dzBitmapsFromGif, dzPlayGif and dzPlayGifOnce read
+ * no image of more pixels than the pixel limit (PixmoSetPixelLimit, by default
+ * 64 megapixels); they fail with code 4 before allocating anything for it.
+ *
  * Threads: the reading, writing and bitmap functions share process-wide state
  * without locks and are meant to be called from one thread. Each animation
  * runs on a worker thread of its own that calls the host window's callbacks.
@@ -63,6 +67,12 @@ PIXMO32_API void* GetFileInformation(const char* path);
  * the image data is damaged: GetError then says 2 (or 4), and the rows
  * decoded before the damage are filled in. */
 PIXMO32_API void* ReadGraphicFile(const char* path);
+/* Sets the largest number of pixels (width * height) an image may have to be
+ * read, and returns the limit before the call; 0 only returns it. For an
+ * animation the limit covers all its frames and its screen together.
+ * GetFileInformation, which allocates no pixels, describes larger images
+ * too. The default is 67108864 (8192 x 8192). */
+PIXMO32_API uint64_t PixmoSetPixelLimit(uint64_t pixels);
 /* Writes a 1-, 4- or 8-bit block as a GIF89a file. 1 on success, 0 on
  * failure, in which case no file is left at path. The block stays the
  * caller's. */
@@ -130,8 +140,8 @@ typedef struct PixmoAnimation PixmoAnimation;
  * drawn once. Returns the animation, or null on failure. */
 PIXMO32_API PixmoAnimation* dzPlayGif(const PixmoWindow* window, int x, int y, const char* path,
                                       unsigned short mode);
-/* Like dzPlayGif, but the sequence plays once and its last frame stays.
- * While it runs, every other animation also stops looping after its pass. */
+/* Like dzPlayGif, but the sequence plays once and its last frame stays. Other
+ * animations go on as they were started. */
 PIXMO32_API PixmoAnimation* dzPlayGifOnce(const PixmoWindow* window, int x, int y,
                                           const char* path, unsigned short mode);
 /* Stops the animation and waits up to 5 seconds for its thread to end; the

@@ -1,8 +1,10 @@
 #include "ScreenImage.h"
 
+#include <algorithm>
 #include <array>
 #include <new>
 
+#include "ByteOrder.h"
 #include "ErrorState.h"
 #include "LzwDecoder.h"
 #include "PackedBitmap.h"
@@ -17,38 +19,56 @@ uint32_t rgbAt(const ColourTable& table, int i) {
   return uint32_t(table.rgb[3 * i]) << 16 | uint32_t(table.rgb[3 * i + 1]) << 8 | table.rgb[3 * i + 2];
 }
 
+// The pixels are left for a ScreenRowSink to fill.
 BitmapPtr makeBitmap(int width, int height) {
   BitmapPtr bitmap(new PixmoBitmap);
   bitmap->width = width;
   bitmap->height = height;
-  bitmap->pixels.assign(size_t(width) * size_t(height), 0);
+  bitmap->pixels.reset(new uint32_t[size_t(width) * size_t(height)]);
   return bitmap;
 }
 
 // Turns decoded rows into screen pixels, through the colour table as the
-// image's bits per pixel hold it.
+// image's bits per pixel hold it; rows the data never reached are black,
+// and opaque in the mask.
 class ScreenRowSink : public RowSink {
  public:
-  ScreenRowSink(const ColourTable& table, int bits, int transparentIndex, PixmoBitmap& image, PixmoBitmap* mask)
-      : m_mask(mask), m_image(image), m_indexMask((1 << bits) - 1), m_transparent(transparentIndex) {
-    m_colours.fill(0);
-    for (int i = 0; i < table.size() && i < (1 << bits); ++i) m_colours[i] = rgbAt(table, i);
+  ScreenRowSink(const ColourTable& table, int bits, int transparentIndex, PixmoBitmap& image,
+                PixmoBitmap* mask)
+      : m_mask(mask), m_image(image), m_transparent(transparentIndex) {
+    // An index keeps only the bits the image has, as in its packed rows.
+    const int indexMask = (1 << bits) - 1;
+    for (int i = 0; i < 256; ++i)
+      m_colours[i] = (i & indexMask) < table.size() ? rgbAt(table, i & indexMask) : 0;
   }
 
   void putRow(int imageRow, const uint8_t* indices) override {
     const size_t width = size_t(m_image.width);
-    uint32_t* out = m_image.pixels.data() + size_t(imageRow) * width;
-    for (size_t x = 0; x < width; ++x) out[x] = m_colours[indices[x] & m_indexMask];
+    const uint32_t* colours = m_colours.data();
+    uint32_t* out = m_image.pixels.get() + size_t(imageRow) * width;
+    // Eight indices per load leave the table look-ups as the only work per pixel.
+    size_t x = 0;
+    for (; x + 8 <= width; x += 8) {
+      const uint64_t eight = loadLe64(indices + x);
+      for (int k = 0; k < 8; ++k) out[x + k] = colours[(eight >> (8 * k)) & 0xFF];
+    }
+    for (; x < width; ++x) out[x] = colours[indices[x]];
     if (!m_mask) return;
-    uint32_t* mask = m_mask->pixels.data() + size_t(imageRow) * width;
-    for (size_t x = 0; x < width; ++x) mask[x] = indices[x] == m_transparent ? kWhite : 0;
+    const int transparent = m_transparent;
+    uint32_t* mask = m_mask->pixels.get() + size_t(imageRow) * width;
+    for (size_t x = 0; x < width; ++x) mask[x] = indices[x] == transparent ? kWhite : 0;
+  }
+
+  void clearRow(int imageRow) override {
+    const size_t width = size_t(m_image.width);
+    std::fill_n(m_image.pixels.get() + size_t(imageRow) * width, width, 0);
+    if (m_mask) std::fill_n(m_mask->pixels.get() + size_t(imageRow) * width, width, 0);
   }
 
  private:
   PixmoBitmap* m_mask;
   PixmoBitmap& m_image;
   std::array<uint32_t, 256> m_colours;
-  int m_indexMask;
   int m_transparent;
 };
 
@@ -74,10 +94,11 @@ PalettePtr makePalette(int mode, const ColourTable& table) {
   return palette;
 }
 
-bool decodeScreenImage(ByteReader& in, const ImageHeader& header, const std::optional<ControlExtension>& control,
-                       int paletteMode, ScreenImage& out, uint64_t maxPixels) {
+Reason decodeScreenImage(ByteReader& in, const ImageHeader& header,
+                         const std::optional<ControlExtension>& control, int paletteMode, ScreenImage& out,
+                         uint64_t maxPixels) {
   const int width = header.width(), height = header.height();
-  if (uint64_t(width) * uint64_t(height) > maxPixels) return false;
+  if (header.pixels() > maxPixels) return Reason::TooManyPixels;
   const BitmapLayout layout = BitmapLayout::forGif(width, height, header.table.bits);
   const bool transparent = control && control->transparent();
   ColourTable table = header.table;
@@ -95,9 +116,9 @@ bool decodeScreenImage(ByteReader& in, const ImageHeader& header, const std::opt
     out.decodeResult = decodeLzw(in, in.byte(), {width, height, header.interlaced()}, sink);
     out.palette = makePalette(paletteMode, table);
   } catch (const std::bad_alloc&) {
-    return false;
+    return Reason::NoMemory;
   }
-  return true;
+  return Reason::None;
 }
 
 }  // namespace pixmo
@@ -107,7 +128,7 @@ extern "C" {
 const uint32_t* PixmoBitmapPixels(const PixmoBitmap* bitmap, int* width, int* height) {
   if (width) *width = bitmap ? bitmap->width : 0;
   if (height) *height = bitmap ? bitmap->height : 0;
-  return bitmap ? bitmap->pixels.data() : nullptr;
+  return bitmap ? bitmap->pixels.get() : nullptr;
 }
 
 int PixmoPaletteEntries(const PixmoPalette* palette, PixmoPaletteEntry* entries) {

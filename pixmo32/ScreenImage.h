@@ -19,7 +19,7 @@ struct PixmoBitmap {
   PixmoKind kind = PixmoKind::Bitmap;
   int width = 0;
   int height = 0;
-  std::vector<uint32_t> pixels;  // 0x00RRGGBB, top-down
+  std::unique_ptr<uint32_t[]> pixels;  // 0x00RRGGBB, top-down
 };
 
 struct PixmoPalette {
@@ -43,14 +43,16 @@ struct ScreenImage {
   BitmapPtr image;
   BitmapPtr mask;  // only for a transparent image
   PalettePtr palette;
-  uint16_t decodeResult = 0;
+  Reason decodeResult = Reason::None;
 };
 
 // Decodes the image whose header was just read, from its code size byte on.
 // With a transparent control extension the transparent index becomes black
-// and a mask is made. False when memory runs out or the image has more than
-// maxPixels pixels; a damaged code stream is only noted in decodeResult.
-bool decodeScreenImage(ByteReader& in, const ImageHeader& header, const std::optional<ControlExtension>& control,
-                       int paletteMode, ScreenImage& out, uint64_t maxPixels = UINT64_MAX);
+// and a mask is made. Returns the reason when no image could be made (more
+// than maxPixels pixels, no memory); a damaged code stream is only noted in
+// decodeResult.
+Reason decodeScreenImage(ByteReader& in, const ImageHeader& header,
+                         const std::optional<ControlExtension>& control, int paletteMode, ScreenImage& out,
+                         uint64_t maxPixels);
 
 }  // namespace pixmo

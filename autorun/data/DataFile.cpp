@@ -7,10 +7,13 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <new>
 #include <system_error>
 
 #include "AsciiCase.h"
+#include "Cp1252.h"
 #include "ProjectPath.h"
+#include "SafeWrite.h"
 #include "ZezStream.h"
 
 namespace autorun {
@@ -264,29 +267,36 @@ std::unique_ptr<CDataFile> CDataFile::Copy() const {
   return copy;
 }
 
-bool CDataFile::LoadEntry(const std::string& path, const char* entryName) {
-  CZezStream stream;
+bool CDataFile::LoadEntry(const std::string& path, const char* entryName, std::uint64_t limit) {
+  CZezStream stream(limit);
   if (!stream.open(path)) return false;
-  std::string name;
-  std::uint32_t size = 0;
-  while (stream.readHeader(name, size) == CZezStream::Header::Entry) {
-    if (!entryName || ascii::equalsNoCase(name, entryName)) {
-      stream.readLines(size, m_lines);
-      m_bIndexed = false;
-      m_strEntryName = name;
-      return true;
+  try {
+    std::string name;
+    std::uint32_t size = 0;
+    while (stream.readHeader(name, size) == CZezStream::Header::Entry) {
+      if (!entryName || cp1252::equalsNoCase(name, entryName)) {
+        // Lines of a broken entry are not kept: LoadProjectFile then tries another.
+        std::vector<std::string> lines;
+        if (!stream.readLines(size, lines)) return false;
+        m_lines.insert(m_lines.end(), std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()));
+        m_bIndexed = false;
+        m_strEntryName = name;
+        return true;
+      }
+      if (!stream.skip(size)) return false;
     }
-    stream.skip(size);
+  } catch (const std::bad_alloc&) {
+    // Below the limit, but more than the machine has left.
   }
   return false;
 }
 
-bool CDataFile::LoadProjectFile(const std::string& path, const std::string& wantedName) {
+bool CDataFile::LoadProjectFile(const std::string& path, const std::string& wantedName, std::uint64_t limit) {
   Clear();
-  if (LoadEntry(path, wantedName.c_str())) return true;
+  if (LoadEntry(path, wantedName.c_str(), limit)) return true;
   const std::string generic = projectpath::fileName(projectpath::changeExtension(path, ".zeb"));
-  if (LoadEntry(path, generic.c_str())) return true;
-  return LoadEntry(path, nullptr);
+  if (LoadEntry(path, generic.c_str(), limit)) return true;
+  return LoadEntry(path, nullptr, limit);
 }
 
 bool CDataFile::ReadTextFile(const std::string& path) {
@@ -312,25 +322,7 @@ bool CDataFile::WriteTextFile(const std::string& path) const {
     text += line;
     text += m_strSeparator;
   }
-  // Write beside the file and rename over it, so that a failed write never
-  // leaves a half-written file behind.
-  const std::string temp = path + ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.flush();
-    if (!out) {
-      out.close();
-      std::remove(temp.c_str());
-      return false;
-    }
-  }
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    std::remove(temp.c_str());
-    return false;
-  }
-  return true;
+  return safewrite::WriteFileSafely(path, text);
 }
 
 std::vector<int> CDataFile::NumberedSections(const std::string& prefix, int first, int last) const {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Variant.h"
+#include "ZezStream.h"
 
 namespace autorun {
 
@@ -48,11 +49,15 @@ class CDataFile {
   std::unique_ptr<CDataFile> Copy() const;
 
   // Reads one entry of a container (the first one when entryName is null,
-  // else the one whose name matches case-insensitively) and appends its lines.
-  bool LoadEntry(const std::string& path, const char* entryName);
+  // else the one whose name matches case-insensitively, Windows-1252 letters
+  // included) and appends its lines. False, with nothing appended, when the
+  // entry is not there or broken, or its lines would take more memory than
+  // limit (see CZezStream).
+  bool LoadEntry(const std::string& path, const char* entryName, std::uint64_t limit = kContainerLimit);
   // Clears, then loads the wanted entry, else the entry named after the
   // path's file name with ".zeb", else the first entry.
-  bool LoadProjectFile(const std::string& path, const std::string& wantedName);
+  bool LoadProjectFile(const std::string& path, const std::string& wantedName,
+                       std::uint64_t limit = kContainerLimit);
 
   // Plain text files: every CR or LF ends a line, empty lines are dropped.
   bool ReadTextFile(const std::string& path);

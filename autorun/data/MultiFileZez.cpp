@@ -1,29 +1,37 @@
 #include "MultiFileZez.h"
 
-#include "AsciiCase.h"
+#include <new>
+
+#include "Cp1252.h"
 #include "ZezStream.h"
 
 namespace autorun {
 
-bool CMultiFileZez::Open(const std::string& path) {
-  CZezStream stream;
+bool CMultiFileZez::Open(const std::string& path, std::uint64_t limit) {
+  CZezStream stream(limit);
   if (!stream.open(path)) return false;
-  for (;;) {
-    auto dataFile = std::make_unique<CDataFile>();
-    std::uint32_t size = 0;
-    switch (stream.readHeader(dataFile->m_strEntryName, size)) {
-      case CZezStream::Header::End:
-        return true;
-      case CZezStream::Header::Mismatch:
+  try {
+    for (;;) {
+      std::string name;
+      std::uint32_t size = 0;
+      switch (stream.readHeader(name, size)) {
+        case CZezStream::Header::End:
+          return true;
+        case CZezStream::Header::Broken:
+          return false;
+        case CZezStream::Header::Entry:
+          break;
+      }
+      std::vector<std::string> lines;
+      if (!stream.charge(CZezStream::kEntryCost + name.size()) || !stream.readLines(size, lines))
         return false;
-      case CZezStream::Header::Entry:
-        break;
+      auto dataFile = std::make_unique<CDataFile>();
+      dataFile->m_strEntryName = std::move(name);
+      dataFile->SetLines(std::move(lines));
+      m_files.push_back(std::move(dataFile));
     }
-    std::vector<std::string> lines;
-    stream.readLines(size, lines);
-    dataFile->SetLines(std::move(lines));
-    stream.skip(1);  // the entry's final zero byte
-    m_files.push_back(std::move(dataFile));
+  } catch (const std::bad_alloc&) {
+    return false;  // below the limit, but more than the machine has left
   }
 }
 
@@ -35,7 +43,7 @@ CDataFile* CMultiFileZez::Add(std::unique_ptr<CDataFile> dataFile) {
 CDataFile* CMultiFileZez::FindByName(const std::string& name) const {
   if (name.empty()) return nullptr;
   for (const auto& file : m_files) {
-    if (ascii::equalsNoCase(file->m_strEntryName, name)) return file.get();
+    if (cp1252::equalsNoCase(file->m_strEntryName, name)) return file.get();
   }
   return nullptr;
 }

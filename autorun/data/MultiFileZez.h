@@ -1,7 +1,7 @@
 #pragma once
 // A project container read into memory: every entry becomes a CDataFile, in
-// the order read or added. Entries are looked up by name (case-insensitive)
-// and stepped through in a ring.
+// the order read or added. Entries are looked up by name (case-insensitive,
+// Windows-1252 letters included) and stepped through in a ring.
 
 #include <memory>
 #include <string>
@@ -19,8 +19,10 @@ class CMultiFileZez {
   CMultiFileZez& operator=(const CMultiFileZez&) = delete;
 
   // Appends every entry of the container file. True when the stream ended
-  // cleanly after the last entry; entries read before a broken header stay.
-  bool Open(const std::string& path);
+  // cleanly after the last entry; entries read before a broken one stay. The
+  // entries read by one call take at most limit bytes (see CZezStream): a
+  // hostile container cannot fill the memory with many entries either.
+  bool Open(const std::string& path, std::uint64_t limit = kContainerLimit);
 
   // Appends a data file (null is ignored) and returns the last entry.
   CDataFile* Add(std::unique_ptr<CDataFile> dataFile);

@@ -21,56 +21,77 @@ bool CZezStream::open(const std::string& path) {
   return gzread(m_file, magic, 4) == 4 && std::memcmp(magic, kMagic, 4) == 0;
 }
 
-std::uint32_t CZezStream::readNumber() {
-  unsigned char b[4] = {0, 0, 0, 0};
-  // A short read leaves the missing bytes zero; the stream then ends at the next header.
-  if (gzread(m_file, b, 4) < 0) return 0;
-  return static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
-         static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24;
+bool CZezStream::readNumber(std::uint32_t& value) {
+  unsigned char b[4];
+  if (gzread(m_file, b, 4) != 4) return false;
+  value = static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
+          static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24;
+  return true;
 }
 
 CZezStream::Header CZezStream::readHeader(std::string& name, std::uint32_t& size) {
   char tag[3];
   const int got = gzread(m_file, tag, 3);
-  if (got <= 0) return Header::End;
-  if (got != 3 || std::memcmp(tag, kTag, 3) != 0) return Header::Mismatch;
+  if (got == 0) {
+    // The end of the data, unless the compressed stream broke off or is damaged.
+    int error = Z_OK;
+    gzerror(m_file, &error);
+    return error == Z_OK ? Header::End : Header::Broken;
+  }
+  if (got != 3 || std::memcmp(tag, kTag, 3) != 0) return Header::Broken;
 
   unsigned char shortLength = 0;
-  if (gzread(m_file, &shortLength, 1) != 1) shortLength = 0;
-  std::uint32_t length = shortLength == 255 ? readNumber() : shortLength;
-  length = std::min(length, kMaxNameLength);
+  if (gzread(m_file, &shortLength, 1) != 1) return Header::Broken;
+  std::uint32_t length = shortLength;
+  if (shortLength == 255 && !readNumber(length)) return Header::Broken;
+  if (length > kMaxNameLength) return Header::Broken;
   char buf[kMaxNameLength];
-  const int nameRead = length ? gzread(m_file, buf, length) : 0;
-  name.assign(buf, static_cast<size_t>(std::max(nameRead, 0)));
-  size = readNumber();
-  return Header::Entry;
+  if (length > 0 && gzread(m_file, buf, length) != static_cast<int>(length)) return Header::Broken;
+  name.assign(buf, length);
+  return readNumber(size) ? Header::Entry : Header::Broken;
 }
 
-void CZezStream::readLines(std::uint32_t size, std::vector<std::string>& lines) {
-  // The first read may take up to 1023 characters whatever the size: an entry
-  // must therefore hold at least one line that ends with a line break.
-  std::int64_t remaining = size;
-  int limit = 1024;
+bool CZezStream::readLines(std::uint32_t size, std::vector<std::string>& lines) {
+  // The size counts the final byte, so an entry without one is broken.
+  if (size == 0 || size > m_nBudget) return false;
+  const z_off_t start = gztell(m_file);
+  if (start < 0) return false;
+  const z_off_t textEnd = start + static_cast<z_off_t>(size) - 1;
   char buf[1024];
-  while (limit > 0) {
-    if (!gzgets(m_file, buf, limit)) break;
+  for (;;) {
+    // Where the line reader really is: a zero byte inside a line makes it
+    // consume more than the characters it returns.
+    const z_off_t at = gztell(m_file);
+    if (at < 0) return false;
+    if (at >= textEnd) break;
+    // gzgets reads at most limit - 1 characters, so it never passes the text's end.
+    const int limit = static_cast<int>(std::min<z_off_t>(textEnd - at + 1, sizeof buf));
+    if (!gzgets(m_file, buf, limit)) return false;
     const size_t length = std::strlen(buf);
-    if (length == 0) break;
-    remaining -= static_cast<std::int64_t>(length);
-    limit = static_cast<int>(std::clamp<std::int64_t>(remaining, 0, 1024));
+    if (!charge(length + kLineCost)) return false;
     std::string line(buf, length);
     while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
     lines.push_back(std::move(line));
   }
+  char last;
+  return gzread(m_file, &last, 1) == 1;
 }
 
-void CZezStream::skip(std::uint64_t count) {
-  char buf[1024];
-  while (count > 0) {
-    const unsigned piece = static_cast<unsigned>(std::min<std::uint64_t>(count, sizeof buf));
-    if (gzread(m_file, buf, piece) <= 0) return;
-    count -= piece;
+bool CZezStream::charge(std::uint64_t cost) {
+  if (cost > m_nBudget) return false;
+  m_nBudget -= cost;
+  return true;
+}
+
+bool CZezStream::skip(std::uint32_t size) {
+  if (size == 0 || size > m_nBudget) return false;
+  char buf[4096];
+  while (size > 0) {
+    const unsigned piece = std::min<std::uint32_t>(size, sizeof buf);
+    if (gzread(m_file, buf, piece) != static_cast<int>(piece)) return false;
+    size -= piece;
   }
+  return true;
 }
 
 }  // namespace autorun

@@ -3,50 +3,23 @@
 // the peak memory the operation added, as a multiple of the file size.
 
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <QBuffer>
 #include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <fstream>
 #include <memory>
 #include <string>
 
-#include "ModelTestUtil.h"
+#include "PeakMeter.h"
 #include "TavikSorvia.h"
 #include "TavikSorviaDoc.h"
+
+using namespace label;
 
 namespace {
 
 constexpr int kLabels = 100000;
-
-// Resident memory in bytes: "VmRSS" now or "VmHWM", the peak since the
-// last reset.
-long statusBytes(const char* key) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind(key, 0) == 0) return std::stol(line.substr(std::strlen(key) + 1)) * 1024;
-  }
-  return 0;
-}
-
-// The resident memory an operation adds at its peak, over several runs.
-class PeakMeter {
- public:
-  void Start() {
-    malloc_trim(0);
-    std::ofstream("/proc/self/clear_refs") << "5";  // resets VmHWM
-    before_ = statusBytes("VmRSS:");
-  }
-  void Stop() { peak_ = std::max(peak_, statusBytes("VmHWM:") - before_); }
-  long Peak() const { return peak_; }
-
- private:
-  long before_ = 0;
-  long peak_ = 0;
-};
 
 // Throughput over the file's size and the peak as a multiple of it.
 void reportFile(benchmark::State& state, const QString& path, const PeakMeter& meter) {
@@ -57,8 +30,15 @@ void reportFile(benchmark::State& state, const QString& path, const PeakMeter& m
 }
 
 CTavikObj* field(const char* text, const char* standard, int32_t kind, CRect rect) {
-  CTavikObj* f = makeTextField(text, rect, kind);
+  auto* f = new CTavikObj;
+  f->m_cf.cbSize = CHARFORMAT::kSize;
+  f->m_cf.SetFaceName("Arial");
+  f->m_nKind = kind;
+  f->m_strText = text;
   f->m_strStandardText = standard;
+  f->m_rect = rect;
+  f->m_bAuto = 1;
+  f->m_nSchriftgroesse = AutoFontSize(rect);
   return f;
 }
 
@@ -72,9 +52,9 @@ struct Setup {
       QSettings::setPath(format, QSettings::SystemScope, tmp.filePath("system"));
       QSettings::setPath(format, QSettings::UserScope, tmp.filePath("user"));
     }
+    // One format with the template "Standard" on the layout "Regal", and the symbol "Apfel".
+    app.LoadStore(QStringLiteral(TEST_FIXTURES_DIR "/label/store_example.cfg"));
     app.m_strSymbolPath = TEST_FIXTURES_DIR "/label/symbols/";
-    app.m_mapSymbole["Apfel"] = "apfel.bmp";
-    addStandardFormat(app.m_pFormate, app.m_pLayouts);
     path = tmp.filePath("gross.et2");
   }
 
@@ -101,7 +81,7 @@ struct Setup {
 
 void BM_SaveStack(benchmark::State& state) {
   Setup setup;
-  CTavikSorviaDoc doc;
+  CTavikSorviaDoc doc(setup.app);
   setup.fill(doc);
   PeakMeter meter;
   for (auto _ : state) {
@@ -119,7 +99,7 @@ void BM_SaveStack(benchmark::State& state) {
 // The archive stream alone: the same stack serialized into memory.
 void BM_SerializeStackInMemory(benchmark::State& state) {
   Setup setup;
-  CTavikSorviaDoc doc;
+  CTavikSorviaDoc doc(setup.app);
   setup.fill(doc);
   int64_t size = 0;
   for (auto _ : state) {
@@ -137,14 +117,14 @@ void BM_SerializeStackInMemory(benchmark::State& state) {
 void BM_LoadStack(benchmark::State& state) {
   Setup setup;
   {
-    CTavikSorviaDoc doc;
+    CTavikSorviaDoc doc(setup.app);
     setup.fill(doc);
     doc.SaveStackFile(setup.path);
   }
   PeakMeter meter;
   for (auto _ : state) {
     state.PauseTiming();
-    auto doc = std::make_unique<CTavikSorviaDoc>();
+    auto doc = std::make_unique<CTavikSorviaDoc>(setup.app);
     meter.Start();
     state.ResumeTiming();
     if (!doc->OnOpenDocument(setup.path)) state.SkipWithError("load failed");

@@ -16,6 +16,8 @@
 #include "TavikSorviaView.h"
 #include "Text.h"
 
+using namespace label;
+
 namespace {
 
 constexpr int kLabels = 10000;
@@ -68,7 +70,7 @@ struct World {
     app->m_pAktFormat = format;
     app->m_pAktLayout = layout;
 
-    CTavikSorviaDoc doc;
+    CTavikSorviaDoc doc(*app);
     doc.OnNewDocument();
     for (int i = 1; i < kLabels; ++i) doc.AddLabel(doc.NoPosition());
     int n = 0;
@@ -92,11 +94,9 @@ World& world() {
   return w;
 }
 
-CPreisFormat germanDm() { return CPreisFormat(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("DM")); }
-
 void BM_OpenStackAndShowFirstLabel(benchmark::State& state) {
   World& w = world();
-  CSingleDocTemplate ui(*w.app, germanDm());
+  CSingleDocTemplate ui(*w.app);
   ui.InitInstance(QString());
   ui.Frame()->resize(1024, 700);
   for (auto _ : state) {
@@ -110,16 +110,16 @@ BENCHMARK(BM_OpenStackAndShowFirstLabel)->Unit(benchmark::kMillisecond)->Iterati
 
 void BM_NextLabel(benchmark::State& state) {
   World& w = world();
-  CSingleDocTemplate ui(*w.app, germanDm());
+  CSingleDocTemplate ui(*w.app);
   ui.InitInstance(w.stack);
   ui.Frame()->resize(1024, 700);
   QApplication::processEvents();
   for (auto _ : state) {
-    ui.View()->OnEtiketteWeiter();
+    ui.Document()->GoToNext();
     ui.Frame()->repaint();
     if (ui.Document()->m_nAktuell == kLabels) {
       state.PauseTiming();
-      ui.View()->OnEtiketteErste();
+      ui.Document()->GoToFirst();
       state.ResumeTiming();
     }
   }

@@ -9,6 +9,8 @@
 
 #include "MessageSeam.h"
 
+namespace label {
+
 // Answers every question with No and shows nothing.
 class SilentMessages : public messages::MessageSeam {
  public:
@@ -18,3 +20,5 @@ class SilentMessages : public messages::MessageSeam {
 inline QByteArray inputBytes(const uint8_t* data, size_t size) {
   return QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
 }
+
+}  // namespace label

@@ -5,9 +5,10 @@
 #include <cstdlib>
 
 #include "FuzzSupport.h"
-#include "ModelTestUtil.h"
 #include "TavikSorvia.h"
 #include "TavikSorviaDoc.h"
+
+using namespace label;
 
 namespace {
 
@@ -15,8 +16,9 @@ CTavikSorviaApp& application() {
   static CTavikSorviaApp* app = [] {
     auto* a = new CTavikSorviaApp;
     a->m_strSymbolPath = TEST_FIXTURES_DIR "/label/symbols/";
-    a->m_mapSymbole = {{"Apfel", "apfel.bmp"}, {"Fehlt", "fehlt.bmp"}};
-    addStandardFormat(a->m_pFormate, a->m_pLayouts);
+    // Format 7 with the template "Standard", the symbol "Apfel".
+    a->LoadStore(QStringLiteral(TEST_FIXTURES_DIR "/label/store_example.cfg"));
+    a->m_mapSymbole["Fehlt"] = "fehlt.bmp";
     return a;
   }();
   return *app;
@@ -49,11 +51,10 @@ QByteArray save(CTavikSorviaDoc& doc) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static SilentMessages silent;
   messages::install(&silent);
-  application();
-  CTavikSorviaDoc first;
+  CTavikSorviaDoc first(application());
   if (!load(first, inputBytes(data, size))) return 0;
   const QByteArray once = save(first);
-  CTavikSorviaDoc second;
+  CTavikSorviaDoc second(application());
   if (!load(second, once)) std::abort();
   if (save(second) != once) std::abort();
   return 0;

@@ -4,13 +4,15 @@
 #include <cstdlib>
 
 #include "FuzzSupport.h"
-#include "ModelTestUtil.h"
+#include "ConfigStore.h"
+
+using namespace label;
 
 namespace {
 
-bool read(StoreModel& model, const QByteArray& bytes) {
+bool read(CStoreContent& model, const QByteArray& bytes) {
   try {
-    model.load(bytes);
+    ReadStoreBytes(bytes, model);
     return true;
   } catch (const CArchiveException&) {
     return false;
@@ -22,11 +24,11 @@ bool read(StoreModel& model, const QByteArray& bytes) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static SilentMessages silent;
   messages::install(&silent);
-  StoreModel first;
+  CStoreContent first;
   if (!read(first, inputBytes(data, size))) return 0;
-  const QByteArray once = first.save();
-  StoreModel second;
+  const QByteArray once = StoreBytes(first);
+  CStoreContent second;
   if (!read(second, once) && !once.isEmpty()) std::abort();
-  if (second.save() != once) std::abort();
+  if (StoreBytes(second) != once) std::abort();
   return 0;
 }

@@ -1,7 +1,6 @@
 // The INI import over arbitrary text: read, merge twice into one model (so
 // that names clash), answering the name questions with OK and Cancel in
 // turn; the merged model must then be whole enough to be stored.
-#include <QBuffer>
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -10,11 +9,13 @@
 #include "ConfigStore.h"
 #include "IniImport.h"
 
+using namespace label;
+
 namespace {
 
 class AlternatingNames : public CNameVergeben {
  public:
-  std::optional<std::string> AskName(const QString&, const std::string& proposed,
+  std::optional<std::string> AskName(NameConflict, const QString&, const std::string& proposed,
                                      const std::function<bool(const std::string&)>&) override {
     if (++m_asked % 2 == 0) return std::nullopt;
     return proposed + "'";
@@ -42,9 +43,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const CVorlage* t : f->m_Vorlagen)
       if (!known.contains(t->m_pLayout)) std::abort();
 
-  QByteArray bytes;
-  QBuffer device(&bytes);
-  device.open(QIODevice::WriteOnly);
-  WriteConfigStore(device, model.formats, model.layouts, model.symbols);
+  StoreBytes(model);
   return 0;
 }

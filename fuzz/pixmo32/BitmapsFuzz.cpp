@@ -5,7 +5,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   pixmo::ScreenImage out;
-  uint16_t error = 0;
-  pixmo::bitmapsFromGif(data, size, int(size % 5), out, error, 1 << 18);
+  pixmo::Reason reason = pixmo::Reason::None;
+  pixmo::bitmapsFromGif(data, size, int(size % 5), out, reason, 1 << 18);
   return 0;
 }

@@ -5,7 +5,7 @@
 #include "GifImage.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  uint16_t error = 0;
-  std::free(pixmo::readGifInformation(data, size, error));
+  pixmo::Reason reason = pixmo::Reason::None;
+  std::free(pixmo::readGifInformation(data, size, reason));
   return 0;
 }

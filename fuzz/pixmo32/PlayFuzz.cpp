@@ -6,8 +6,9 @@
 #include "GifAnimation.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  uint16_t error = 0;
-  std::unique_ptr<PixmoAnimation> animation(pixmo::prepareAnimation(data, size, int(size % 5), error, 1 << 18));
+  pixmo::Reason reason = pixmo::Reason::None;
+  std::unique_ptr<PixmoAnimation> animation(
+      pixmo::prepareAnimation(data, size, int(size % 5), reason, 1 << 18));
   if (!animation) return 0;
   std::vector<uint32_t> composition(size_t(animation->width) * size_t(animation->height), 0x00808080);
   for (const pixmo::Frame& frame : animation->frames)

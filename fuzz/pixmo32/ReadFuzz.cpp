@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "ByteOrder.h"
 #include "GifImage.h"
 #include "GifWriter.h"
 #include "PackedBitmap.h"
@@ -18,19 +19,19 @@ constexpr uint64_t kMaxRoundTrip = 1 << 16;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  uint16_t error = 0;
-  uint8_t* block = pixmo::readGifImage(data, size, error, kMaxPixels);
+  pixmo::Reason reason = pixmo::Reason::None;
+  uint8_t* block = pixmo::readGifImage(data, size, reason, kMaxPixels);
   if (!block) return 0;
-  const auto height = pixmo::readLe32(block + pixmo::kFieldHeight);
-  const size_t blockSize = pixmo::kHeaderSize + 4 * pixmo::readLe32(block + pixmo::kFieldColoursUsed) +
-                           pixmo::readLe32(block + pixmo::kFieldImageSize);
-  const uint64_t pixels = uint64_t(pixmo::readLe32(block + pixmo::kFieldWidth)) * height;
-  if (error == 0 && height > 0 && pixels <= kMaxRoundTrip) {
+  const auto height = pixmo::loadLe32(block + pixmo::kFieldHeight);
+  const size_t blockSize = pixmo::kHeaderSize + 4 * pixmo::loadLe32(block + pixmo::kFieldColoursUsed) +
+                           pixmo::loadLe32(block + pixmo::kFieldImageSize);
+  const uint64_t pixels = uint64_t(pixmo::loadLe32(block + pixmo::kFieldWidth)) * height;
+  if (reason == pixmo::Reason::None && height > 0 && pixels <= kMaxRoundTrip) {
     std::vector<uint8_t> gif;
-    if (pixmo::encodeGif(block, gif) != 0) std::abort();
-    uint16_t again = 0;
+    if (pixmo::encodeGif(block, gif) != pixmo::Reason::None) std::abort();
+    pixmo::Reason again = pixmo::Reason::None;
     uint8_t* copy = pixmo::readGifImage(gif.data(), gif.size(), again, kMaxPixels);
-    if (!copy || again != 0 || std::memcmp(copy, block, blockSize) != 0) std::abort();
+    if (!copy || again != pixmo::Reason::None || std::memcmp(copy, block, blockSize) != 0) std::abort();
     std::free(copy);
   }
   std::free(block);

@@ -5,6 +5,8 @@
 
 #include "Cp1252.h"
 
+namespace label {
+
 namespace {
 
 constexpr uint16_t kNullTag = 0x0000;
@@ -365,3 +367,5 @@ void SerializeMap(CArchive& ar, CMapStringToString& map) {
     }
   }
 }
+
+}  // namespace label

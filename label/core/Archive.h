@@ -17,6 +17,9 @@
 #include <vector>
 
 class QIODevice;
+
+namespace label {
+
 class CArchive;
 class CDocument;
 class CObject;
@@ -231,3 +234,5 @@ void SerializeList(CArchive& ar, List& list, CArchive::Claim claim = CArchive::o
 // String-to-string maps: a count, then key and value of each pair. Loading
 // adds to the map; a later pair replaces an earlier one with the same key.
 void SerializeMap(CArchive& ar, CMapStringToString& map);
+
+}  // namespace label

@@ -8,6 +8,8 @@
 #include "TavikObj.h"
 #include "Vorlage.h"
 
+namespace label {
+
 const CRuntimeClass* CRuntimeClass::FromName(const std::string& name) {
   static const std::array<const CRuntimeClass*, 6> registered = {
       &CPapierFormat::runtimeClass, &CVorlage::runtimeClass, &CLayout::runtimeClass,
@@ -17,3 +19,5 @@ const CRuntimeClass* CRuntimeClass::FromName(const std::string& name) {
   }
   return nullptr;
 }
+
+}  // namespace label

@@ -1,5 +1,6 @@
 #include "ConfigStore.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <algorithm>
 #include <unordered_set>
@@ -8,6 +9,8 @@
 #include "SafeSave.h"
 #include "TavikSorvia.h"
 #include "Text.h"
+
+namespace label {
 
 namespace {
 
@@ -55,10 +58,29 @@ QString CTavikSorviaApp::StorePath() const { return joinPath(m_strAppPath, "Tavi
 
 QString CTavikSorviaApp::StandardPath() const { return joinPath(m_strAppPath, "Standard.cfg"); }
 
+QByteArray StoreBytes(CStoreContent& store) {
+  QByteArray bytes;
+  QBuffer device(&bytes);
+  device.open(QIODevice::WriteOnly);
+  WriteConfigStore(device, store.formats, store.layouts, store.symbols);
+  return bytes;
+}
+
+void ReadStoreBytes(const QByteArray& bytes, CStoreContent& store) {
+  QByteArray copy = bytes;
+  QBuffer device(&copy);
+  device.open(QIODevice::ReadOnly);
+  ReadConfigStore(device, store.formats, store.layouts, store.symbols);
+}
+
 void CTavikSorviaApp::LoadConfiguration() {
   LoadSettings();
+  LoadStore();
+}
+
+void CTavikSorviaApp::LoadStore(const QString& path) {
   DeleteModel();
-  QFile file(StorePath());
+  QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
     messages::inform(QStringLiteral("Datei konnte nicht geladen werden,\n importieren sie eine Tavik.ini"));
     return;
@@ -132,3 +154,5 @@ void CTavikSorviaApp::RestoreStandard(CStandardRestoreHost& host) {
   m_pAktFormat = m_pFormate.front();
   host.NewStack();
 }
+
+}  // namespace label

@@ -2,11 +2,15 @@
 // The configuration store: paper formats, layouts and the symbol table as
 // three items of one archive stream ("Tavik.cfg", "Standard.cfg").
 
+#include <QByteArray>
+
 #include "Archive.h"
 #include "Layout.h"
 #include "PapierFormat.h"
 
 class QIODevice;
+
+namespace label {
 
 // Reads the three items, appending to the lists and adding to the map.
 // Throws CArchiveException; the objects read before the error stay in the
@@ -32,3 +36,10 @@ struct CStoreContent {
   CStoreContent(const CStoreContent&) = delete;
   CStoreContent& operator=(const CStoreContent&) = delete;
 };
+
+// The bytes of a store file, in memory (tools, tests). Both throw
+// CArchiveException; reading appends to the content.
+QByteArray StoreBytes(CStoreContent& store);
+void ReadStoreBytes(const QByteArray& bytes, CStoreContent& store);
+
+}  // namespace label

@@ -1,5 +1,7 @@
 #include "Etikette.h"
 
+namespace label {
+
 IMPLEMENT_SERIAL(CEtikette, 1)
 
 CEtikette::~CEtikette() {
@@ -23,9 +25,21 @@ void CEtikette::CommitEdits() {
   for (CTavikObj* t : m_Texte) t->CommitEdit();
 }
 
+bool CEtikette::RefreshFromEdits() {
+  bool typed = false;
+  for (CTavikObj* t : m_Texte) {
+    const std::string before = t->m_strText;
+    t->RefreshFromEdit();
+    typed = typed || t->m_strText != before;
+  }
+  return typed;
+}
+
 bool CEtikette::IsBlank() const {
   for (const CTavikObj* t : m_Texte) {
     if (t->m_strText != t->m_strStandardText) return false;
   }
   return true;
 }
+
+}  // namespace label

@@ -8,6 +8,8 @@
 #include "OLEObj.h"
 #include "TavikObj.h"
 
+namespace label {
+
 class CEtikette : public CObject {
   DECLARE_SERIAL(CEtikette)
 
@@ -20,6 +22,9 @@ class CEtikette : public CObject {
   // Copies text, character format and alignment back from every live edit
   // control and destroys the controls.
   void CommitEdits();
+  // Copies them back and keeps the controls; true when a text changed (the
+  // user typed into a field not yet left).
+  bool RefreshFromEdits();
   // True when every text field still shows its default text.
   bool IsBlank() const;
 
@@ -29,3 +34,5 @@ class CEtikette : public CObject {
   int32_t m_nAnzahl = 1;
   int32_t m_nStatus = 0;
 };
+
+}  // namespace label

@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace label {
+
 struct CHARFORMAT;
 
 class CFieldEdit {
@@ -17,3 +19,5 @@ class CFieldEdit {
   virtual std::string Text() const = 0;
   virtual CHARFORMAT CharFormat() const = 0;
 };
+
+}  // namespace label

@@ -1,5 +1,7 @@
 #include "Layout.h"
 
+namespace label {
+
 IMPLEMENT_SERIAL(CLayout, 1)
 
 CLayout::~CLayout() {
@@ -15,3 +17,5 @@ void CLayout::Serialize(CArchive& ar) {
     ar >> m_strName;
   }
 }
+
+}  // namespace label

@@ -7,6 +7,8 @@
 #include "Archive.h"
 #include "TavikObj.h"
 
+namespace label {
+
 class CLayout : public CObject {
   DECLARE_SERIAL(CLayout)
 
@@ -21,3 +23,5 @@ class CLayout : public CObject {
 };
 
 using CLayoutList = std::vector<CLayout*>;
+
+}  // namespace label

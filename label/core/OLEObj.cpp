@@ -1,24 +1,35 @@
 #include "OLEObj.h"
 
+#include "Document.h"
 #include "MessageSeam.h"
 #include "PictureItem.h"
-#include "TavikSorvia.h"
+#include "Units.h"
+
+namespace label {
 
 IMPLEMENT_SERIAL(COLEObj, 0)
 
 COLEObj::~COLEObj() { ReleasePicture(); }
 
 void COLEObj::ReleasePicture() {
-  if (!m_pItem) return;
-  if (CTavikSorviaApp* app = CTavikSorviaApp::Current()) app->ReleaseSymbol(m_strSymbol);
+  if (m_pItem && m_pSymbols) m_pSymbols->ReleaseSymbol(m_strSymbol);
   m_pItem = nullptr;
+  m_pSymbols = nullptr;
 }
 
 bool COLEObj::SetSymbol(const std::string& name, CDocument* doc) {
   ReleasePicture();
   m_strSymbol = name;
-  if (CTavikSorviaApp* app = CTavikSorviaApp::Current()) m_pItem = app->AcquireSymbol(name, doc);
+  CSymbolSource* symbols = doc ? doc->Symbols() : nullptr;
+  if (symbols) m_pItem = symbols->AcquireSymbol(name, doc);
+  if (m_pItem) m_pSymbols = symbols;
   return m_pItem != nullptr;
+}
+
+bool COLEObj::SetSymbolOrKein(const std::string& name, CDocument* doc) {
+  if (SetSymbol(name, doc)) return true;
+  messages::inform(QStringLiteral("Das Symbol wird auf _kein Symbol_ gesetzt."));
+  return SetSymbol(kKeinSymbol, doc);
 }
 
 void COLEObj::FitWidthToPicture(const CSize& labelSize) {
@@ -31,6 +42,12 @@ void COLEObj::FitWidthToPicture(const CSize& labelSize) {
   m_rect.right = m_rect.left + static_cast<int32_t>(h * ratio * aspect);
 }
 
+void COLEObj::FitHeightToPicture(const CSize& labelSize) {
+  if (!m_pItem) return;
+  const QSize n = m_pItem->NaturalSize();
+  m_rect.bottom = m_rect.top + symbolHeightForWidth(m_rect.Width(), n.width(), n.height(), labelSize.cx, labelSize.cy);
+}
+
 void COLEObj::Serialize(CArchive& ar) {
   CObject::Serialize(ar);
   if (ar.IsStoring()) {
@@ -38,10 +55,9 @@ void COLEObj::Serialize(CArchive& ar) {
     return;
   }
   ar >> m_rect >> m_bAuto >> m_bSuchfeld >> m_strDBLink >> m_strSymbol;
-  // Without an application (command-line tools) the file is read as it is.
-  if (!CTavikSorviaApp::Current()) return;
-  if (!SetSymbol(m_strSymbol, ar.m_pDocument)) {
-    messages::inform(QStringLiteral("Das Symbol wird auf _kein Symbol_ gesetzt."));
-    SetSymbol(kKeinSymbol, ar.m_pDocument);
-  }
+  // Without a symbol cache (command-line conversions) the field is read as it is.
+  if (!ar.m_pDocument || !ar.m_pDocument->Symbols()) return;
+  SetSymbolOrKein(m_strSymbol, ar.m_pDocument);
 }
+
+}  // namespace label

@@ -4,6 +4,8 @@
 
 #include "Layout.h"
 
+namespace label {
+
 IMPLEMENT_SERIAL(CPapierFormat, 1)
 
 void CPapierFormat::Serialize(CArchive& ar) {
@@ -33,3 +35,5 @@ void DeleteLayouts(CLayoutList& layouts) {
   for (CLayout* l : layouts) delete l;
   layouts.clear();
 }
+
+}  // namespace label

@@ -10,6 +10,8 @@
 #include "Layout.h"
 #include "Vorlage.h"
 
+namespace label {
+
 class CPapierFormat : public CObject {
   DECLARE_SERIAL(CPapierFormat)
 
@@ -40,3 +42,5 @@ using CFormatList = std::vector<CPapierFormat*>;
 void DeleteFormats(CFormatList& formats);
 // Deletes every layout of the list and empties it.
 void DeleteLayouts(CLayoutList& layouts);
+
+}  // namespace label

@@ -1,9 +1,30 @@
 #include "PictureItem.h"
 
+#include <QFile>
 #include <QPainter>
 #include <QRectF>
 
 #include "Document.h"
+#include "MessageSeam.h"
+
+namespace label {
+
+bool CopyPictureFile(const QString& source, const QString& destination) {
+  QFile in(source);
+  if (!in.open(QIODevice::ReadOnly)) {
+    messages::inform(QStringLiteral("Die Datei konnte nicht geöffnet werden!\n") + source);
+    return false;
+  }
+  QFile out(destination);
+  if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  char block[1024];
+  for (;;) {
+    const qint64 n = in.read(block, sizeof block);
+    if (n > 0 && out.write(block, n) != n) return false;
+    if (n < qint64(sizeof block)) break;
+  }
+  return out.flush();
+}
 
 CDocument::~CDocument() {
   // Items may outlive the document in the symbol cache; they forget it.
@@ -42,3 +63,5 @@ QSize CPictureItem::NaturalSize() const {
 void CPictureItem::Draw(QPainter& painter, const QRectF& target) const {
   if (!m_image.isNull()) painter.drawImage(target, m_image);
 }
+
+}  // namespace label

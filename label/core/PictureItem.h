@@ -7,9 +7,17 @@
 #include <QSize>
 #include <QString>
 
-class CDocument;
 class QPainter;
 class QRectF;
+
+namespace label {
+
+class CDocument;
+
+// Copies a picture file in blocks of 1024 bytes. A source that cannot be
+// opened gives "Die Datei konnte nicht geöffnet werden!\n" and the path; a
+// destination that cannot be created gives false without a message.
+bool CopyPictureFile(const QString& source, const QString& destination);
 
 class CPictureItem {
  public:
@@ -38,3 +46,5 @@ class CPictureItem {
   QString m_path;
   QImage m_image;
 };
+
+}  // namespace label

@@ -8,6 +8,8 @@
 
 class QIODevice;
 
+namespace label {
+
 enum class SaveResult {
   saved,
   openFailed,   // the temporary file could not be created
@@ -16,3 +18,5 @@ enum class SaveResult {
 
 // `write` fills the device; it returns false or throws to abandon the save.
 SaveResult SaveFileSafely(const QString& path, const std::function<bool(QIODevice&)>& write);
+
+}  // namespace label

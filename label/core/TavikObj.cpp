@@ -4,6 +4,8 @@
 
 #include "FieldEdit.h"
 
+namespace label {
+
 IMPLEMENT_SERIAL(CTavikObj, 1)
 
 std::string CHARFORMAT::FaceName() const {
@@ -59,3 +61,5 @@ void CTavikObj::Serialize(CArchive& ar) {
     if (m_nKind < FIELD_TEXT || m_nKind > FIELD_PRICE_EURO) m_nKind = FIELD_TEXT;
   }
 }
+
+}  // namespace label

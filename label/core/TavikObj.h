@@ -7,6 +7,8 @@
 
 #include "Archive.h"
 
+namespace label {
+
 class CFieldEdit;
 
 enum FieldKind : int32_t { FIELD_TEXT = 0, FIELD_SYMBOL = 1, FIELD_PRICE_DM = 2, FIELD_PRICE_EURO = 3 };
@@ -75,3 +77,5 @@ class CTavikObj : public CObject {
   std::string m_strText;
   CRect m_rect;
 };
+
+}  // namespace label

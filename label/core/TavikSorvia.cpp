@@ -3,19 +3,15 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
-#include <charconv>
 #include <cstdio>
 
 #include "MessageSeam.h"
 #include "Text.h"
+#include "Units.h"
 
-bool g_bUebernehmen = false;
-CEtikette* g_pMuster = nullptr;
-std::vector<CEtikette*> g_Ablage;
+namespace label {
 
 namespace {
-
-CTavikSorviaApp* g_pApp = nullptr;
 
 const QString kOrganization = QStringLiteral("DORX");
 const QString kApplication = QStringLiteral("Tavik Sorvia");
@@ -42,21 +38,23 @@ std::string settingText(const QVariant& v) {
 
 }  // namespace
 
-CTavikSorviaApp::CTavikSorviaApp() { g_pApp = this; }
-
 CTavikSorviaApp::~CTavikSorviaApp() {
+  g_Ablage.clear();
+  g_pMuster.reset();
   DeleteModel();
-  if (g_pApp == this) g_pApp = nullptr;
 }
 
-CTavikSorviaApp* CTavikSorviaApp::Current() { return g_pApp; }
-
-void CTavikSorviaApp::StartUp(const QLocale& locale) {
-  g_pMuster = nullptr;
+void CTavikSorviaApp::StartUp(const QString& appPath) {
+  g_pMuster.reset();
   m_bODBC = 0;
-  LoadConfiguration();
-  if (!m_strSavePath.empty()) QDir::setCurrent(toQString(m_strSavePath));
-  ReadLocale(locale);
+  LoadSettings();
+  if (!appPath.isEmpty()) {
+    const QDir folder(appPath);
+    m_strAppPath = fromQString(folder.absolutePath()) + '/';
+    m_strSavePath = m_strAppPath;
+    m_strSymbolPath = folder.exists(QStringLiteral("symbols")) ? m_strAppPath + "symbols/" : m_strAppPath;
+  }
+  LoadStore();
   ChooseStartFormat();
 }
 
@@ -98,15 +96,7 @@ std::string FormatEuroFactor(float factor) {
   return mantissa + 'e' + text[e + 1] + exponent;
 }
 
-float ParseEuroFactor(const std::string& text) {
-  size_t i = text.find_first_not_of(" \t\n\r\f\v");
-  if (i == std::string::npos) return 0;
-  if (text[i] == '+') ++i;
-  double value = 0;
-  const auto result = std::from_chars(text.data() + i, text.data() + text.size(), value);
-  if (result.ec != std::errc()) return 0;
-  return static_cast<float>(value);
-}
+float ParseEuroFactor(const std::string& text) { return static_cast<float>(parseDecimal(text)); }
 
 void CTavikSorviaApp::LoadSettings() {
   QSettings s = machineSettings();
@@ -150,12 +140,6 @@ void CTavikSorviaApp::SaveSettings() {
   }
 }
 
-void CTavikSorviaApp::ReadLocale(const QLocale& locale) {
-  m_strCurrency = fromQString(locale.currencySymbol()) + ' ';
-  m_strDecimalSep = fromQString(locale.decimalPoint());
-  m_strThousandSep = fromQString(locale.groupSeparator());
-}
-
 void CTavikSorviaApp::ChooseStartFormat() {
   UserSettings user;
   const std::string format = fromQString(user.value(QStringLiteral("Format")).toString());
@@ -186,6 +170,11 @@ CRect CTavikSorviaApp::WindowRect() const {
 void CTavikSorviaApp::WriteLru(const QString& path) {
   UserSettings user;
   user.setValue(QStringLiteral("LRU"), path);
+}
+
+bool CTavikSorviaApp::HasWindowRect() const {
+  UserSettings user;
+  return user.contains(QStringLiteral("Right")) && user.contains(QStringLiteral("Bottom"));
 }
 
 QString CTavikSorviaApp::ReadLru() {
@@ -228,3 +217,20 @@ void CTavikSorviaApp::ReleaseSymbol(const std::string& name) {
   if (it == m_mapSymbolCache.end()) return;
   if (--it->second.m_nRefs <= 0) m_mapSymbolCache.erase(it);
 }
+
+std::string CTavikSorviaApp::SymbolOfFile(const std::string& file) const {
+  if (file == "leer.bmp") return kKeinSymbol;
+  for (const auto& [name, symbolFile] : m_mapSymbole)
+    if (symbolFile == file) return name;
+  return std::string();
+}
+
+bool CTavikSorviaApp::CopySymbolPicture(const std::string& name, const std::string& file) const {
+  const auto known = m_mapSymbole.find(name);
+  const std::string oldFile = known != m_mapSymbole.end() ? known->second : std::string("leer.bmp");
+  // A file copied onto itself would be emptied first.
+  if (oldFile == file) return true;
+  return CopyPictureFile(joinPath(m_strSymbolPath, oldFile), joinPath(m_strSymbolPath, file));
+}
+
+}  // namespace label

@@ -1,10 +1,10 @@
 #pragma once
 // The application object of the label program, without its windows: the
-// model roots, the settings, the symbol cache and the configuration store.
-// Exactly one exists while the program (or a test) runs; symbol fields reach
-// it through Current().
+// model roots, the settings, the symbol cache, the configuration store and
+// the state that outlives one stack ("Änderungen übernehmen", the label
+// clipboard). The program and the command-line tools each make one; stack
+// documents are given it.
 
-#include <QLocale>
 #include <QString>
 #include <map>
 #include <memory>
@@ -12,15 +12,16 @@
 #include <vector>
 
 #include "Archive.h"
+#include "Document.h"
 #include "Etikette.h"
 #include "Layout.h"
 #include "PapierFormat.h"
 #include "PictureItem.h"
+#include "PreisFormat.h"
+
+namespace label {
 
 class CDocument;
-
-// The symbol that shows the empty picture "leer.bmp".
-inline const std::string kKeinSymbol = "kein Symbol";
 
 // One entry of the symbol cache: how many fields show the picture.
 struct CSymbolCacheEntry {
@@ -42,20 +43,19 @@ class CStandardRestoreHost {
   virtual void NewStack() = 0;
 };
 
-class CTavikSorviaApp {
+class CTavikSorviaApp : public CSymbolSource {
  public:
-  CTavikSorviaApp();
-  ~CTavikSorviaApp();
+  CTavikSorviaApp() = default;
+  ~CTavikSorviaApp() override;
   CTavikSorviaApp(const CTavikSorviaApp&) = delete;
   CTavikSorviaApp& operator=(const CTavikSorviaApp&) = delete;
 
-  // The application object, or nullptr when none exists (command-line tools).
-  static CTavikSorviaApp* Current();
-
   // Start-up without windows: machine-wide settings, configuration store,
-  // current folder, locale, start format and layout. The first stack comes
-  // next (see label/stack StartUp.h).
-  void StartUp(const QLocale& locale = QLocale());
+  // start format and layout. The first stack comes next (see
+  // label/stack StartUp.h). With `appPath` (command-line tools) that folder
+  // holds the configuration store, the stacks and, in its subfolder
+  // "symbols" when there is one, the symbol pictures, whatever the settings say.
+  void StartUp(const QString& appPath = QString());
   // "Änderungen übernehmen" from the per-user "UseChanges"; read once the
   // first stack is open, so that stack asks no question about it.
   void ReadUseChanges();
@@ -65,18 +65,21 @@ class CTavikSorviaApp {
   // Machine-wide settings (group "Path" and "Settings" of the system scope).
   void LoadSettings();
   void SaveSettings();
-  // Currency symbol (with one blank), decimal and thousands separators.
-  void ReadLocale(const QLocale& locale);
   // m_pAktFormat and m_pAktLayout from the per-user "Format" and "Layout".
   void ChooseStartFormat();
   // The per-user main window rectangle, (0, 0)-(640, 480) by default.
   CRect WindowRect() const;
+  // Whether a window rectangle was saved (not so on a first start).
+  bool HasWindowRect() const;
   // Writes the per-user "LRU" value (every successful stack save).
   static void WriteLru(const QString& path);
   static QString ReadLru();
 
-  // Configuration store "Tavik.cfg" in m_strAppPath.
+  // Configuration store "Tavik.cfg" in m_strAppPath, after the settings.
   void LoadConfiguration();
+  // The store alone, with the paths as they are: StorePath() or another file.
+  void LoadStore() { LoadStore(StorePath()); }
+  void LoadStore(const QString& path);
   void SaveConfiguration();
   // "als Standard festlegen" and "Standard wiederherstellen".
   void SetAsStandard();
@@ -90,8 +93,14 @@ class CTavikSorviaApp {
   // The picture of a symbol, shared by all fields that show it; nullptr
   // (after a message) when it cannot be had. Each successful acquire is
   // matched by one release.
-  CPictureItem* AcquireSymbol(const std::string& name, CDocument* doc);
-  void ReleaseSymbol(const std::string& name);
+  CPictureItem* AcquireSymbol(const std::string& name, CDocument* doc) override;
+  void ReleaseSymbol(const std::string& name) override;
+  // "Lokal ändern": copies the picture file of the symbol `name` ("leer.bmp"
+  // for a name not in the table) to `file` in the symbol folder.
+  bool CopySymbolPicture(const std::string& name, const std::string& file) const;
+  // The symbol that shows the picture file `file` of the symbol folder
+  // ("kein Symbol" for "leer.bmp"); empty when none does.
+  std::string SymbolOfFile(const std::string& file) const;
 
   // Model roots.
   CFormatList m_pFormate;  // owned, with their templates
@@ -109,17 +118,17 @@ class CTavikSorviaApp {
   int32_t m_bAutoSave = 0;
   int32_t m_bColorBkGd = 0;
   int32_t m_bODBC = 0;
-  std::string m_strCurrency;
-  std::string m_strDecimalSep;
-  std::string m_strThousandSep;
-};
+  CPreisFormat m_Preise;
 
-// "Änderungen übernehmen": new labels take over the look of the current
-// label, or of the snapshot g_pMuster (owned) when there is none.
-extern bool g_bUebernehmen;
-extern CEtikette* g_pMuster;
-// The label clipboard (owned labels).
-extern std::vector<CEtikette*> g_Ablage;
+  // "Änderungen übernehmen": new labels take over the look of the current
+  // label, or of the snapshot g_pMuster when there is none (a stack closed
+  // in the window leaves it for the next).
+  bool g_bUebernehmen = false;
+  std::unique_ptr<CEtikette> g_pMuster;
+  // The label clipboard. Declared after the symbol cache: its labels give
+  // their pictures back to it when they go.
+  std::vector<std::unique_ptr<CEtikette>> g_Ablage;
+};
 
 // The settings text of a Euro factor: 7 significant digits, a whole number
 // ends with its point, exponential form when 7 digits do not suffice.
@@ -127,3 +136,5 @@ std::string FormatEuroFactor(float factor);
 // The leading decimal number of a text, with a point whatever the locale;
 // 0 when the text starts with no number.
 float ParseEuroFactor(const std::string& text);
+
+}  // namespace label

@@ -7,6 +7,8 @@
 
 #include "Cp1252.h"
 
+namespace label {
+
 inline QString toQString(const std::string& bytes) {
   return QString::fromStdU16String(cp1252::toUtf16(bytes));
 }
@@ -23,3 +25,5 @@ inline QString joinPath(const std::string& folder, const std::string& name) {
   path.replace(QLatin1Char('\\'), QLatin1Char('/'));
   return path;
 }
+
+}  // namespace label

@@ -2,6 +2,8 @@
 
 #include "Layout.h"
 
+namespace label {
+
 IMPLEMENT_SERIAL(CVorlage, 1)
 
 void CVorlage::Serialize(CArchive& ar) {
@@ -14,3 +16,5 @@ void CVorlage::Serialize(CArchive& ar) {
     ar >> m_strName;
   }
 }
+
+}  // namespace label

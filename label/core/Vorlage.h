@@ -5,6 +5,8 @@
 
 #include "Archive.h"
 
+namespace label {
+
 class CLayout;
 
 class CVorlage : public CObject {
@@ -18,3 +20,5 @@ class CVorlage : public CObject {
   CLayout* m_pLayout = nullptr;  // not owned; shared with other templates
   std::string m_strName;
 };
+
+}  // namespace label

@@ -5,6 +5,8 @@
 
 #include "Commands.h"
 
+namespace label {
+
 namespace {
 
 constexpr int kWidth = 16;
@@ -124,3 +126,5 @@ QPixmap productPicture() {
   p.drawText(QRect(-88, -32, 148, 64), Qt::AlignCenter, QStringLiteral("Tavik Sorvia"));
   return pixmap;
 }
+
+}  // namespace label

@@ -6,8 +6,12 @@
 #include <QIcon>
 #include <QPixmap>
 
+namespace label {
+
 // The toolbar image of a command; a null icon for commands without one.
 QIcon toolbarIcon(int commandId);
 
 // The product picture: a price label with the program's name.
 QPixmap productPicture();
+
+}  // namespace label

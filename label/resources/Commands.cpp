@@ -2,6 +2,8 @@
 
 #include <map>
 
+namespace label {
+
 namespace {
 
 const std::map<int, const char16_t*>& stringTable() {
@@ -53,3 +55,5 @@ QString commandString(int id) {
 QString commandPrompt(int id) { return commandString(id).section('\n', 0, 0); }
 
 QString idleMessage() { return QStringLiteral("Bereit"); }
+
+}  // namespace label

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+namespace label {
+
 enum CommandId : int {
   ID_CANCEL_EDIT_CNTR = 32768,  // Esc: close the in-place active picture
   ID_FORMAT_BEARBEITEN = 32771,
@@ -49,3 +51,5 @@ QString commandPrompt(int id);
 
 // Text of the message pane when nothing is highlighted.
 QString idleMessage();
+
+}  // namespace label

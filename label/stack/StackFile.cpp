@@ -1,7 +1,11 @@
 #include "StackFile.h"
 
+#include <QBuffer>
+
 #include "Archive.h"
 #include "Etikette.h"
+
+namespace label {
 
 void ReadStackFile(CArchive& ar, CEtikettenListe& labels, CStackBinding& binding) {
   SerializeList<CEtikette>(ar, labels);
@@ -12,3 +16,28 @@ void WriteStackFile(CArchive& ar, CEtikettenListe& labels, const CStackBinding& 
   SerializeList<CEtikette>(ar, labels);
   ar << binding.formatId << binding.templateName << binding.current;
 }
+
+CStackContent::~CStackContent() {
+  for (CEtikette* label : labels) delete label;
+}
+
+QByteArray StackBytes(CStackContent& stack) {
+  QByteArray bytes;
+  QBuffer device(&bytes);
+  device.open(QIODevice::WriteOnly);
+  CArchive ar(&device, CArchive::store);
+  WriteStackFile(ar, stack.labels, stack.binding);
+  ar.Close();
+  return bytes;
+}
+
+void ReadStackBytes(const QByteArray& bytes, CStackContent& stack, CDocument* doc) {
+  QByteArray copy = bytes;
+  QBuffer device(&copy);
+  device.open(QIODevice::ReadOnly);
+  CArchive ar(&device, CArchive::load);
+  ar.m_pDocument = doc;
+  ReadStackFile(ar, stack.labels, stack.binding);
+}
+
+}  // namespace label

@@ -2,14 +2,19 @@
 // The stack file (".et2"): the labels, the paper format's number, the
 // template's name and the number of the current label, as one archive stream.
 
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
 #include <list>
 #include <string>
 
-class CArchive;
-class CEtikette;
 class QIODevice;
+
+namespace label {
+
+class CArchive;
+class CDocument;
+class CEtikette;
 
 using CEtikettenListe = std::list<CEtikette*>;
 
@@ -25,3 +30,21 @@ struct CStackBinding {
 void ReadStackFile(CArchive& ar, CEtikettenListe& labels, CStackBinding& binding);
 // Writes the four items.
 void WriteStackFile(CArchive& ar, CEtikettenListe& labels, const CStackBinding& binding);
+
+// What a stack file holds, outside a document (tools, tests); owns its labels.
+struct CStackContent {
+  CEtikettenListe labels;
+  CStackBinding binding;
+  CStackContent() = default;
+  ~CStackContent();
+  CStackContent(const CStackContent&) = delete;
+  CStackContent& operator=(const CStackContent&) = delete;
+};
+
+// The bytes of a stack file, in memory. Reading throws CArchiveException; a
+// document gives the symbol fields their pictures, without one they are read
+// as stored.
+QByteArray StackBytes(CStackContent& stack);
+void ReadStackBytes(const QByteArray& bytes, CStackContent& stack, CDocument* doc = nullptr);
+
+}  // namespace label

@@ -1,21 +1,21 @@
 #include "StartUp.h"
 
-#include <QFileInfo>
-
 #include "TavikSorvia.h"
 #include "TavikSorviaDoc.h"
 
-bool OpenCommandLineStack(CTavikSorviaDoc& doc, const QString& commandLineFile) {
-  if (commandLineFile.isEmpty()) return doc.OnNewDocument();
-  return doc.OnOpenDocument(commandLineFile);
+namespace label {
+
+void OpenCommandLineStack(CTavikSorviaDoc& doc, const QString& commandLineFile) {
+  if (commandLineFile.isEmpty() || !doc.OnOpenDocument(commandLineFile)) doc.OnNewDocument();
 }
 
-void ReopenLastStack(CTavikSorviaDoc& doc) {
-  CTavikSorviaApp* app = CTavikSorviaApp::Current();
-  if (!app) return;
-  app->ReadUseChanges();
+void ReopenLastStack(CTavikSorviaDoc& doc, const QString& commandLineFile) {
+  CTavikSorviaApp& app = doc.App();
+  app.ReadUseChanges();
+  if (!commandLineFile.isEmpty()) return;
   const QString lru = CTavikSorviaApp::ReadLru();
-  if (lru.isEmpty() || !app->m_pAktFormat) return;
-  if (!doc.PathName().isEmpty() && QFileInfo(doc.PathName()) == QFileInfo(lru)) return;
-  if (!doc.SaveModified() || !doc.OnOpenDocument(lru)) g_bUebernehmen = false;
+  if (lru.isEmpty() || !app.m_pAktFormat) return;
+  if (!doc.SaveModified() || !doc.OnOpenDocument(lru)) app.g_bUebernehmen = false;
 }
+
+}  // namespace label

@@ -5,14 +5,18 @@
 
 #include <QString>
 
+namespace label {
+
 class CTavikSorviaDoc;
 
-// The stack named on the command line, or a new stack when there is none.
-// False when it cannot be opened: the program then ends.
-bool OpenCommandLineStack(CTavikSorviaDoc& doc, const QString& commandLineFile);
+// The stack named on the command line, or a new stack when there is none or
+// it cannot be opened (the user has been told why).
+void OpenCommandLineStack(CTavikSorviaDoc& doc, const QString& commandLineFile);
 
-// Reads "UseChanges", then reopens the stack saved last ("LRU") when there
-// is one and a start format exists, also after a stack named on the command
-// line (a stack already open is not opened twice). If it does not open,
-// "Änderungen übernehmen" goes off.
-void ReopenLastStack(CTavikSorviaDoc& doc);
+// Reads "UseChanges"; when no stack was named on the command line, reopens
+// the stack saved last ("LRU") when there is one and a start format exists.
+// If it does not open, "Änderungen übernehmen" goes off. A stack the user
+// named stays open.
+void ReopenLastStack(CTavikSorviaDoc& doc, const QString& commandLineFile);
+
+}  // namespace label

@@ -1,39 +1,54 @@
 #pragma once
-// The stack document: the labels of the open stack, the current label, and
-// the paper format and layout they use (references into the application's
-// model). It reaches its view through CStackView and runs without one.
+// The stack document: the labels of the open stack, the current label, the
+// paper format and layout they use (references into the application's
+// model), and every operation on them: new stacks and labels, navigation,
+// the label clipboard, "Änderungen übernehmen", field and label property
+// changes, opening, saving and the automatic save. The program's view, the
+// command-line tools and the tests drive the same operations; the document
+// tells its view (if any) through CStackView.
 
 #include <QString>
 #include <cstdint>
 #include <list>
+#include <memory>
 
 #include "Archive.h"
 #include "Document.h"
 #include "Etikette.h"
+#include "SafeSave.h"
 #include "StackFile.h"
+
+namespace label {
 
 class CLayout;
 class CPapierFormat;
 class CStackView;
+class CTavikSorviaApp;
 
 class CTavikSorviaDoc : public CDocument {
  public:
   using POSITION = CEtikettenListe::iterator;
 
-  CTavikSorviaDoc() = default;
+  explicit CTavikSorviaDoc(CTavikSorviaApp& app);
   ~CTavikSorviaDoc() override;
 
+  CTavikSorviaApp& App() const { return m_App; }
   void SetView(CStackView* view) { m_pView = view; }
   CStackView* View() const { return m_pView; }
 
-  // Document operations.
+  // ---- Stacks (TavikSorviaDocFile.cpp for the file side)
   bool OnNewDocument();
   bool OnOpenDocument(const QString& path);
   bool OnSaveDocument(const QString& path);
   // Writes the stack to `path` (safely), without touching the document's
-  // name, its changed marks or "LRU": the automatic save uses it.
+  // name, its changed marks or "LRU"; "Fehler beim Speichern des Dokuments."
+  // when it fails.
   bool SaveStackFile(const QString& path);
-  // Asks whether to save a modified stack; false when the user cancels.
+  // Writes "AutoSave.et2" into the save folder when automatic saving is on;
+  // a file that cannot be written is reported and left as it was.
+  void AutoSave();
+  // Asks whether to save a modified stack (the text of a field being edited
+  // counts); false when the user cancels.
   bool SaveModified();
   void DeleteContents();
   // Stores or loads the stack file. Archive errors throw; false when a
@@ -41,28 +56,88 @@ class CTavikSorviaDoc : public CDocument {
   bool Serialize(CArchive& ar);
   void UpdateAllViews();
 
+  // ---- Labels
   // Creates a label and inserts it after `after` (at the tail for
   // NoPosition()); it becomes current.
   void AddLabel(POSITION after);
-  // Removes the label at `pos` from the stack and deletes it. The caller
-  // moves the current position first.
+  // Removes the label at `pos` from the stack and deletes it. When it was
+  // current, the next label (else the one before) becomes current.
   void RemoveLabel(POSITION pos);
+  // The same, handing the label to the caller.
+  std::unique_ptr<CEtikette> TakeLabel(POSITION pos);
   // Makes `dst` a deep copy of `src` (appending to its lists).
   bool CopyLabel(CEtikette& src, CEtikette& dst);
 
+  // ---- Navigation: the edits of the label shown are kept first.
+  void GoToFirst();
+  void GoToPrevious();
+  // The next label; after the last one a new label, unless the last is blank.
+  void GoToNext();
+  void GoToLast();
+  void GoTo(POSITION pos);
+
+  // ---- The label clipboard (the application's g_Ablage)
+  // "Kopieren": a copy of the current label into the clipboard.
+  void CopyToAblage();
+  // "Ausschneiden": the current label leaves the stack for the clipboard, so
+  // that "Einfügen" brings it back; the only label is replaced by a new one.
+  void CutLabel();
+  // "Einfügen": the clipboard's labels after the current one (the stack takes
+  // them), or a new label when the clipboard is empty.
+  void PasteFromAblage();
+
+  // "Änderungen übernehmen" on (with a snapshot of the current label) or off.
+  void SetUebernehmen(bool on);
+
+  // ---- "Mit Datenbank Verbinden" (TavikSorviaDocFill.cpp): a new stack on
+  // the stack's layout with one label per row of the bound columns. With
+  // `csvFile` every binding reads that CSV file as its table instead of its
+  // data source. False (after the message) when no stack was built; the
+  // stack is then as it was.
+  bool FillFromDatabase(const QString& csvFile = QString());
+
+  // ---- Changes of the current label's fields. Sizes are in label units.
+  // "Anzahl"; `commit` (Enter) marks the label and the stack changed.
+  void SetAnzahl(int32_t count, bool commit);
+  void SetFieldHeight(CTavikObj& field, int32_t height);
+  void SetFieldWidth(CTavikObj& field, int32_t width);
+  void SetFontSize(CTavikObj& field, int32_t size);
+  // A field moved or resized with its frame: an automatic font scales with the box.
+  void DragField(CTavikObj& field, const CRect& rect);
+  // The box an automatic field's text asks for.
+  void FitField(CTavikObj& field, const CRect& rect);
+  void SetFieldAuto(CTavikObj& field, bool automatic);
+  void SetFieldColor(CTavikObj& field, uint32_t colorref);
+  // A symbol typed or dragged to a new size; an automatic symbol keeps its
+  // picture's proportions, the side named leads.
+  void SetSymbolHeight(COLEObj& symbol, int32_t height);
+  void SetSymbolWidth(COLEObj& symbol, int32_t width);
+  void DragSymbol(COLEObj& symbol, const CRect& rect, bool heightChanged);
+  void SetSymbolAuto(COLEObj& symbol, bool automatic);
+  // Replaces a symbol field of the current label by one showing `name`, with
+  // the fallbacks; the new field, or nullptr when the field was removed.
+  COLEObj* ChangeSymbol(COLEObj& symbol, const std::string& name);
+  // "Lokal ändern": the field gets its own symbol `name` with a copy of its
+  // picture in `file` (in the symbol folder); false when the copy failed.
+  bool MakeSymbolLocal(COLEObj& symbol, const std::string& name, const std::string& file);
+  // The current label changed in a way only its controls know (style, font,
+  // alignment); `modified` marks the stack as well.
+  void MarkLabelChanged(bool modified);
+
   POSITION NoPosition() { return m_Etiketten.end(); }
   CEtikette* CurrentLabel() { return m_posAktuell == m_Etiketten.end() ? nullptr : *m_posAktuell; }
+  // The label size of the paper format in 0.1 mm; (1000, 999) without one.
+  CSize LabelSize() const;
 
   // The platform document's state: file, title, modified flag.
   const QString& PathName() const { return m_strPathName; }
   const QString& Title() const { return m_strTitle; }
   void SetPathName(const QString& path);
   bool IsModified() const { return m_bModified; }
-  void SetModifiedFlag(bool modified = true) { m_bModified = modified; }
+  void SetModifiedFlag(bool modified = true);
 
   CSize m_sizeDoc;
-  int32_t m_nAktuell = 0;
-  CEtikettenListe m_Druckliste;  // owned
+  int32_t m_nAktuell = 0;  // number of the current label, from 1; 0 for none
   CEtikettenListe m_Etiketten;   // owned
   CPapierFormat* m_pPapierFormat = nullptr;
   CLayout* m_pLayout = nullptr;
@@ -70,16 +145,42 @@ class CTavikSorviaDoc : public CDocument {
 
  private:
   void AskKeepUebernehmen();
-  // Builds a label's fields from the layout; false when nothing can be built.
+  // The snapshot of the current label that "Änderungen übernehmen" gives the
+  // next stack; only a stack shown in a view has one.
+  std::unique_ptr<CEtikette> Muster();
+  // Builds a label's fields from the layout.
   void BuildFromLayout(CEtikette& label);
+  // A new label, not yet in the stack: a copy of `source` with empty texts,
+  // or the layout's fields.
+  std::unique_ptr<CEtikette> NewLabel(CEtikette* source);
+  // The stack has no file yet.
+  void MakeUntitled();
   // Binds a loaded stack to a paper format and layout, with the fallbacks;
   // false (and nothing changed) when there is nothing to bind to.
   bool BindModel(const CStackBinding& binding);
-  // Takes over labels read from a file: current label, edit controls.
-  void FinishLoad(CEtikettenListe& labels, int32_t current);
+  // Reads a stack file into `stack` and binds it to the model; false when
+  // there is nothing to bind to. Throws CArchiveException.
+  bool ReadStack(CArchive& ar, CStackContent& stack);
+  // Takes over the labels read: current label, edit controls.
+  void FinishLoad(CStackContent& stack);
+  // The view lets go of the current label and its controls give back their edits.
+  void LeaveCurrentLabel();
+  void MakeCurrent(POSITION pos, int32_t number);
+  void MakeCurrent(POSITION pos);
+  // Shows the label at `pos`, number `number`; the label shown is left first
+  // unless it is the same.
+  void Show(POSITION pos, int32_t number);
+  // The current label is marked changed; `modified` marks the stack as well.
+  void LabelChanged(bool modified);
+  // The stack file written safely; `bound` tells a missing template (already
+  // reported) from a failed write.
+  SaveResult WriteStack(const QString& path, bool& bound);
 
+  CTavikSorviaApp& m_App;
   CStackView* m_pView = nullptr;
   QString m_strPathName;
   QString m_strTitle = QStringLiteral("Unbenannt");
   bool m_bModified = false;
 };
+
+}  // namespace label

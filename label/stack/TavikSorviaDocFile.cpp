@@ -1,6 +1,7 @@
 // The stack document's file side: open, save and the stack file binding.
 
 #include <QFile>
+#include <QFileInfo>
 
 #include "Layout.h"
 #include "MessageSeam.h"
@@ -10,6 +11,8 @@
 #include "TavikSorvia.h"
 #include "TavikSorviaDoc.h"
 #include "Text.h"
+
+namespace label {
 
 namespace {
 
@@ -34,38 +37,31 @@ bool CTavikSorviaDoc::Serialize(CArchive& ar) {
     WriteStackFile(ar, m_Etiketten, {m_pPapierFormat->m_nID, vorlage->m_strName, m_nAktuell});
     return true;
   }
-  CEtikettenListe labels;
-  CStackBinding binding;
-  try {
-    ReadStackFile(ar, labels, binding);
-  } catch (...) {
-    for (CEtikette* l : labels) delete l;
-    throw;
-  }
-  if (!BindModel(binding)) {
-    for (CEtikette* l : labels) delete l;
-    return false;
-  }
-  FinishLoad(labels, binding.current);
+  CStackContent stack;
+  if (!ReadStack(ar, stack)) return false;
+  FinishLoad(stack);
   return true;
 }
 
+bool CTavikSorviaDoc::ReadStack(CArchive& ar, CStackContent& stack) {
+  ar.m_pDocument = this;
+  ReadStackFile(ar, stack.labels, stack.binding);
+  return BindModel(stack.binding);
+}
+
 bool CTavikSorviaDoc::BindModel(const CStackBinding& binding) {
-  CTavikSorviaApp* app = CTavikSorviaApp::Current();
   CPapierFormat* format = nullptr;
-  if (app) {
-    for (CPapierFormat* f : app->m_pFormate) {
-      if (f->m_nID == binding.formatId) {
-        format = f;
-        break;
-      }
+  for (CPapierFormat* f : m_App.m_pFormate) {
+    if (f->m_nID == binding.formatId) {
+      format = f;
+      break;
     }
   }
   if (!format) {
     messages::inform(QStringLiteral("Das Papierformat des Stapels ( ID = %1 ) wurde nicht gefunden,\nder Stapel wird mit dem aktuellen\nPapierformat geöffnet")
                          .arg(binding.formatId));
     format = m_pPapierFormat;
-    if (!format && app && !app->m_pFormate.empty()) format = app->m_pFormate.front();
+    if (!format && !m_App.m_pFormate.empty()) format = m_App.m_pFormate.front();
   }
   if (!format) return false;
 
@@ -90,8 +86,9 @@ bool CTavikSorviaDoc::BindModel(const CStackBinding& binding) {
   return true;
 }
 
-void CTavikSorviaDoc::FinishLoad(CEtikettenListe& labels, int32_t current) {
-  m_Etiketten.splice(m_Etiketten.end(), labels);
+void CTavikSorviaDoc::FinishLoad(CStackContent& stack) {
+  m_Etiketten.splice(m_Etiketten.end(), stack.labels);
+  int32_t current = stack.binding.current;
   if (m_Etiketten.empty()) {
     messages::inform(QStringLiteral("Fehler in internen Strukturen, der Stapel wurde nicht geladen"));
     m_posAktuell = m_Etiketten.end();
@@ -100,8 +97,7 @@ void CTavikSorviaDoc::FinishLoad(CEtikettenListe& labels, int32_t current) {
   }
   // Only a damaged file names a label outside the stack: the first serves.
   if (current < 1 || static_cast<size_t>(current) > m_Etiketten.size()) current = 1;
-  m_nAktuell = current;
-  m_posAktuell = std::next(m_Etiketten.begin(), current - 1);
+  MakeCurrent(std::next(m_Etiketten.begin(), current - 1), current);
   for (CEtikette* label : m_Etiketten) {
     if (m_pView) m_pView->LayoutControls(*label);
     label->CommitEdits();
@@ -117,41 +113,53 @@ bool CTavikSorviaDoc::OnOpenDocument(const QString& path) {
   }
   // Read into a list of its own first, so a damaged file leaves the open
   // stack as it was.
-  CEtikettenListe labels;
-  CStackBinding binding;
+  CStackContent stack;
   try {
     CArchive ar(&file, CArchive::load);
-    ar.m_pDocument = this;
-    ReadStackFile(ar, labels, binding);
+    if (!ReadStack(ar, stack)) return false;
   } catch (const CArchiveException&) {
-    for (CEtikette* l : labels) delete l;
     messages::inform(QStringLiteral("Unerwartetes Dateiformat.\n") + path);
     return false;
   }
-  if (!BindModel(binding)) {
-    for (CEtikette* l : labels) delete l;
-    return false;
-  }
+  if (m_pView) m_pView->LabelLeaving();
   DeleteContents();
-  FinishLoad(labels, binding.current);
+  FinishLoad(stack);
   SetPathName(path);
-  m_bModified = false;
+  SetModifiedFlag(false);
   m_sizeDoc = {2100, 2950};
   return true;
 }
 
-bool CTavikSorviaDoc::SaveStackFile(const QString& path) {
-  bool bound = true;
-  const SaveResult result = SaveFileSafely(path, [this, &bound](QIODevice& file) {
+SaveResult CTavikSorviaDoc::WriteStack(const QString& path, bool& bound) {
+  bound = true;
+  return SaveFileSafely(path, [this, &bound](QIODevice& file) {
     CArchive ar(&file, CArchive::store);
     bound = Serialize(ar);
     if (bound) ar.Close();
     return bound;
   });
-  if (result == SaveResult::saved) return true;
+}
+
+bool CTavikSorviaDoc::SaveStackFile(const QString& path) {
+  bool bound = true;
+  if (WriteStack(path, bound) == SaveResult::saved) return true;
   // The missing template has been reported already.
   if (bound) messages::inform(QStringLiteral("Fehler beim Speichern des Dokuments.\n") + path);
   return false;
+}
+
+void CTavikSorviaDoc::AutoSave() {
+  if (!m_App.m_bAutoSave) return;
+  const QString path = joinPath(m_App.m_strSavePath, "AutoSave.et2");
+  const QFileInfo target(path);
+  bool bound = true;
+  if ((!target.exists() || target.isWritable()) && WriteStack(path, bound) == SaveResult::saved) return;
+  // Nothing is written; the timer keeps running.
+  if (target.exists())
+    messages::inform(QStringLiteral("Datei konnte nicht geschrieben werden,\n") + path +
+                     QStringLiteral("\nSie ist schreibgeschützt."));
+  else
+    messages::inform(QStringLiteral("Datei konnte nicht geschrieben werden,\n Sie ist nicht vorhanden.") + path);
 }
 
 bool CTavikSorviaDoc::OnSaveDocument(const QString& path) {
@@ -159,6 +167,8 @@ bool CTavikSorviaDoc::OnSaveDocument(const QString& path) {
   if (!SaveStackFile(path)) return false;
   for (CEtikette* label : m_Etiketten) label->m_bChanged = 0;
   SetPathName(path);
-  m_bModified = false;
+  SetModifiedFlag(false);
   return true;
 }
+
+}  // namespace label

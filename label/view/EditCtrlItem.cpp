@@ -10,6 +10,8 @@
 #include "MessageSeam.h"
 #include "Text.h"
 
+namespace label {
+
 namespace {
 
 // Keys that belong to the main window's accelerators even while a field has the focus.
@@ -51,6 +53,8 @@ CEditCtrlItem::CEditCtrlItem(CTavikObj* field, QWidget* parent) : QTextEdit(pare
   setLineWrapMode(QTextEdit::WidgetWidth);
   document()->setDocumentMargin(1);
   m_cf = field->m_cf;
+  // A screen reader names the field as the template does ("Artikel", "Preis").
+  setAccessibleName(toQString(field->m_strStandardText));
   SetAlignment(field->m_nAlign);
   connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
           [this] { RequestResize(); });
@@ -199,6 +203,13 @@ void CEditCtrlItem::DropTracker() {
   viewport()->update();
 }
 
+int tabStep(const QKeyEvent* event) {
+  const int key = event->key();
+  if ((key != Qt::Key_Tab && key != Qt::Key_Backtab) || event->isAutoRepeat()) return 0;
+  if (event->modifiers() & Qt::ControlModifier) return 2;
+  return key == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier) ? -1 : 1;
+}
+
 bool CEditCtrlItem::event(QEvent* event) {
   if (event->type() == QEvent::ShortcutOverride && isFrameAccelerator(static_cast<QKeyEvent*>(event))) {
     // Not taken here, so that the main window's accelerator fires.
@@ -229,8 +240,8 @@ void CEditCtrlItem::focusOutEvent(QFocusEvent* event) {
 }
 
 void CEditCtrlItem::keyReleaseEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Tab && !event->isAutoRepeat()) {
-    emit tabReleased();
+  if (const int step = tabStep(event)) {
+    emit tabReleased(step);
     return;
   }
   QTextEdit::keyReleaseEvent(event);
@@ -291,3 +302,5 @@ void CEditCtrlItem::paintEvent(QPaintEvent* event) {
   CRectTracker frame(viewport()->rect(), CRectTracker::HandlesInside);
   frame.draw(painter);
 }
+
+}  // namespace label

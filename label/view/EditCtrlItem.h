@@ -4,12 +4,19 @@
 // m_pEdit: the model reads the text, character format and alignment back
 // from it and deletes it when the label is left.
 
+#include <QKeyEvent>
 #include <QTextEdit>
 #include <memory>
 
 #include "FieldEdit.h"
 #include "RectTracker.h"
 #include "TavikObj.h"
+
+namespace label {
+
+// What a released Tab key asks for (see CEditCtrlItem::tabReleased); 0 for
+// any other key.
+int tabStep(const QKeyEvent* event);
 
 class CEditCtrlItem : public QTextEdit, public CFieldEdit {
   Q_OBJECT
@@ -72,7 +79,9 @@ class CEditCtrlItem : public QTextEdit, public CFieldEdit {
   void focusGained();
   void focusLost();
   void sizeRequested(const QRect& pixelRect);
-  void tabReleased();
+  // Tab released: 1 the next field, -1 (Shift+Tab) the one before, 2
+  // (Ctrl+Tab) out of the label to the property bar.
+  void tabReleased(int step);
   void pressed();
   void doubleClicked();
   // The tracker was dragged to a new rectangle (in the parent's pixels).
@@ -103,3 +112,5 @@ class CEditCtrlItem : public QTextEdit, public CFieldEdit {
   std::unique_ptr<CRectTracker> m_pTracker;
   QRect m_rectDragStart;
 };
+
+}  // namespace label

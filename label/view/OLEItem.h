@@ -1,30 +1,27 @@
 #pragma once
 // What the view does with the symbol pictures beyond drawing them: open a
 // picture in the user's picture editor, notice when a picture file changes so
-// that every label showing it is redrawn at once, and copy a picture for
-// "Lokal ändern".
+// that every label showing it is redrawn at once.
 
 #include <QFileSystemWatcher>
 #include <QObject>
 #include <QSet>
 
+namespace label {
+
 class CPictureItem;
+class CTavikSorviaApp;
 
 // Opens the picture's file in the program the desktop associates with it
 // (the verb "open"); false when the desktop cannot.
 bool OpenPictureForEditing(const CPictureItem& item);
 
-// Copies a picture file in blocks of 1024 bytes. A source that cannot be
-// opened gives "Die Datei konnte nicht geöffnet werden!\n" and the path; a
-// destination that cannot be created gives false without a message.
-bool CopyPictureFile(const QString& source, const QString& destination);
-
 class CPictureWatcher : public QObject {
   Q_OBJECT
  public:
-  explicit CPictureWatcher(QObject* parent = nullptr);
+  explicit CPictureWatcher(CTavikSorviaApp& app, QObject* parent = nullptr);
 
-  // Watches the files of every picture in the symbol cache.
+  // Watches the files of every picture in the application's symbol cache.
   void watchCachedPictures();
 
  signals:
@@ -34,5 +31,8 @@ class CPictureWatcher : public QObject {
  private:
   void onFileChanged(const QString& path);
 
+  CTavikSorviaApp& m_App;
   QFileSystemWatcher m_Watcher;
 };
+
+}  // namespace label

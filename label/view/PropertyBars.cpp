@@ -11,6 +11,8 @@
 
 #include "SpinButton.h"
 
+namespace label {
+
 namespace {
 
 constexpr int kSpinMax = 32767;
@@ -29,14 +31,29 @@ void setSortedItems(QComboBox* combo, QStringList items) {
   combo->addItems(items);
 }
 
-QWidget* captioned(const QString& caption, QWidget* control, QWidget* parent) {
+// The caption above a control; the control carries it as its name, so that
+// screen readers and the keyboard find it.
+QWidget* captioned(const QString& caption, QWidget* control, QWidget* named, QWidget* parent) {
   auto* box = new QWidget(parent);
   auto* layout = new QVBoxLayout(box);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(1);
-  layout->addWidget(new QLabel(caption, box));
+  auto* label = new QLabel(caption, box);
+  label->setBuddy(named);
+  named->setAccessibleName(caption);
+  layout->addWidget(label);
   layout->addWidget(control);
   return box;
+}
+
+QWidget* captioned(const QString& caption, QWidget* control, QWidget* parent) {
+  return captioned(caption, control, control, parent);
+}
+
+// An edit with its spin button under a caption.
+QWidget* captioned(const QString& caption, const CBarEdit& e, QWidget* row, QWidget* parent) {
+  e.spin->setAccessibleName(caption + QStringLiteral(" auf/ab"));
+  return captioned(caption, row, e.edit, parent);
 }
 
 CBarEdit makeEdit(QWidget* parent) {
@@ -87,7 +104,7 @@ CPropertyBar::CPropertyBar(const QString& fieldGroupTitle, int barId, QWidget* p
 CBarEdit CPropertyBar::addEdit(const QString& caption) {
   auto* group = m_pFieldLayout->parentWidget();
   CBarEdit e = makeEdit(group);
-  m_pFieldLayout->addWidget(captioned(caption, editRow(e, group), group));
+  m_pFieldLayout->addWidget(captioned(caption, e, editRow(e, group), group));
   return e;
 }
 
@@ -97,7 +114,7 @@ void CPropertyBar::finishLayout() {
   auto* layout = new QVBoxLayout(labelGroup);
   m_Anzahl.edit->setParent(labelGroup);
   m_Anzahl.spin->setParent(labelGroup);
-  layout->addWidget(captioned(QStringLiteral("Anzahl"), editRow(m_Anzahl, labelGroup), labelGroup));
+  layout->addWidget(captioned(QStringLiteral("Anzahl"), m_Anzahl, editRow(m_Anzahl, labelGroup), labelGroup));
   m_pMainLayout->addWidget(labelGroup);
   m_pMainLayout->addWidget(m_pDatenbank);
   m_pMainLayout->addWidget(m_pUebernehmen);
@@ -157,3 +174,5 @@ void CTextBar::setFontNames(const QStringList& names) {
   setSortedItems(m_pFont, names);
   m_pFont->setCurrentIndex(-1);
 }
+
+}  // namespace label

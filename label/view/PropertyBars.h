@@ -12,6 +12,9 @@ class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
+
+namespace label {
+
 class CSpinButton;
 
 // An edit with its up-down control, as the bars lay them out.
@@ -102,3 +105,5 @@ class CSymbolBar : public CPropertyBar {
   CBarEdit m_Height;
   CBarEdit m_Width;
 };
+
+}  // namespace label

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+namespace label {
+
 QRect CRectTracker::handleRect(Hit hit) const {
   const QRect r = m_rect;
   // Outside handles sit just beyond the frame, inside handles just within.
@@ -90,3 +92,5 @@ bool CRectTracker::endDrag() {
   m_hitDrag = HitNothing;
   return m_rect != m_rectStart;
 }
+
+}  // namespace label

@@ -6,6 +6,8 @@
 
 class QPainter;
 
+namespace label {
+
 class CRectTracker {
  public:
   enum Style { HandlesOutside, HandlesInside };
@@ -44,3 +46,5 @@ class CRectTracker {
   QPoint m_ptStart;
   QRect m_rectStart;
 };
+
+}  // namespace label

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
+namespace label {
+
 namespace {
 
 int mulDiv(int value, int num, int den) { return den == 0 ? 0 : int(std::lround(double(value) * num / den)); }
@@ -33,6 +35,11 @@ CScreenMapping::CScreenMapping(QSize labelSize, QSize client) {
   // 1100 rather than 1000 leaves a margin around the label box.
   if (s < 0.0001) s = 0.0001;
   m_sizeWindow = QSize(int(a2 / s), int(b2 / s));
+  // The scale above follows the window's height; in a window too narrow for
+  // the box and its margin the width decides instead, so that nothing of the
+  // label is cut off.
+  if (m_sizeWindow.width() > 0 && m_sizeWindow.width() < 1100)
+    m_sizeWindow = QSize(1100, int(std::trunc(double(m_sizeWindow.height()) * 1100 / m_sizeWindow.width())));
   m_sizeViewport = QSize(cw - 1, ch - 1);
   // The client rectangle in logical units decides the origin that centres the box.
   const int wl = mulDiv(cw, m_sizeWindow.width(), m_sizeViewport.width());
@@ -72,3 +79,5 @@ QTransform CScreenMapping::transform() const {
   const double sy = double(m_sizeViewport.height()) / m_sizeWindow.height();
   return QTransform(sx, 0, 0, sy, -m_ptOrigin.x() * sx, -m_ptOrigin.y() * sy);
 }
+
+}  // namespace label

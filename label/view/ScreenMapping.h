@@ -9,6 +9,8 @@
 #include <QSize>
 #include <QTransform>
 
+namespace label {
+
 class CScreenMapping {
  public:
   // labelSize: label width and height in 0.1 mm, or an empty size when the
@@ -35,3 +37,5 @@ class CScreenMapping {
   QSize m_sizeViewport;
   QPoint m_ptOrigin;
 };
+
+}  // namespace label

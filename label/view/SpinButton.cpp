@@ -6,6 +6,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+namespace label {
+
 CSpinButton::CSpinButton(QLineEdit* buddy, QWidget* parent) : QWidget(parent), m_pBuddy(buddy) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -51,3 +53,5 @@ bool CSpinButton::eventFilter(QObject* watched, QEvent* event) {
   }
   return QWidget::eventFilter(watched, event);
 }
+
+}  // namespace label

@@ -6,6 +6,8 @@
 
 class QLineEdit;
 
+namespace label {
+
 class CSpinButton : public QWidget {
   Q_OBJECT
  public:
@@ -32,3 +34,5 @@ class CSpinButton : public QWidget {
   int m_nUpper = 100;
   int m_nPos = 0;
 };
+
+}  // namespace label

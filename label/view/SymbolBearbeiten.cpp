@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace label {
+
 CSymbolBearbeiten::CSymbolBearbeiten(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Symbol bearbeiten"));
   auto* layout = new QVBoxLayout(this);
@@ -49,3 +51,5 @@ void CSymbolBearbeiten::onLokal() {
   m_pDatei->setText(m_strDatei);
   done(IDC_LOKAL);
 }
+
+}  // namespace label

@@ -7,6 +7,8 @@
 
 class QLineEdit;
 
+namespace label {
+
 class CSymbolBearbeiten : public QDialog {
   Q_OBJECT
  public:
@@ -31,3 +33,5 @@ class CSymbolBearbeiten : public QDialog {
   QLineEdit* m_pName;
   QLineEdit* m_pDatei;
 };
+
+}  // namespace label

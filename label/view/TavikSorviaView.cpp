@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QSettings>
 
-#include "BarUnits.h"
+#include "Units.h"
 #include "ColorRef.h"
 #include "EditCtrlItem.h"
 #include "MessageSeam.h"
@@ -23,6 +23,8 @@
 #include "TavikSorviaDoc.h"
 #include "Text.h"
 
+namespace label {
+
 namespace {
 
 constexpr uint32_t kGrey = 0x888888;
@@ -30,17 +32,16 @@ constexpr uint32_t kGrey = 0x888888;
 QRect toQRect(const CRect& r) { return QRect(QPoint(r.left, r.top), QSize(r.Width(), r.Height())); }
 CRect toCRect(const QRect& r) { return CRect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
 
-CTavikSorviaApp& theApp() { return *CTavikSorviaApp::Current(); }
-
 }  // namespace
 
-CTavikSorviaView::CTavikSorviaView(CTavikSorviaDoc* doc, const CPreisFormat& preise, QWidget* parent)
-    : QWidget(parent), m_pDoc(doc), m_Preise(preise) {
+CTavikSorviaView::CTavikSorviaView(CTavikSorviaDoc* doc, QWidget* parent)
+    : QWidget(parent), m_pDoc(doc), m_Watcher(doc->App()) {
   setMouseTracking(true);
+  setAccessibleName(QStringLiteral("Etikette"));
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_OpaquePaintEvent);
   m_AutoSaveTimer.setInterval(kAutoSaveMs);
-  connect(&m_AutoSaveTimer, &QTimer::timeout, this, &CTavikSorviaView::OnAutoSave);
+  connect(&m_AutoSaveTimer, &QTimer::timeout, this, [this] { m_pDoc->AutoSave(); });
   connect(&m_Watcher, &CPictureWatcher::pictureChanged, this, [this] { update(); });
 }
 
@@ -75,12 +76,9 @@ void CTavikSorviaView::SaveWindowRect() const {
 CEtikette* CTavikSorviaView::CurrentLabel() const { return m_pDoc->CurrentLabel(); }
 
 QSize CTavikSorviaView::LabelSize() const {
-  if (const CPapierFormat* format = m_pDoc->m_pPapierFormat)
-    return QSize(format->m_sizeEtikette.cx, format->m_sizeEtikette.cy);
-  return QSize(1000, 999);
+  const CSize size = m_pDoc->LabelSize();
+  return QSize(size.cx, size.cy);
 }
-
-CSize CTavikSorviaView::LabelCSize() const { return CSize{LabelSize().width(), LabelSize().height()}; }
 
 CScreenMapping CTavikSorviaView::Mapping() const {
   return CScreenMapping(m_pDoc->m_pPapierFormat ? LabelSize() : QSize(), size());
@@ -89,8 +87,32 @@ CScreenMapping CTavikSorviaView::Mapping() const {
 // ---------------------------------------------------------------- drawing
 
 QString CTavikSorviaView::PromptSavePath(const QString& title) {
-  return QFileDialog::getSaveFileName(this, QStringLiteral("Speichern unter"), title + QStringLiteral(".et2"),
-                                      QStringLiteral("Dateityp Tavik (*.et2)"));
+  // The stack's own folder, else the save folder; the name without its extension.
+  const QString folder =
+      m_pDoc->PathName().isEmpty() ? toQString(App().m_strSavePath) : QFileInfo(m_pDoc->PathName()).absolutePath();
+  QString name = title;
+  if (name.endsWith(QLatin1String(".et2"), Qt::CaseInsensitive)) name.chop(4);
+  QFileDialog dialog(this, QStringLiteral("Speichern unter"), folder, QStringLiteral("Dateityp Tavik (*.et2)"));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix(QStringLiteral("et2"));
+  dialog.selectFile(name + QStringLiteral(".et2"));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+  QString path = dialog.selectedFiles().first();
+  // A name typed without the extension gets it, or "Laden" would not list the stack.
+  if (!path.endsWith(QLatin1String(".et2"), Qt::CaseInsensitive)) path += QStringLiteral(".et2");
+  return path;
+}
+
+void CTavikSorviaView::LabelLeaving() {
+  ClearSelection();
+  m_bBarStale = true;
+}
+
+void CTavikSorviaView::UpdateView() {
+  Redraw();
+  if (!m_bBarStale) return;
+  m_bBarStale = false;
+  UpdatePropertyBar();
 }
 
 void CTavikSorviaView::Redraw() {
@@ -140,7 +162,7 @@ void CTavikSorviaView::LayoutControls(CEtikette& label) {
   m_bLayoutLauf = true;
   const CScreenMapping mapping = Mapping();
   const QColor background =
-      theApp().m_bColorBkGd ? fromColorRef(kFieldBackground) : palette().color(QPalette::Base);
+      App().m_bColorBkGd ? fromColorRef(kFieldBackground) : palette().color(QPalette::Base);
   for (CTavikObj* field : label.m_Texte) {
     if (!field->m_pEdit && !CreateFieldEdit(field)) break;
     auto* edit = static_cast<CEditCtrlItem*>(field->m_pEdit);
@@ -167,7 +189,7 @@ bool CTavikSorviaView::CreateFieldEdit(CTavikObj* field) {
   CEditCtrlItem* edit = CEditCtrlItem::Create(field, this, pixels);
   if (!edit) return false;
   connect(edit, &CEditCtrlItem::focusLost, this, [this, edit] { FieldLeft(edit); });
-  connect(edit, &CEditCtrlItem::tabReleased, this, &CTavikSorviaView::SelectNextField);
+  connect(edit, &CEditCtrlItem::tabReleased, this, &CTavikSorviaView::OnTab);
   connect(edit, &CEditCtrlItem::pressed, this, [this, edit] {
     m_pSelSymbol = nullptr;
     m_pSymbolTracker.reset();
@@ -182,24 +204,12 @@ bool CTavikSorviaView::CreateFieldEdit(CTavikObj* field) {
     CTavikObj* field = edit->field();
     if (!field->m_bAuto || m_bLayoutLauf) return;
     // The box follows the height its text needs.
-    field->m_rect = toCRect(Mapping().toLabel(wanted));
+    m_pDoc->FitField(*field, toCRect(Mapping().toLabel(wanted)));
     UpdatePropertyBar();
-    Redraw();
   });
-  connect(edit, &CEditCtrlItem::trackerDragged, this, [this, edit](const QRect& oldRect, const QRect& newRect) {
-    CTavikObj* field = edit->field();
-    const int oldHeight = field->m_rect.Height();
-    field->m_rect = toCRect(Mapping().toLabel(newRect));
-    const int newHeight = field->m_rect.Height();
-    if (field->m_bAuto && oldHeight != 0 && newHeight != 0) {
-      // The font scales with the box.
-      field->m_nSchriftgroesse = int(field->m_nSchriftgroesse / (double(oldHeight) / newHeight));
-      ApplyFontHeight(field);
-    }
-    Q_UNUSED(oldRect);
+  connect(edit, &CEditCtrlItem::trackerDragged, this, [this, edit](const QRect&, const QRect& newRect) {
+    m_pDoc->DragField(*edit->field(), toCRect(Mapping().toLabel(newRect)));
     UpdatePropertyBar();
-    m_pDoc->SetModifiedFlag();
-    Redraw();
   });
   if (m_bLayoutLauf) {
     ApplyFontHeight(field);
@@ -211,19 +221,20 @@ bool CTavikSorviaView::CreateFieldEdit(CTavikObj* field) {
 // ---------------------------------------------------------------- field editing
 
 void CTavikSorviaView::FieldLeft(CEditCtrlItem* edit) {
-  CEtikette* label = CurrentLabel();
-  if (!label) return;
-  label->m_bChanged = 1;
-  m_pDoc->SetModifiedFlag();
+  if (!CurrentLabel()) return;
+  m_pDoc->MarkLabelChanged(true);
   edit->DropTracker();
   if (edit->ShowDefaultTextIfEmpty()) return;
   CTavikObj* field = edit->field();
+  const CPreisFormat& preise = App().m_Preise;
   if (field->m_nKind == FIELD_PRICE_DM) {
-    const double amount = m_Preise.amount(toQString(edit->Text()));
-    const QString text = m_Preise.formatPreis(toQString(edit->Text()));
-    UpdateEuro(amount);
-    edit->SetFieldText(fromQString(text));
-  } else if (field->m_nKind == FIELD_PRICE_EURO && theApp().m_fEuroFactor < 0) {
+    const QString typed = toQString(edit->Text());
+    // A text that is no price stays as typed and leaves the Euro field alone.
+    if (const std::optional<double> amount = preise.amount(typed)) {
+      UpdateEuro(*amount);
+      edit->SetFieldText(fromQString(preise.formatPreis(typed)));
+    }
+  } else if (field->m_nKind == FIELD_PRICE_EURO && App().m_fEuroFactor < 0) {
     edit->SetFieldText(std::string());
   }
   field->m_strText = edit->Text();
@@ -237,7 +248,7 @@ void CTavikSorviaView::UpdateEuro(double amount) {
     // Only the first Euro field is written.
     if (!field->m_pEdit && !CreateFieldEdit(field)) return;
     auto* edit = static_cast<CEditCtrlItem*>(field->m_pEdit);
-    edit->SetFieldText(fromQString(m_Preise.euroText(amount, theApp().m_fEuroFactor)));
+    edit->SetFieldText(fromQString(App().m_Preise.euroText(amount, App().m_fEuroFactor)));
     edit->SetTextColor(field->m_crColor);
     edit->SelectAllHidden();
     edit->SetAlignment(field->m_nAlign);
@@ -260,19 +271,36 @@ void CTavikSorviaView::SelectField(CTavikObj* field) {
   update();
 }
 
-void CTavikSorviaView::SelectNextField() {
+void CTavikSorviaView::OnTab(int step) {
+  if (step == 2) {
+    FocusPropertyBar();
+    return;
+  }
   CEtikette* label = CurrentLabel();
   if (!label || label->m_Texte.empty()) return;
   auto& fields = label->m_Texte;
-  auto it = std::find(fields.begin(), fields.end(), m_pSelFeld);
-  // After the selected field, or the first when there is none or it was the last.
-  CTavikObj* next = (it == fields.end() || it + 1 == fields.end()) ? fields.front() : *(it + 1);
-  SelectField(next);
+  const auto it = std::find(fields.begin(), fields.end(), m_pSelFeld);
+  const long n = long(fields.size());
+  // After (or before) the selected field, wrapping; the first (or last) when there is none.
+  long i = it == fields.end() ? (step > 0 ? 0 : n - 1) : ((it - fields.begin()) + step + n) % n;
+  SelectField(fields[size_t(i)]);
+}
+
+void CTavikSorviaView::FocusPropertyBar() {
+  QWidget* bar = m_pSymbolBar && m_pSymbolBar->isVisible() ? static_cast<QWidget*>(m_pSymbolBar.data())
+                                                           : static_cast<QWidget*>(m_pTextBar.data());
+  if (!bar) return;
+  for (QWidget* w = bar->nextInFocusChain(); w != bar; w = w->nextInFocusChain()) {
+    if (bar->isAncestorOf(w) && w->isEnabled() && w->isVisible() && (w->focusPolicy() & Qt::TabFocus)) {
+      w->setFocus(Qt::TabFocusReason);
+      return;
+    }
+  }
 }
 
 void CTavikSorviaView::keyReleaseEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Tab && !event->isAutoRepeat()) {
-    SelectNextField();
+  if (const int step = tabStep(event)) {
+    OnTab(step);
     return;
   }
   QWidget::keyReleaseEvent(event);
@@ -280,7 +308,10 @@ void CTavikSorviaView::keyReleaseEvent(QKeyEvent* event) {
 
 bool CTavikSorviaView::event(QEvent* event) {
   // Tab belongs to the label's fields, not to the focus chain of the window.
-  if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Tab) return true;
+  if (event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab) return true;
+  }
   return QWidget::event(event);
 }
 
@@ -342,28 +373,10 @@ void CTavikSorviaView::mouseReleaseEvent(QMouseEvent*) {
   const bool changed = m_pSymbolTracker->endDrag();
   if (changed && m_pSelSymbol) {
     const QRect now = m_pSymbolTracker->rect();
-    ApplySymbolRect(Mapping().toLabel(now), now.height() != start.height());
-    m_pDoc->SetModifiedFlag();
+    m_pDoc->DragSymbol(*m_pSelSymbol, toCRect(Mapping().toLabel(now)), now.height() != start.height());
     UpdatePropertyBar();
   }
   SelectFieldAt(pressed);
-}
-
-void CTavikSorviaView::FitHeightToPicture(COLEObj* symbol) const {
-  if (!symbol->m_pItem) return;
-  const QSize n = symbol->m_pItem->NaturalSize();
-  symbol->m_rect.bottom = symbol->m_rect.top + symbolHeightForWidth(symbol->m_rect.Width(), n.width(), n.height(),
-                                                                     LabelSize().width(), LabelSize().height());
-}
-
-void CTavikSorviaView::ApplySymbolRect(const QRect& labelRect, bool heightChanged) {
-  m_pSelSymbol->m_rect = toCRect(labelRect);
-  if (!m_pSelSymbol->m_bAuto) return;
-  // The picture keeps its proportions: the changed side leads.
-  if (heightChanged)
-    m_pSelSymbol->FitWidthToPicture(LabelCSize());
-  else
-    FitHeightToPicture(m_pSelSymbol);
 }
 
 void CTavikSorviaView::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -384,20 +397,10 @@ void CTavikSorviaView::EditSymbol(COLEObj* symbol) {
   CSymbolBearbeiten dialog(this);
   const int result = dialog.exec();
   if (result == CSymbolBearbeiten::IDC_LOKAL) {
-    CTavikSorviaApp& app = theApp();
-    auto known = app.m_mapSymbole.find(symbol->m_strSymbol);
-    const std::string oldFile = known != app.m_mapSymbole.end() ? known->second : std::string("leer.bmp");
-    const std::string newFile = fromQString(dialog.m_strDatei);
-    if (!CopyPictureFile(joinPath(app.m_strSymbolPath, oldFile), joinPath(app.m_strSymbolPath, newFile))) return;
-    const std::string newName = fromQString(dialog.m_strName);
-    app.m_mapSymbole[newName] = newFile;
-    app.SaveConfiguration();
-    symbol->SetSymbol(newName, m_pDoc);
-    if (CEtikette* label = CurrentLabel()) label->m_bChanged = 1;
-    m_pDoc->SetModifiedFlag();
+    if (!m_pDoc->MakeSymbolLocal(*symbol, fromQString(dialog.m_strName), fromQString(dialog.m_strDatei))) return;
     if (m_pSymbolBar) {
       QStringList names;
-      for (const auto& [name, file] : app.m_mapSymbole) names << toQString(name);
+      for (const auto& [name, file] : App().m_mapSymbole) names << toQString(name);
       m_pSymbolBar->setSymbolNames(names);
     }
   } else if (result != CSymbolBearbeiten::IDC_GLOBAL) {
@@ -414,117 +417,12 @@ void CTavikSorviaView::OnCancelEditCntr() {
   // Pictures are edited in their own program; nothing is active in place here.
 }
 
-// ---------------------------------------------------------------- navigation and clipboard
+// ---------------------------------------------------------------- selection
 
 void CTavikSorviaView::ClearSelection() {
   m_pSelSymbol = nullptr;
   m_pSelFeld = nullptr;
   m_pSymbolTracker.reset();
-}
-
-void CTavikSorviaView::LabelChanged() {
-  Redraw();
-  UpdatePropertyBar();
-}
-
-void CTavikSorviaView::MakeCurrent(CTavikSorviaDoc::POSITION pos) {
-  m_pDoc->m_posAktuell = pos;
-  m_pDoc->m_nAktuell = pos == m_pDoc->m_Etiketten.end()
-                           ? 0
-                           : int(std::distance(m_pDoc->m_Etiketten.begin(), pos)) + 1;
-}
-
-void CTavikSorviaView::OnEtiketteErste() {
-  ClearSelection();
-  CEtikette* label = CurrentLabel();
-  if (label && m_pDoc->m_posAktuell != m_pDoc->m_Etiketten.begin()) {
-    label->CommitEdits();
-    MakeCurrent(m_pDoc->m_Etiketten.begin());
-  }
-  LabelChanged();
-}
-
-void CTavikSorviaView::OnEtiketteZurueck() {
-  ClearSelection();
-  CEtikette* label = CurrentLabel();
-  if (label && m_pDoc->m_posAktuell != m_pDoc->m_Etiketten.begin()) {
-    label->CommitEdits();
-    MakeCurrent(std::prev(m_pDoc->m_posAktuell));
-  }
-  LabelChanged();
-}
-
-void CTavikSorviaView::OnEtiketteWeiter() {
-  ClearSelection();
-  if (CEtikette* label = CurrentLabel()) {
-    label->CommitEdits();
-    auto next = std::next(m_pDoc->m_posAktuell);
-    if (next != m_pDoc->m_Etiketten.end())
-      MakeCurrent(next);
-    else if (!label->IsBlank())
-      m_pDoc->AddLabel(m_pDoc->NoPosition());  // a blank last label stays current
-  }
-  LabelChanged();
-}
-
-void CTavikSorviaView::OnEtiketteLetzte() {
-  ClearSelection();
-  CEtikette* label = CurrentLabel();
-  if (label && std::next(m_pDoc->m_posAktuell) != m_pDoc->m_Etiketten.end()) {
-    label->CommitEdits();
-    MakeCurrent(std::prev(m_pDoc->m_Etiketten.end()));
-  }
-  LabelChanged();
-}
-
-void CTavikSorviaView::OnEtiketteKopieren() {
-  CEtikette* label = CurrentLabel();
-  if (!label) return;
-  // Storing a field refreshes it from its control, so the copy carries what is shown.
-  auto* copy = new CEtikette;
-  m_pDoc->CopyLabel(*label, *copy);
-  g_Ablage.push_back(copy);
-}
-
-void CTavikSorviaView::OnEtiketteAusschneiden() {
-  ClearSelection();
-  CEtikette* label = CurrentLabel();
-  if (!label) {
-    m_pDoc->AddLabel(m_pDoc->NoPosition());
-  } else {
-    const auto cut = m_pDoc->m_posAktuell;
-    label->CommitEdits();
-    if (m_pDoc->m_Etiketten.size() == 1) {
-      // The only label: a new one takes its place.
-      m_pDoc->AddLabel(cut);
-    } else {
-      auto next = std::next(cut);
-      MakeCurrent(next != m_pDoc->m_Etiketten.end() ? next : std::prev(cut));
-    }
-    m_pDoc->RemoveLabel(cut);
-    MakeCurrent(m_pDoc->m_posAktuell);
-  }
-  m_pDoc->SetModifiedFlag();
-  LabelChanged();
-}
-
-void CTavikSorviaView::OnEtiketteEinfuegen() {
-  ClearSelection();
-  if (!CurrentLabel() && !m_pDoc->m_Etiketten.empty()) MakeCurrent(m_pDoc->m_Etiketten.begin());
-  if (CEtikette* label = CurrentLabel()) label->CommitEdits();
-  if (g_Ablage.empty()) {
-    m_pDoc->AddLabel(m_pDoc->m_posAktuell);
-  } else {
-    // Each pasted label follows the one pasted before it; the stack owns them now.
-    for (CEtikette* pasted : g_Ablage) {
-      auto after = m_pDoc->m_posAktuell == m_pDoc->m_Etiketten.end() ? m_pDoc->m_Etiketten.end()
-                                                                      : std::next(m_pDoc->m_posAktuell);
-      MakeCurrent(m_pDoc->m_Etiketten.insert(after, pasted));
-    }
-    g_Ablage.clear();
-  }
-  m_pDoc->SetModifiedFlag();
-  LabelChanged();
 }
 
 // ---------------------------------------------------------------- status bar
@@ -549,9 +447,7 @@ void CTavikSorviaView::UpdateStatusPanes() {
   } else {
     setPaneText(32001, QStringLiteral("Tavik.ini Importieren!"));
   }
-  // The number is recounted from the head of the stack every time.
   const int count = int(m_pDoc->m_Etiketten.size());
-  MakeCurrent(m_pDoc->m_posAktuell);
   const int number = CurrentLabel() ? m_pDoc->m_nAktuell : count;
   setPaneText(32002, QStringLiteral(" %1 / %2 ").arg(number).arg(count));
 }
@@ -576,7 +472,7 @@ void CTavikSorviaView::UpdatePropertyBar() {
     m_pSymbolBar->anzahlEdit()->setText(copies);
     if (label) m_pSymbolBar->anzahlSpin()->setValue(label->m_nAnzahl);
     m_pSymbolBar->autoCheck()->setChecked(m_pSelSymbol->m_bAuto);
-    m_pSymbolBar->uebernehmenCheck()->setChecked(g_bUebernehmen);
+    m_pSymbolBar->uebernehmenCheck()->setChecked(App().g_bUebernehmen);
     m_pSymbolBar->symbolList()->setCurrentIndex(m_pSymbolBar->symbolList()->findText(toQString(m_pSelSymbol->m_strSymbol)));
   } else {
     m_pSymbolBar->hide();
@@ -590,7 +486,7 @@ void CTavikSorviaView::UpdatePropertyBar() {
       setEdit(m_pTextBar->widthEdit(), m_pTextBar->widthSpin(), unitsToMm(m_pSelFeld->m_rect.Width(), size.width()));
       setEdit(m_pTextBar->sizeEdit(), m_pTextBar->sizeSpin(), fontSizeToMm(m_pSelFeld->m_nSchriftgroesse, size.height()));
       m_pTextBar->festCheck()->setChecked(!m_pSelFeld->m_bAuto);
-      m_pTextBar->uebernehmenCheck()->setChecked(g_bUebernehmen);
+      m_pTextBar->uebernehmenCheck()->setChecked(App().g_bUebernehmen);
       const CHARFORMAT cf = m_pSelFeld->m_pEdit ? m_pSelFeld->m_pEdit->CharFormat() : m_pSelFeld->m_cf;
       QString face = toQString(cf.FaceName());
       if (cf.bCharSet == CHARFORMAT::SYMBOL_CHARSET) face += QStringLiteral(" Symbol");
@@ -628,49 +524,28 @@ void CTavikSorviaView::ConnectBars() {
 }
 
 void CTavikSorviaView::OnBarEdit(int id, const QString& text, bool enter) {
-  if (m_bBarUpdate) return;
-  CEtikette* label = CurrentLabel();
-  if (!label) return;
+  if (m_bBarUpdate || !CurrentLabel()) return;
   const QSize size = LabelSize();
   const double mm = parseDecimal(text);
   switch (id) {
-    case 1037:
-      label->m_nAnzahl = parseInteger(text);
-      if (enter) {
-        label->m_bChanged = 1;
-        m_pDoc->SetModifiedFlag();
-      }
-      return;
+    case 1037: m_pDoc->SetAnzahl(parseInteger(text), enter); return;
     case 2038:  // symbol height
-      if (!m_pSelSymbol) return;
-      m_pSelSymbol->m_rect.bottom = m_pSelSymbol->m_rect.top + mmToUnits(mm, size.height());
-      if (m_pSelSymbol->m_bAuto) m_pSelSymbol->FitWidthToPicture(LabelCSize());
-      break;
+      if (m_pSelSymbol) m_pDoc->SetSymbolHeight(*m_pSelSymbol, mmToUnits(mm, size.height()));
+      return;
     case 2039:  // symbol width
-      if (!m_pSelSymbol) return;
-      // With an automatic width the width stays and the height follows it.
-      if (!m_pSelSymbol->m_bAuto)
-        m_pSelSymbol->m_rect.right = m_pSelSymbol->m_rect.left + mmToUnits(mm, size.width());
-      else
-        FitHeightToPicture(m_pSelSymbol);
-      break;
+      if (m_pSelSymbol) m_pDoc->SetSymbolWidth(*m_pSelSymbol, mmToUnits(mm, size.width()));
+      return;
     case 1038:
-      if (!m_pSelFeld) return;
-      m_pSelFeld->m_nSchriftgroesse = mmToFontSize(mm, size.height());
-      ApplyFontHeight(m_pSelFeld);
-      break;
+      if (m_pSelFeld) m_pDoc->SetFontSize(*m_pSelFeld, mmToFontSize(mm, size.height()));
+      return;
     case 1039:
-      if (!m_pSelFeld) return;
-      m_pSelFeld->m_rect.bottom = m_pSelFeld->m_rect.top + mmToUnits(mm, size.height());
-      break;
+      if (m_pSelFeld) m_pDoc->SetFieldHeight(*m_pSelFeld, mmToUnits(mm, size.height()));
+      return;
     case 1040:
-      if (!m_pSelFeld) return;
-      m_pSelFeld->m_rect.right = m_pSelFeld->m_rect.left + mmToUnits(mm, size.width());
-      break;
+      if (m_pSelFeld) m_pDoc->SetFieldWidth(*m_pSelFeld, mmToUnits(mm, size.width()));
+      return;
     default: return;
   }
-  label->m_bChanged = 1;
-  Redraw();
 }
 
 void CTavikSorviaView::OnStyle(int index) {
@@ -682,8 +557,7 @@ void CTavikSorviaView::OnStyle(int index) {
     messages::inform(QStringLiteral("Stil konnte nicht gewählt werden!"));
     return;
   }
-  m_pDoc->SetModifiedFlag();
-  CurrentLabel()->m_bChanged = 1;
+  m_pDoc->MarkLabelChanged(true);
 }
 
 void CTavikSorviaView::OnFont(const QString& name) {
@@ -700,7 +574,7 @@ void CTavikSorviaView::OnFont(const QString& name) {
     messages::inform(QStringLiteral("Font konnte nicht gewählt werden!"));
     return;
   }
-  CurrentLabel()->m_bChanged = 1;
+  m_pDoc->MarkLabelChanged(false);
 }
 
 void CTavikSorviaView::OnAlign(int index) {
@@ -718,8 +592,7 @@ void CTavikSorviaView::OnAlign(int index) {
     messages::inform(QStringLiteral("Ausrichtung konnte nicht gewählt werden!"));
     return;
   }
-  m_pDoc->SetModifiedFlag();
-  CurrentLabel()->m_bChanged = 1;
+  m_pDoc->MarkLabelChanged(true);
   Redraw();
   SelectField(field);
 }
@@ -727,99 +600,39 @@ void CTavikSorviaView::OnAlign(int index) {
 void CTavikSorviaView::OnColor() {
   const QColor chosen = QColorDialog::getColor(m_pSelFeld ? fromColorRef(m_pSelFeld->m_crColor) : Qt::black, this);
   if (!chosen.isValid() || !m_pSelFeld) return;
-  m_pSelFeld->m_crColor = toColorRef(chosen);
+  m_pDoc->SetFieldColor(*m_pSelFeld, toColorRef(chosen));
   if (m_pSelFeld->m_pEdit) static_cast<CEditCtrlItem*>(m_pSelFeld->m_pEdit)->SetTextColor(m_pSelFeld->m_crColor);
 }
 
 void CTavikSorviaView::OnAutoCheck(bool checked) {
-  if (m_pSelSymbol) {
-    m_pSelSymbol->m_bAuto = checked;
-    if (checked) m_pSelSymbol->FitWidthToPicture(LabelCSize());
-  } else if (m_pSelFeld) {
-    m_pSelFeld->m_bAuto = checked;
-  }
-  Redraw();
+  if (m_pSelSymbol)
+    m_pDoc->SetSymbolAuto(*m_pSelSymbol, checked);
+  else if (m_pSelFeld)
+    m_pDoc->SetFieldAuto(*m_pSelFeld, checked);
+  else
+    Redraw();
   UpdatePropertyBar();
 }
 
 void CTavikSorviaView::OnSymbolChosen(const QString& name) {
-  CEtikette* label = CurrentLabel();
-  if (!m_pSelSymbol || !label) return;
+  if (!m_pSelSymbol || !CurrentLabel()) return;
   COLEObj* old = m_pSelSymbol;
-  auto* symbol = new COLEObj;
-  symbol->m_rect = old->m_rect;
-  symbol->m_bAuto = old->m_bAuto;
-  symbol->m_bSuchfeld = old->m_bSuchfeld;
-  symbol->m_strDBLink = old->m_strDBLink;
-  auto place = std::find(label->m_Symbole.begin(), label->m_Symbole.end(), old);
-  if (!symbol->SetSymbol(fromQString(name), m_pDoc)) {
-    messages::inform(QStringLiteral("Das Symbol wird auf _kein Symbol_ gesetzt."));
-    if (!symbol->SetSymbol(kKeinSymbol, m_pDoc)) {
-      messages::inform(QStringLiteral("Das Symbol wird entfernt."));
-      delete symbol;
-      label->m_Symbole.erase(place);
-      delete old;
-      m_pSelSymbol = nullptr;
-      label->m_bChanged = 1;
-      Redraw();
-      UpdatePropertyBar();
-      return;
-    }
-  }
-  *place = symbol;
-  delete old;
-  m_pSelSymbol = symbol;
-  if (symbol->m_bAuto) symbol->FitWidthToPicture(LabelCSize());
-  label->m_bChanged = 1;
-  Redraw();
+  m_pSelSymbol = nullptr;
+  m_pSymbolTracker.reset();
+  m_pSelSymbol = m_pDoc->ChangeSymbol(*old, fromQString(name));
   UpdatePropertyBar();
 }
 
 void CTavikSorviaView::OnUebernehmen(bool checked) {
-  if (checked) {
-    ClearSelection();
-    if (!CurrentLabel() && !m_pDoc->m_Etiketten.empty()) MakeCurrent(m_pDoc->m_Etiketten.begin());
-    delete g_pMuster;
-    g_pMuster = nullptr;
-    if (CEtikette* label = CurrentLabel()) {
-      g_pMuster = new CEtikette;
-      m_pDoc->CopyLabel(*label, *g_pMuster);
-    }
-    g_bUebernehmen = true;
-  } else {
-    delete g_pMuster;
-    g_pMuster = nullptr;
-    g_bUebernehmen = false;
-  }
+  m_pDoc->SetUebernehmen(checked);
   UpdatePropertyBar();
 }
 
-// ---------------------------------------------------------------- autosave and resize
-
-void CTavikSorviaView::OnAutoSave() {
-  CTavikSorviaApp& app = theApp();
-  if (!app.m_bAutoSave) return;
-  const QString path = joinPath(app.m_strSavePath, "AutoSave.et2");
-  const QFileInfo target(path);
-  SaveResult result = SaveResult::openFailed;
-  if (!target.exists() || target.isWritable()) {
-    result = SaveFileSafely(path, [this](QIODevice& file) {
-      CArchive ar(&file, CArchive::store, 4096);
-      if (!m_pDoc->Serialize(ar)) return false;
-      ar.Close();
-      return true;
-    });
-  }
-  if (result == SaveResult::saved) return;
-  // Nothing is written; the timer keeps running.
-  if (target.exists())
-    messages::inform(QStringLiteral("Datei konnte nicht geschrieben werden,\n") + path +
-                     QStringLiteral("\nSie ist schreibgeschützt."));
-  else
-    messages::inform(QStringLiteral("Datei konnte nicht geschrieben werden,\n Sie ist nicht vorhanden.") + path);
-}
+// ---------------------------------------------------------------- resize
 
 void CTavikSorviaView::resizeEvent(QResizeEvent*) {
   CEtikette* label = CurrentLabel();
   if (label && !size().isEmpty()) LayoutControls(*label);
 }
+
+}  // namespace label

@@ -1,9 +1,9 @@
 #pragma once
 // The one view of the stack document: it shows the current label filling the
-// window, lays a live edit control over each text and price field, lets the
-// user select, move and resize fields and set their properties in the
-// property bars, steps through the stack, copies, cuts and pastes whole
-// labels, and saves the stack every five minutes when automatic saving is on.
+// window, lays a live edit control over each text and price field, keeps the
+// selection, and turns the user's input (mouse, keys, property bars,
+// commands) into the document's operations. It starts the automatic save
+// every five minutes.
 
 #include <QPointer>
 #include <QTimer>
@@ -12,11 +12,12 @@
 #include <memory>
 
 #include "OLEItem.h"
-#include "PreisFormat.h"
 #include "RectTracker.h"
 #include "ScreenMapping.h"
 #include "StackView.h"
 #include "TavikSorviaDoc.h"
+
+namespace label {
 
 class CEtikette;
 class CTavikObj;
@@ -31,7 +32,7 @@ class CTavikSorviaView : public QWidget, public CStackView {
   static constexpr int kAutoSaveMs = 300000;
   static constexpr uint32_t kFieldBackground = 0x88FFFF;  // light yellow with "ColorBkGd"
 
-  CTavikSorviaView(CTavikSorviaDoc* doc, const CPreisFormat& preise, QWidget* parent = nullptr);
+  CTavikSorviaView(CTavikSorviaDoc* doc, QWidget* parent = nullptr);
   ~CTavikSorviaView() override;
 
   CTavikSorviaDoc* GetDocument() const { return m_pDoc; }
@@ -49,21 +50,21 @@ class CTavikSorviaView : public QWidget, public CStackView {
   // what every change of the label or the stack ends with.
   void Redraw();
 
-  // What the document asks of its view.
+  // What the document tells and asks its view.
+  void LabelLeaving() override;
   void LayoutControls(CEtikette& label) override;
-  void UpdateView() override { Redraw(); }
+  void UpdateView() override;
+  void ModifiedChanged(bool modified) override { window()->setWindowModified(modified); }
   QString PromptSavePath(const QString& title) override;
 
-  // Commands.
-  void OnEtiketteErste();
-  void OnEtiketteZurueck();
-  void OnEtiketteWeiter();
-  void OnEtiketteLetzte();
-  void OnEtiketteKopieren();
-  void OnEtiketteAusschneiden();
-  void OnEtiketteEinfuegen();
   void OnCancelEditCntr();
-  void OnAutoSave();
+
+  // "Drucken...": the dialog, then the run on the chosen printer. False when
+  // nothing could go to a printer: a stack that cannot be printed, no
+  // printer, a failed run (each told); a cancelled dialog or run is no failure.
+  bool OnFilePrint();
+  // "Druckvorschau"; its "Drucken..." starts a normal print.
+  void OnFilePrintPreview();
 
   // Clears both selections (before the stack is replaced, among others).
   void ClearSelection();
@@ -84,7 +85,6 @@ class CTavikSorviaView : public QWidget, public CStackView {
   // Label width and height in 0.1 mm (1000 x 999 without paper format).
   QSize LabelSize() const;
   QTimer& AutoSaveTimer() { return m_AutoSaveTimer; }
-  const CPreisFormat& Preise() const { return m_Preise; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -98,18 +98,17 @@ class CTavikSorviaView : public QWidget, public CStackView {
 
  private:
   CEtikette* CurrentLabel() const;
-  void LabelChanged();
-  // Makes the label at pos current and counts its number.
-  void MakeCurrent(CTavikSorviaDoc::POSITION pos);
+  CTavikSorviaApp& App() const { return m_pDoc->App(); }
   void ApplyFontHeight(CTavikObj* field);
   // The screen character height of a font size, in twips.
   int ScreenTwips(int schriftgroesse) const;
   void UpdateStatusPanes();
-  void SelectNextField();
+  // Tab, Shift+Tab: the next or the previous field, wrapping; Ctrl+Tab: the property bar.
+  void OnTab(int step);
+  void FocusPropertyBar();
   // Selects the first text or price field at a point, or gives the view the focus.
   void SelectFieldAt(QPoint point);
   void ConnectBars();
-  void ApplySymbolRect(const QRect& labelRect, bool heightChanged);
   void OnBarEdit(int id, const QString& text, bool enter);
   void OnStyle(int index);
   void OnFont(const QString& name);
@@ -119,20 +118,20 @@ class CTavikSorviaView : public QWidget, public CStackView {
   void OnSymbolChosen(const QString& name);
   void OnUebernehmen(bool checked);
   void EditSymbol(COLEObj* symbol);
-  // An automatic-width symbol whose width was set: the height follows the picture.
-  void FitHeightToPicture(COLEObj* symbol) const;
-  CSize LabelCSize() const;
 
   CTavikSorviaDoc* m_pDoc;
-  CPreisFormat m_Preise;
   COLEObj* m_pSelSymbol = nullptr;
   CTavikObj* m_pSelFeld = nullptr;
   QPoint m_ptMaus;
   QTimer m_AutoSaveTimer;
   bool m_bLayoutLauf = false;
   bool m_bBarUpdate = false;
+  // The label shown was left: the property bars show the next one anew.
+  bool m_bBarStale = false;
   QPointer<CTextBar> m_pTextBar;
   QPointer<CSymbolBar> m_pSymbolBar;
   std::unique_ptr<CRectTracker> m_pSymbolTracker;
   CPictureWatcher m_Watcher;
 };
+
+}  // namespace label

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "DataFile.h"
+#include "FileSizeLimit.h"
 #include "TempDir.h"
 
 using namespace autorun;
@@ -277,9 +278,11 @@ TEST_F(DataFileTextFile, MissingOrEmptyFilesReadNothing) {
 TEST_F(DataFileTextFile, AFailedWriteKeepsThePreviousFile) {
   const std::string path = dir.file("keep.mvs");
   std::ofstream(path) << "old\r\n";
-  std::filesystem::create_directory(path + ".tmp");  // the new text cannot be written
-  CDataFile data = CDataFile::FromText("new");
-  EXPECT_FALSE(data.WriteTextFile(path));
+  CDataFile data = CDataFile::FromText("a new text longer than the file may grow");
+  {
+    const FileSizeLimit full(8);
+    EXPECT_FALSE(data.WriteTextFile(path));
+  }
   CDataFile back;
   ASSERT_TRUE(back.ReadTextFile(path));
   EXPECT_EQ(back.Lines(), std::vector<std::string>{"old"});

@@ -44,11 +44,15 @@ TEST_P(ContainerRead, ReadsEveryEntryLineByLine) {
 }
 
 TEST_P(ContainerRead, LoadEntryFindsNamesRegardlessOfCase) {
-  const std::string path = write({{"autorun.zeb", "a = 1\n"}, {"autorun1024.zeb", "b = 2\n"}});
+  const std::string path =
+      write({{"autorun.zeb", "a = 1\n"}, {"autorun1024.zeb", "b = 2\n"}, {"\xE4pfel.zeb", "c = 3\n"}});
   CDataFile data;
   ASSERT_TRUE(data.LoadEntry(path, "AUTORUN1024.ZEB"));
   EXPECT_EQ(data.m_strEntryName, "autorun1024.zeb");
   EXPECT_EQ(data.Lines(), Lines{"b = 2"});
+  CDataFile umlaut;
+  ASSERT_TRUE(umlaut.LoadEntry(path, "\xC4PFEL.ZEB"));  // Windows-1252 letters fold too
+  EXPECT_EQ(umlaut.Lines(), Lines{"c = 3"});
 
   CDataFile first;
   ASSERT_TRUE(first.LoadEntry(path, nullptr));
@@ -109,6 +113,63 @@ TEST_F(ContainerBytes, BrokenHeadersKeepWhatWasReadBefore) {
   EXPECT_FALSE(data.LoadEntry(dir.file("magic.zez"), nullptr));
 }
 
+TEST_F(ContainerBytes, TheReaderNeverReadsPastTheEndAnEntryAnnounces) {
+  // A last line without its line break and an entry without text: a first
+  // read of 1023 bytes whatever the size would swallow the next header.
+  writeBytes(dir.file("loose.zez"), zez::serialise({{"a.zeb", "no break"}, {"b.zeb", ""}, {"c.zeb", "[Main]\n"}}));
+  CMultiFileZez archive;
+  EXPECT_TRUE(archive.Open(dir.file("loose.zez")));
+  ASSERT_EQ(archive.Count(), 3u);
+  EXPECT_EQ(archive.At(0)->Lines(), Lines{"no break"});
+  EXPECT_EQ(archive.At(1)->Lines(), Lines{});
+  EXPECT_EQ(archive.At(2)->Lines(), Lines{"[Main]"});
+}
+
+TEST_F(ContainerBytes, BrokenEntriesEndTheReadingAndAddNoLines) {
+  const std::string good = zez::serialise({{"a.zeb", "1\n"}});
+  const std::string header = "VexoZEB\x05" "b.zeb";
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"announces more than it holds", good + header.substr(4) + std::string("\x40\0\0\0", 4) + "x\n"},
+      {"announces no byte", good + header.substr(4) + std::string(4, '\0') + good.substr(4)},
+      {"name cut short", good + "ZEB\x05" "b.z"},
+      {"size cut short", good + header.substr(4) + "\x03"},
+      {"name longer than the format allows",
+       good + "ZEB\xFF" + std::string("\x04\x01\0\0", 4) + std::string(260, 'n') + std::string("\x02\0\0\0", 4) +
+           "\n" + std::string(1, '\0')},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeBytes(dir.file("broken.zez"), c.bytes);
+    CMultiFileZez archive;
+    EXPECT_FALSE(archive.Open(dir.file("broken.zez")));
+    EXPECT_EQ(archive.Count(), 1u);
+    CDataFile data;
+    data.SetLines({"kept"});
+    EXPECT_FALSE(data.LoadEntry(dir.file("broken.zez"), "b.zeb"));
+    EXPECT_EQ(data.Lines(), Lines{"kept"});
+  }
+}
+
+TEST_F(ContainerBytes, TheLimitCountsEveryLineAndTheWholeArchive) {
+  // Ten empty lines cost 10 * (1 + 32) bytes; an entry read whole 256 more and its name.
+  writeBytes(dir.file("lines.zez"), zez::serialise({{"a.zeb", std::string(10, '\n')}, {"b.zeb", std::string(10, '\n')}}));
+  const std::uint64_t entry = 10 * (1 + CZezStream::kLineCost) + CZezStream::kEntryCost + 5;
+  CMultiFileZez archive;
+  EXPECT_FALSE(archive.Open(dir.file("lines.zez"), 2 * entry - 1));
+  EXPECT_EQ(archive.Count(), 1u);
+  EXPECT_TRUE(archive.Open(dir.file("lines.zez"), 2 * entry));
+  EXPECT_EQ(archive.Count(), 3u);
+
+  CDataFile data;
+  EXPECT_FALSE(data.LoadEntry(dir.file("lines.zez"), "b.zeb", 10 * (1 + CZezStream::kLineCost) - 1));
+  EXPECT_TRUE(data.Lines().empty());
+  EXPECT_TRUE(data.LoadEntry(dir.file("lines.zez"), "b.zeb", 10 * (1 + CZezStream::kLineCost)));
+  EXPECT_EQ(data.Lines().size(), 10u);
+}
+
 TEST_F(ContainerBytes, AnEmptyContainerIsValidAndEmpty) {
   writeBytes(dir.file("empty.zez"), "Vexo");
   CMultiFileZez archive;
@@ -141,6 +202,9 @@ TEST(MultiFileZez, FindNextAndPrevWrapAround) {
   CDataFile stranger;
   EXPECT_EQ(archive.Next(&stranger), nullptr);
   EXPECT_EQ(archive.Prev(&stranger), nullptr);
+
+  CDataFile* umlaut = archive.Add(make("\xC4pfel.txt"));
+  EXPECT_EQ(archive.FindByName("\xE4PFEL.TXT"), umlaut);  // Windows-1252 letters fold too
 }
 
 }  // namespace

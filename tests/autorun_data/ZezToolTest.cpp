@@ -1,8 +1,10 @@
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
 #include <gtest/gtest.h>
 
+#include "FileSizeLimit.h"
 #include "MultiFileZez.h"
 #include "TempDir.h"
 #include "ZezArchive.h"
@@ -51,13 +53,9 @@ TEST_F(ZezTool, PackedContainersReadBackLineForLinePlainAndCompressed) {
               (std::vector<std::string>{"[Main]", "title = Demo", "", "numScripts = 0"}));
     EXPECT_EQ(archive.At(1)->Lines(), (std::vector<std::string>{"[Main]", "width = 640"}));
 
-    std::string bytes;
-    ASSERT_TRUE(zez::readStream(out, bytes));
-    // The missing final line break is added in the file's own style.
-    EXPECT_NE(bytes.find("numScripts = 0\r\n"), std::string::npos);
-
     const ZezRun list = zezRun({"list", out});
     EXPECT_EQ(list.status, 0);
+    // 40 bytes: the missing final line break is added in the file's own style, CR LF.
     EXPECT_EQ(list.out, "autorun.zeb\t40\nPage2.zeb\t19\n");
     const ZezRun cat = zezRun({"cat", out, "PAGE2.ZEB"});
     EXPECT_EQ(cat.status, 0);
@@ -68,21 +66,27 @@ TEST_F(ZezTool, PackedContainersReadBackLineForLinePlainAndCompressed) {
 
 TEST_F(ZezTool, PackRefusesFilesTheEngineCouldNotReadBack) {
   const std::string empty = write("empty.zeb", "");
-  const std::string longLine = write("long.zeb", std::string(1024, 'x') + "\n");
+  // 1023 characters and the line feed: the engine's 1024-byte buffer takes the
+  // characters, and the line feed arrives as an extra empty line.
+  const std::string longLine = write("long.zeb", std::string(1023, 'x') + "\n");
   const std::string zero = write("zero.zeb", std::string("a\0b\n", 4));
   const std::string a = write("a.zeb", "x\n");
   std::filesystem::create_directory(dir.file("sub"));
   const std::string sameName = write("sub/A.ZEB", "y\n");
+  const std::string umlaut = write("\u00E4pfel.zeb", "x\n");
+  const std::string sameUmlaut = write("sub/\u00C4PFEL.ZEB", "y\n");
   const std::string out = dir.file("out.zez");
   const struct {
     std::vector<std::string> files;
     const char* message;
   } cases[] = {
       {{empty}, "empty.zeb: the file is empty; an entry needs at least one line"},
-      {{longLine}, "line 1 is longer than 1023 bytes"},
+      {{longLine}, "line 1 is longer than 1023 bytes with its line break"},
       {{zero}, "contains a zero byte"},
       {{a, sameName}, "entry names must differ"},
-      {{dir.file("missing.zeb")}, "missing.zeb: cannot read the file"},
+      {{umlaut, sameUmlaut}, "entry names must differ"},
+      {{dir.file("missing.zeb")}, "missing.zeb: cannot read the file (No such file or directory)"},
+      {{a, dir.file("sub")}, "sub: is a folder, not a file"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args{"pack", out};
@@ -92,8 +96,25 @@ TEST_F(ZezTool, PackRefusesFilesTheEngineCouldNotReadBack) {
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     EXPECT_FALSE(std::filesystem::exists(out));
   }
-  EXPECT_EQ(zezRun({"pack", out}).status, 2);
   EXPECT_EQ(zezRun({"pack", dir.file("no/folder/out.zez"), a}).status, 1);
+}
+
+TEST_F(ZezTool, PackReplacesTheContainerOnlyWhenTheNewOneIsComplete) {
+  const std::string a = write("a.zeb", "[Main]\nx = 1\n");
+  const std::string out = write("out.zez", "old");
+  const std::string unrelated = write("out.zez.tmp", "the user's own file");
+  {
+    const FileSizeLimit full(8);
+    const ZezRun run = zezRun({"pack", out, a});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "zez: " + out + ": cannot write the file (File too large); an existing file is left as it was\n");
+  }
+  EXPECT_EQ(readFile(out), "old");
+  const ZezRun run = zezRun({"pack", out, a});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, out + ": 1 entry\n");
+  EXPECT_EQ(zezRun({"check", out}).out, out + ": 1 entry, no problems\n");
+  EXPECT_EQ(readFile(unrelated), "the user's own file");
 }
 
 TEST_F(ZezTool, CheckReportsEveryBrokenRule) {
@@ -102,6 +123,7 @@ TEST_F(ZezTool, CheckReportsEveryBrokenRule) {
                                       {"notext.zeb", ""},
                                       {"dup.zeb", "x\n"},
                                       {"DUP.zeb", "y\n"},
+                                      {"long.zeb", "a\n" + std::string(1100, 'x') + "\n" + std::string(1100, 'x') + "\n"},
                                       {std::string(260, 'n'), "z\n"}});
   bytes += "ZEB";
   bytes += '\x03';
@@ -114,7 +136,8 @@ TEST_F(ZezTool, CheckReportsEveryBrokenRule) {
   for (const char* expected :
        {"entry 2 \"nobreak.zeb\": the last line does not end with a line break",
         "entry 3 \"notext.zeb\": the text holds no line", "warning: entry 5 \"DUP.zeb\": an earlier entry",
-        "the name is longer than 259 bytes", "entry 7 \"abc\": the stream ends before the 9 bytes"}) {
+        "warning: entry 6 \"long.zeb\": line 2 is longer than 1023 bytes with its line break (and 1 more line)",
+        "the name is longer than 259 bytes", "entry 8 \"abc\": the stream ends before the 9 bytes"}) {
     EXPECT_NE(run.out.find(expected), std::string::npos) << expected << "\n" << run.out;
   }
   EXPECT_EQ(run.out.find("good.zeb"), std::string::npos);
@@ -131,12 +154,79 @@ TEST_F(ZezTool, ClearErrorsForFilesThatAreNoContainers) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "zez: " + text + ": not a project container (it does not start with \"Vexo\")\n");
   }
-  EXPECT_EQ(zezRun({"list", dir.file("missing.zez")}).err, "zez: " + dir.file("missing.zez") + ": cannot read the file\n");
-  const std::string good = write("good.zez", zez::serialise({{"a.zeb", "x\n"}}));
+  EXPECT_EQ(zezRun({"list", dir.file("missing.zez")}).err,
+            "zez: " + dir.file("missing.zez") + ": cannot read the file (No such file or directory)\n");
+  EXPECT_EQ(zezRun({"list", dir.file("")}).err, "zez: " + dir.file("") + ": cannot read the file (Is a directory)\n");
+  const std::string good = write("good.zez", zez::serialise({{"\xC4pfel.txt", "x\n"}}));
   EXPECT_EQ(zezRun({"cat", good, "b.zeb"}).err, "zez: " + good + ": no entry named b.zeb\n");
-  EXPECT_EQ(zezRun({}).status, 2);
-  EXPECT_EQ(zezRun({"list"}).status, 2);
-  EXPECT_EQ(zezRun({"unpack", good}).status, 2);
+  // Windows-1252 letters fold as ASCII ones do; the command line speaks UTF-8.
+  EXPECT_EQ(zezRun({"cat", good, "\u00E4PFEL.TXT"}).out, "x\n");
+}
+
+TEST_F(ZezTool, UsageErrorsSayWhatIsWrong) {
+  const std::string good = write("good.zez", zez::serialise({{"a.zeb", "x\n"}}));
+  const struct {
+    std::vector<std::string> args;
+    const char* message;
+  } cases[] = {
+      {{}, "zez: no command given\n"},
+      {{"list"}, "zez: list takes one FILE\n"},
+      {{"check", good, good}, "zez: check takes one FILE\n"},
+      {{"cat", good}, "zez: cat takes a FILE and an ENTRY name\n"},
+      {{"pack", good}, "zez: pack takes OUT and at least one FILE\n"},
+      {{"unpack", good}, "zez: unknown command \"unpack\"\n"},
+      {{"list", "--frob", good}, "zez: unknown option --frob\n"},
+      {{"list", "--gzip", good}, "zez: --gzip belongs to pack\n"},
+      {{"list", good, "--limit"}, "zez: --limit takes a whole number of megabytes from 1 to 4096\n"},
+      {{"list", "--limit", "0", good}, "zez: --limit takes a whole number of megabytes from 1 to 4096\n"},
+      {{"list", "--limit", "12x", good}, "zez: --limit takes a whole number of megabytes from 1 to 4096\n"},
+  };
+  for (const auto& c : cases) {
+    const ZezRun run = zezRun(c.args);
+    EXPECT_EQ(run.status, 2) << c.message;
+    EXPECT_TRUE(run.err.starts_with(c.message)) << run.err;
+    EXPECT_NE(run.err.find("usage: zez list"), std::string::npos);
+    EXPECT_EQ(run.out, "");
+  }
+  const ZezRun help = zezRun({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_TRUE(help.out.starts_with("usage: zez list")) << help.out;
+  EXPECT_NE(help.out.find("--limit MB"), std::string::npos);
+  EXPECT_EQ(help.err, "");
+  EXPECT_EQ(zezRun({"list", "--limit", "1", good}).status, 0);
+}
+
+// Output that fails as a full disk or a closed pipe does.
+class FailingOutput : public std::streambuf {
+ protected:
+  int_type overflow(int_type) override { return traits_type::eof(); }
+};
+
+TEST_F(ZezTool, OutputThatCannotBeWrittenIsAnError) {
+  const std::string good = write("good.zez", zez::serialise({{"a.zeb", "x\n"}}));
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"list", good}, {"cat", good, "a.zeb"}, {"check", good}, {"--help"}}) {
+    FailingOutput full;
+    std::ostream out(&full);
+    std::ostringstream err;
+    EXPECT_EQ(runZez(args, out, err), 1) << args[0];
+    EXPECT_EQ(err.str(), "zez: cannot write the output\n");
+  }
+}
+
+TEST_F(ZezTool, ListAndCheckShowNamesWithControlCharactersEscaped) {
+  const std::string path = write("names.zez", zez::serialise({{"bell\a\x1b[2J\r\n.zeb", "x\n"},
+                                                               {"sub\\page\x81.zeb", "y\n"},
+                                                               {"\xC4pfel.zeb", "z\n"}}));
+  const ZezRun list = zezRun({"list", path});
+  EXPECT_EQ(list.status, 0);
+  EXPECT_EQ(list.out, "bell\\x07\\x1b[2J\\x0d\\x0a.zeb\t2\nsub\\\\page\\x81.zeb\t2\n\u00C4pfel.zeb\t2\n");
+  const ZezRun check = zezRun({"check", path});
+  EXPECT_EQ(check.status, 0);
+  EXPECT_NE(check.out.find("warning: entry 1 \"bell\\x07\\x1b[2J\\x0d\\x0a.zeb\": the name contains control characters"),
+            std::string::npos)
+      << check.out;
+  EXPECT_EQ(std::count(check.out.begin(), check.out.end(), '\n'), 3) << check.out;  // two warnings, one summary
 }
 
 }  // namespace

@@ -71,4 +71,25 @@ TEST(Cp1252, ConvertsToUtf8) {
   EXPECT_EQ(cp1252::toUtf8("\x80 \xE4\xF6\xFC\xDF \x84z\x93"), "\u20AC \u00E4\u00F6\u00FC\u00DF \u201Ez\u201C");
 }
 
+TEST(Cp1252, FoldsTheLettersOfTheCodePage) {
+  const struct {
+    const char* a;
+    const char* b;
+    bool equal;
+  } cases[] = {
+      {"AUTORUN.ZEB", "autorun.zeb", true},
+      {"\xC4pfel \xD6l \xDC" "ber \xC0\xDE", "\xE4pfel \xF6l \xFC" "ber \xE0\xFE", true},  // Ä Ö Ü À Þ
+      {"\x8A\x8C\x8E\x9F", "\x9A\x9C\x9E\xFF", true},                            // Š Œ Ž Ÿ
+      {"\xD7", "\xF7", false},  // × and ÷ are no letters
+      {"\xDF", "ss", false},     // ß has no one-letter capital here
+      {"\xC9", "e", false},      // accents matter
+      {"a", "ab", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.a);
+    EXPECT_EQ(cp1252::equalsNoCase(c.a, c.b), c.equal);
+    EXPECT_EQ(cp1252::equalsNoCase(c.b, c.a), c.equal);
+  }
+}
+
 }  // namespace

@@ -8,6 +8,8 @@
 
 #include "Archive.h"
 
+namespace label {
+
 // The bytes a storing archive writes. A small buffer makes the stream
 // cross its buffer edges often.
 inline QByteArray storeBytes(const std::function<void(CArchive&)>& write, size_t bufferSize = 16) {
@@ -30,3 +32,5 @@ inline void loadBytes(const QByteArray& bytes, const std::function<void(CArchive
 }
 
 inline QByteArray hex(const char* text) { return QByteArray::fromHex(text); }
+
+}  // namespace label

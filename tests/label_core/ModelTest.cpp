@@ -11,6 +11,8 @@
 #include "Etikette.h"
 #include "ModelTestUtil.h"
 
+using namespace label;
+
 namespace {
 
 using Model = StoreModel;

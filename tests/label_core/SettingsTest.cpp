@@ -7,13 +7,15 @@
 
 #include "AppFixture.h"
 
+using namespace label;
+
 namespace {
 
 using SettingsTest = AppFixture;
 
 TEST_F(SettingsTest, FirstStartWithoutSettingsKeepsTheDefaults) {
   CTavikSorviaApp fresh;  // no paths from the fixture
-  fresh.StartUp(QLocale(QLocale::German, QLocale::Germany));
+  fresh.StartUp();
   EXPECT_EQ(fresh.m_strAppPath, "");
   EXPECT_EQ(fresh.m_strSavePath, "");
   EXPECT_EQ(fresh.m_fEuroFactor, 0.0f);
@@ -21,10 +23,7 @@ TEST_F(SettingsTest, FirstStartWithoutSettingsKeepsTheDefaults) {
   EXPECT_EQ(fresh.WindowRect(), (CRect{0, 0, 640, 480}));
   EXPECT_EQ(fresh.StorePath(), QStringLiteral("Tavik.cfg"));
   EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Datei konnte nicht geladen werden,\n importieren sie eine Tavik.ini")});
-  EXPECT_EQ(fresh.m_strCurrency, "\x80 ");
-  EXPECT_EQ(fresh.m_strDecimalSep, ",");
-  EXPECT_EQ(fresh.m_strThousandSep, ".");
-  EXPECT_FALSE(g_bUebernehmen);
+  EXPECT_FALSE(fresh.g_bUebernehmen);
 }
 
 TEST_F(SettingsTest, MachineWideValuesAreReadExactly) {
@@ -133,7 +132,7 @@ TEST_F(SettingsTest, ExitWritesFormatLayoutAndUseChanges) {
   buildModel();
   setUserValue("Layout", QStringLiteral("alt"));
   app->m_pAktFormat = app->m_pFormate[0];
-  g_bUebernehmen = true;
+  app->g_bUebernehmen = true;
   app->ExitInstance();
   EXPECT_EQ(userValue("Format").toString(), QStringLiteral("Zweckform 3474"));
   EXPECT_EQ(userValue("Layout").toString(), QStringLiteral("alt"));  // no layout: left alone

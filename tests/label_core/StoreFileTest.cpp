@@ -7,6 +7,8 @@
 
 #include "AppFixture.h"
 
+using namespace label;
+
 namespace {
 
 using StoreFileTest = AppFixture;

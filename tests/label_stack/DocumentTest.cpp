@@ -1,7 +1,11 @@
 // The stack document: new stacks, labels built from the layout or taken
 // over from the current label, copies, the save question.
 
+#include <QDir>
+
 #include "DocFixture.h"
+
+using namespace label;
 
 namespace {
 
@@ -75,10 +79,11 @@ TEST_F(DocumentTest, AddLabelInsertsAfterThePositionAndMakesItCurrent) {
   doc->AddLabel(doc->m_Etiketten.begin());
   doc->CurrentLabel()->m_Texte[0]->m_strText = "zwei";
   EXPECT_EQ(firstTexts(), (std::vector<std::string>{"eins", "zwei", "drei"}));
-  EXPECT_EQ(doc->m_nAktuell, 3);  // counts additions; the view recounts
-  doc->m_posAktuell = doc->m_Etiketten.begin();
+  EXPECT_EQ(doc->m_nAktuell, 2);
+  doc->GoToFirst();
   doc->RemoveLabel(std::next(doc->m_Etiketten.begin()));
   EXPECT_EQ(firstTexts(), (std::vector<std::string>{"eins", "drei"}));
+  EXPECT_EQ(doc->m_nAktuell, 1);
   EXPECT_EQ(cacheCount("Apfel"), 2);
 }
 
@@ -92,7 +97,7 @@ TEST_F(DocumentTest, UebernehmenCopiesLookButNotTexts) {
   first->m_Texte[0]->m_rect = {0, 0, 500, 500};
   first->m_Symbole[0]->SetSymbol(kKeinSymbol, doc.get());
   first->m_nAnzahl = 5;
-  g_bUebernehmen = true;
+  app->g_bUebernehmen = true;
   doc->AddLabel(doc->m_posAktuell);
   const CEtikette* second = doc->CurrentLabel();
   ASSERT_NE(second, first);
@@ -104,14 +109,14 @@ TEST_F(DocumentTest, UebernehmenCopiesLookButNotTexts) {
   EXPECT_EQ(second->m_Symbole[0]->m_pItem, first->m_Symbole[0]->m_pItem);
   EXPECT_EQ(cacheCount(kKeinSymbol), 2);
   EXPECT_EQ(second->m_nAnzahl, 1);
-  EXPECT_TRUE(g_bUebernehmen);
+  EXPECT_TRUE(app->g_bUebernehmen);
 }
 
 TEST_F(DocumentTest, UebernehmenWithoutAnythingToCopyTurnsOff) {
-  g_bUebernehmen = true;
+  app->g_bUebernehmen = true;
   messages.script({messages::Answer::Yes});
   doc->OnNewDocument();
-  EXPECT_FALSE(g_bUebernehmen);
+  EXPECT_FALSE(app->g_bUebernehmen);
   ASSERT_EQ(doc->m_Etiketten.size(), 1u);
   EXPECT_EQ(doc->CurrentLabel()->m_Texte[0]->m_strText, "Artikel");
   EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Änderungen übernehmen\nist aktiviert.\n\nAktiviert lassen?")});
@@ -124,16 +129,16 @@ TEST_F(DocumentTest, SnapshotCarriesTheLookIntoTheNextStack) {
   doc->SetView(&view);
   doc->OnNewDocument();
   doc->CurrentLabel()->m_Texte[0]->m_cf.SetFaceName("Times New Roman");
-  g_bUebernehmen = true;
+  app->g_bUebernehmen = true;
   messages.script({messages::Answer::Yes});
   doc->OnNewDocument();
-  ASSERT_NE(g_pMuster, nullptr);
+  ASSERT_NE(app->g_pMuster, nullptr);
   EXPECT_EQ(doc->CurrentLabel()->m_Texte[0]->m_cf.FaceName(), "Times New Roman");
 
   messages.script({messages::Answer::No});
   doc->OnNewDocument();
-  EXPECT_FALSE(g_bUebernehmen);
-  EXPECT_EQ(g_pMuster, nullptr);
+  EXPECT_FALSE(app->g_bUebernehmen);
+  EXPECT_EQ(app->g_pMuster, nullptr);
   EXPECT_EQ(doc->CurrentLabel()->m_Texte[0]->m_cf.FaceName(), "Arial");
 }
 
@@ -177,6 +182,20 @@ TEST_F(DocumentTest, CopyLabelSharesPicturesAndCarriesTheMark) {
   EXPECT_EQ(dst.m_bChanged, 1);
 }
 
+// Typing into the only label of a new stack, without leaving the field, is a
+// change worth the question.
+TEST_F(DocumentTest, TheFieldBeingEditedCountsAsAChange) {
+  FakeView view;
+  doc->SetView(&view);
+  doc->OnNewDocument();
+  view.LayoutControls(*doc->CurrentLabel());  // a live control, whose text differs
+  messages.script({messages::Answer::Cancel});
+  EXPECT_FALSE(doc->SaveModified());
+  EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Änderungen in Unbenannt speichern?")});
+  EXPECT_TRUE(doc->IsModified());
+  EXPECT_EQ(doc->CurrentLabel()->m_bChanged, 1);
+}
+
 TEST_F(DocumentTest, SaveQuestion) {
   doc->OnNewDocument();
   doc->SetModifiedFlag();
@@ -199,6 +218,229 @@ TEST_F(DocumentTest, SaveQuestion) {
   EXPECT_TRUE(QFile::exists(view.savePath));
   EXPECT_EQ(doc->Title(), QStringLiteral("neu.et2"));
   EXPECT_FALSE(doc->IsModified());
+}
+
+}  // namespace
+
+// ---- operations that the window and the tools share
+
+namespace {
+
+// A stack of labels whose article texts are the given names, the last one current.
+void fillStack(CTavikSorviaDoc& d, std::initializer_list<const char*> names) {
+  d.OnNewDocument();
+  bool first = true;
+  for (const char* name : names) {
+    if (!first) d.AddLabel(d.NoPosition());
+    first = false;
+    d.CurrentLabel()->m_Texte[0]->m_strText = name;
+  }
+}
+
+int numberOfCurrent(CTavikSorviaDoc& d) {
+  return int(std::distance(d.m_Etiketten.begin(), d.m_posAktuell)) + 1;
+}
+
+using StackOperationsTest = DocFixture;
+
+TEST_F(StackOperationsTest, NavigationKeepsTheNumberOfTheCurrentLabel) {
+  FakeView view;
+  doc->SetView(&view);
+  fillStack(*doc, {"A", "B", "C"});
+  struct Step {
+    void (CTavikSorviaDoc::*go)();
+    int number;
+  };
+  const Step steps[] = {{&CTavikSorviaDoc::GoToFirst, 1},    {&CTavikSorviaDoc::GoToPrevious, 1},
+                        {&CTavikSorviaDoc::GoToNext, 2},     {&CTavikSorviaDoc::GoToLast, 3},
+                        {&CTavikSorviaDoc::GoToPrevious, 2}, {&CTavikSorviaDoc::GoToLast, 3}};
+  for (const Step& s : steps) {
+    const int leavings = view.leavings;
+    (doc.get()->*s.go)();
+    EXPECT_EQ(doc->m_nAktuell, s.number);
+    EXPECT_EQ(numberOfCurrent(*doc), s.number);
+    EXPECT_EQ(view.leavings, leavings + 1);  // the view let go of the label shown
+  }
+  // After the last label a new one, but never a second blank one.
+  doc->SetView(nullptr);
+  doc->GoToNext();
+  EXPECT_EQ(firstTexts(), (std::vector<std::string>{"A", "B", "C", "Artikel"}));
+  EXPECT_EQ(doc->m_nAktuell, 4);
+  doc->GoToNext();
+  EXPECT_EQ(doc->m_Etiketten.size(), 4u);
+}
+
+// Inserting and removing anywhere keeps m_nAktuell the position of the current label.
+TEST_F(StackOperationsTest, NumberOfTheCurrentLabelAfterInsertingAndRemoving) {
+  fillStack(*doc, {"A", "B", "C", "D", "E"});
+  const auto at = [&](int n) { return std::next(doc->m_Etiketten.begin(), n - 1); };
+  doc->GoTo(at(3));
+  doc->AddLabel(at(1));  // after A: the new label is number 2
+  EXPECT_EQ(doc->m_nAktuell, 2);
+  doc->GoTo(at(4));  // C
+  doc->RemoveLabel(at(2));  // before the current label
+  EXPECT_EQ(doc->m_nAktuell, 3);
+  EXPECT_EQ(doc->CurrentLabel()->m_Texte[0]->m_strText, "C");
+  doc->RemoveLabel(at(5));  // after it
+  EXPECT_EQ(doc->m_nAktuell, 3);
+  doc->RemoveLabel(at(3));  // the current label: the next takes its place
+  EXPECT_EQ(doc->CurrentLabel()->m_Texte[0]->m_strText, "D");
+  EXPECT_EQ(doc->m_nAktuell, 3);
+  doc->RemoveLabel(at(3));  // the last: the one before
+  EXPECT_EQ(doc->CurrentLabel()->m_Texte[0]->m_strText, "B");
+  EXPECT_EQ(doc->m_nAktuell, 2);
+  EXPECT_EQ(numberOfCurrent(*doc), 2);
+}
+
+TEST_F(StackOperationsTest, CutMovesToTheNextLabelOrToThePreviousAtTheEnd) {
+  fillStack(*doc, {"A", "B", "C"});
+  doc->CutLabel();
+  EXPECT_EQ(firstTexts(), (std::vector<std::string>{"A", "B"}));
+  EXPECT_EQ(doc->m_nAktuell, 2);
+  doc->GoToFirst();
+  doc->CutLabel();
+  EXPECT_EQ(firstTexts(), (std::vector<std::string>{"B"}));
+  EXPECT_EQ(doc->m_nAktuell, 1);
+  EXPECT_TRUE(doc->IsModified());
+  // The only label: a new one takes its place.
+  doc->CutLabel();
+  EXPECT_EQ(firstTexts(), (std::vector<std::string>{"Artikel"}));
+  EXPECT_EQ(doc->m_nAktuell, 1);
+  // Every label cut waits in the clipboard, in the order cut; paste brings them back.
+  ASSERT_EQ(app->g_Ablage.size(), 3u);
+  doc->PasteFromAblage();
+  EXPECT_EQ(firstTexts(), (std::vector<std::string>{"Artikel", "C", "A", "B"}));
+  EXPECT_EQ(cacheCount("Apfel"), 4);
+}
+
+TEST_F(StackOperationsTest, PasteOfThreeLabelsAfterLabelTwoOfFive) {
+  fillStack(*doc, {"1", "2", "3", "4", "5"});
+  // Copies of labels 5, 4 and 1, in that order.
+  doc->CopyToAblage();
+  doc->GoToPrevious();
+  doc->CopyToAblage();
+  doc->GoToFirst();
+  doc->CopyToAblage();
+  ASSERT_EQ(app->g_Ablage.size(), 3u);
+  doc->GoToNext();
+  doc->PasteFromAblage();
+  EXPECT_EQ(firstTexts(), (std::vector<std::string>{"1", "2", "5", "4", "1", "3", "4", "5"}));
+  EXPECT_TRUE(app->g_Ablage.empty());
+  EXPECT_EQ(doc->m_nAktuell, 5);
+  EXPECT_TRUE(doc->IsModified());
+  EXPECT_EQ(cacheCount("Apfel"), 8);
+  // With an empty clipboard, insert adds a new label after the current one.
+  doc->GoToFirst();
+  doc->PasteFromAblage();
+  EXPECT_EQ(firstTexts()[1], "Artikel");
+  EXPECT_EQ(doc->m_nAktuell, 2);
+}
+
+TEST_F(StackOperationsTest, UebernehmenTakesASnapshotOfTheCurrentLabel) {
+  fillStack(*doc, {"Birnen"});
+  doc->CurrentLabel()->m_Texte[0]->m_nAlign = ALIGN_RIGHT;
+  doc->SetUebernehmen(true);
+  EXPECT_TRUE(app->g_bUebernehmen);
+  ASSERT_TRUE(app->g_pMuster);
+  EXPECT_EQ(app->g_pMuster->m_Texte[0]->m_strText, "Birnen");
+  doc->GoToNext();
+  EXPECT_EQ(doc->CurrentLabel()->m_Texte[0]->m_nAlign, ALIGN_RIGHT);
+  EXPECT_EQ(doc->CurrentLabel()->m_Texte[0]->m_strText, "");
+  doc->SetUebernehmen(false);
+  EXPECT_FALSE(app->g_bUebernehmen);
+  EXPECT_EQ(app->g_pMuster, nullptr);
+}
+
+TEST_F(StackOperationsTest, PropertyChangesMarkTheLabel) {
+  fillStack(*doc, {"A"});
+  CEtikette* label = doc->CurrentLabel();
+  doc->SetAnzahl(4, false);
+  EXPECT_EQ(label->m_nAnzahl, 4);
+  EXPECT_EQ(label->m_bChanged, 0);  // the count alone does not mark the label
+  doc->SetAnzahl(5, true);
+  EXPECT_EQ(label->m_bChanged, 1);
+  EXPECT_TRUE(doc->IsModified());
+
+  CTavikObj& text = *label->m_Texte[0];
+  text.m_bAuto = 1;
+  text.m_nSchriftgroesse = 200;
+  doc->DragField(text, {50, 100, 950, 700});  // twice as high: the font follows
+  EXPECT_EQ(text.m_nSchriftgroesse, 400);
+
+  // An automatic symbol keeps its picture's proportions (40 x 20 pixels on a 700 x 370 label).
+  COLEObj& symbol = *label->m_Symbole[0];
+  doc->SetSymbolAuto(symbol, true);
+  doc->SetSymbolHeight(symbol, 370);
+  EXPECT_EQ(symbol.m_rect.Width(), 391);  // 370 x 2 x 370 / 700, truncated
+  doc->SetSymbolWidth(symbol, 999);      // the width stays, the height follows it
+  EXPECT_EQ(symbol.m_rect.Width(), 391);
+  EXPECT_EQ(symbol.m_rect.Height(), 369);  // 391 / 2 x 700 / 370
+}
+
+TEST_F(StackOperationsTest, ChangingASymbolReplacesTheFieldOrRemovesIt) {
+  fillStack(*doc, {"A"});
+  COLEObj* old = doc->CurrentLabel()->m_Symbole[0];
+  COLEObj* chosen = doc->ChangeSymbol(*old, "Birne");
+  ASSERT_NE(chosen, nullptr);
+  EXPECT_EQ(chosen->m_strSymbol, "kein Symbol");
+  EXPECT_EQ(doc->CurrentLabel()->m_Symbole[0], chosen);
+  EXPECT_EQ(cacheCount("Apfel"), 0);
+  EXPECT_EQ(messages.texts().last(), QStringLiteral("Das Symbol wird auf _kein Symbol_ gesetzt."));
+
+  app->m_strSymbolPath = "/nirgends/";
+  app->m_mapSymbolCache.clear();
+  EXPECT_EQ(doc->ChangeSymbol(*chosen, "Birne"), nullptr);
+  EXPECT_TRUE(doc->CurrentLabel()->m_Symbole.empty());
+  EXPECT_EQ(messages.texts().last(), QStringLiteral("Das Symbol wird entfernt."));
+}
+
+// "Lokal ändern" onto a file that another symbol shows asks first; the
+// symbol's own file is never emptied by copying it onto itself.
+TEST_F(StackOperationsTest, LocalSymbolDoesNotReplaceAnotherSymbolsPictureUnasked) {
+  QDir(tmp.path()).mkdir(QStringLiteral("symbols"));
+  for (const char* name : {"apfel.bmp", "leer.bmp"})
+    QFile::copy(QStringLiteral(TEST_FIXTURES_DIR "/label/symbols/") + QLatin1String(name),
+                tmp.filePath(QStringLiteral("symbols/")) + QLatin1String(name));
+  app->m_strSymbolPath = fromQString(tmp.filePath(QStringLiteral("symbols"))) + '/';
+  const QByteArray leer = readFile(tmp.filePath(QStringLiteral("symbols/leer.bmp")));
+  const QByteArray apfel = readFile(tmp.filePath(QStringLiteral("symbols/apfel.bmp")));
+  fillStack(*doc, {"A"});
+  COLEObj& symbol = *doc->CurrentLabel()->m_Symbole[0];
+
+  messages.script({messages::Answer::No});
+  EXPECT_FALSE(doc->MakeSymbolLocal(symbol, "Apfel leer", "leer.bmp"));
+  EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Die Datei leer.bmp zeigt schon das Symbol kein Symbol.\n"
+                                                         "Soll sie ersetzt werden?")});
+  EXPECT_EQ(readFile(tmp.filePath(QStringLiteral("symbols/leer.bmp"))), leer);
+  EXPECT_FALSE(app->m_mapSymbole.contains("Apfel leer"));
+  EXPECT_EQ(symbol.m_strSymbol, "Apfel");
+
+  messages.script({messages::Answer::Yes});
+  EXPECT_TRUE(doc->MakeSymbolLocal(symbol, "Apfel 2", "apfel.bmp"));
+  EXPECT_EQ(readFile(tmp.filePath(QStringLiteral("symbols/apfel.bmp"))), apfel);
+  EXPECT_EQ(symbol.m_strSymbol, "Apfel 2");
+}
+
+TEST_F(StackOperationsTest, AutomaticSaveWritesAutoSaveEt2WhenTheSettingIsOn) {
+  app->m_strSavePath = fromQString(tmp.path()) + '/';
+  const QString path = tmp.filePath(QStringLiteral("AutoSave.et2"));
+  fillStack(*doc, {"Birnen"});
+  doc->AutoSave();
+  EXPECT_FALSE(QFile::exists(path));  // the setting is off
+  app->m_bAutoSave = 1;
+  doc->AutoSave();
+  CStackContent saved;
+  ReadStackBytes(readFile(path), saved);
+  ASSERT_EQ(saved.labels.size(), 1u);
+  EXPECT_EQ(saved.labels.front()->m_Texte[0]->m_strText, "Birnen");
+  // The document's own file and marks are untouched.
+  EXPECT_TRUE(doc->PathName().isEmpty());
+  EXPECT_TRUE(messages.texts().isEmpty());
+
+  app->m_strSavePath = fromQString(tmp.filePath(QStringLiteral("fehlt"))) + '/';
+  doc->AutoSave();
+  EXPECT_EQ(messages.texts(), QStringList({"Datei konnte nicht geschrieben werden,\n Sie ist nicht vorhanden." +
+                                           tmp.filePath(QStringLiteral("fehlt/AutoSave.et2"))}));
 }
 
 }  // namespace

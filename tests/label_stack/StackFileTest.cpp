@@ -2,8 +2,12 @@
 // and damaged files.
 
 #include <QBuffer>
+#include <QDir>
 
 #include "DocFixture.h"
+#include "FileSizeLimit.h"
+
+using namespace label;
 
 namespace {
 
@@ -74,7 +78,7 @@ TEST_F(StackFileTest, RoundTripKeepsTheCurrentLabelAndBytes) {
   for (const CEtikette* l : doc->m_Etiketten) EXPECT_EQ(l->m_bChanged, 0);
   const QByteArray first = readFile(path);
 
-  CTavikSorviaDoc other;
+  CTavikSorviaDoc other(*app);
   ASSERT_TRUE(other.OnOpenDocument(path));
   EXPECT_EQ(other.m_nAktuell, 2);
   EXPECT_EQ(other.CurrentLabel()->m_Texte[0]->m_strText, "Etikett 2");
@@ -110,23 +114,42 @@ TEST_F(StackFileTest, SaveWithoutTemplateFailsAndKeepsTheFile) {
   EXPECT_TRUE(doc->IsModified());
 }
 
-// Stack bytes with the given binding items, written by the stack writer.
-QByteArray stackBytes(CTavikSorviaDoc& doc, int labels, int32_t formatId, const std::string& templateName, int32_t current) {
-  CEtikettenListe list;
-  for (int i = 0; i < labels; ++i) {
-    auto* l = new CEtikette;
-    l->m_Texte.push_back(makeTextField("T" + std::to_string(i + 1), {0, 0, 100, 100}));
-    list.push_back(l);
+// A disk that fills up while the stack is written: the old file stays, the
+// user is told, and the stack stays modified. The configuration store alike.
+TEST_F(StackFileTest, AFailedWriteKeepsTheOldFileAndSaysSo) {
+  const QString path = tmp.filePath(QStringLiteral("s.et2"));
+  doc->OnNewDocument();
+  ASSERT_TRUE(doc->OnSaveDocument(path));
+  const QByteArray before = readFile(path);
+  for (int i = 0; i < 50; ++i) doc->AddLabel(doc->NoPosition());
+  doc->SetModifiedFlag();
+  app->SaveConfiguration();
+  const QByteArray store = readFile(app->StorePath());
+  ASSERT_FALSE(store.isEmpty());
+  app->m_mapSymbole["Neu"] = "neu.bmp";
+  messages.clear();
+  {
+    const FileSizeLimit full(before.size());
+    EXPECT_FALSE(doc->OnSaveDocument(path));
+    app->SaveConfiguration();
   }
-  QByteArray bytes;
-  QBuffer device(&bytes);
-  device.open(QIODevice::WriteOnly);
-  CArchive ar(&device, CArchive::store);
-  ar.m_pDocument = &doc;
-  WriteStackFile(ar, list, {formatId, templateName, current});
-  ar.Close();
-  for (CEtikette* l : list) delete l;
-  return bytes;
+  EXPECT_EQ(messages.texts(), (QStringList{QStringLiteral("Fehler beim Speichern des Dokuments.\n") + path,
+                                           QStringLiteral("Datei konnte nicht geschrieben werden,\n") + app->StorePath()}));
+  EXPECT_EQ(readFile(path), before);
+  EXPECT_EQ(readFile(app->StorePath()), store);
+  EXPECT_TRUE(doc->IsModified());
+  EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files).size(), 2);  // no temporary file left behind
+}
+
+// Stack bytes with the given binding items, written by the stack writer.
+QByteArray stackBytes(int labels, int32_t formatId, const std::string& templateName, int32_t current) {
+  CStackContent stack;
+  for (int i = 0; i < labels; ++i) {
+    stack.labels.push_back(new CEtikette);
+    stack.labels.back()->m_Texte.push_back(makeTextField("T" + std::to_string(i + 1), {0, 0, 100, 100}));
+  }
+  stack.binding = {formatId, templateName, current};
+  return StackBytes(stack);
 }
 
 TEST_F(StackFileTest, BindingFallbacks) {
@@ -157,7 +180,7 @@ TEST_F(StackFileTest, BindingFallbacks) {
   };
   for (const Case& c : cases) {
     messages.clear();
-    CTavikSorviaDoc d;
+    CTavikSorviaDoc d(*app);
     if (c.docBound) {
       d.m_pPapierFormat = app->m_pFormate[0];
       d.m_pLayout = app->m_pLayouts[0];
@@ -165,7 +188,7 @@ TEST_F(StackFileTest, BindingFallbacks) {
     const QString path = tmp.filePath(QStringLiteral("b.et2"));
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(stackBytes(d, 2, c.formatId, c.templateName, 2));
+    f.write(stackBytes(2, c.formatId, c.templateName, 2));
     f.close();
     EXPECT_TRUE(d.OnOpenDocument(path)) << c.what;
     EXPECT_EQ(messages.texts(), c.messages) << c.what;
@@ -192,11 +215,11 @@ TEST_F(StackFileTest, CurrentLabelAndEmptyStacks) {
   };
   for (const Case& c : cases) {
     messages.clear();
-    CTavikSorviaDoc d;
+    CTavikSorviaDoc d(*app);
     const QString path = tmp.filePath(QStringLiteral("c.et2"));
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(stackBytes(d, c.labels, 7, "Standard", c.current));
+    f.write(stackBytes(c.labels, 7, "Standard", c.current));
     f.close();
     EXPECT_TRUE(d.OnOpenDocument(path));
     EXPECT_EQ(d.m_nAktuell, c.wantAktuell) << c.current;
@@ -210,7 +233,7 @@ TEST_F(StackFileTest, CurrentLabelAndEmptyStacks) {
 TEST_F(StackFileTest, FailedOpenKeepsTheOpenStack) {
   doc->OnNewDocument();
   doc->CurrentLabel()->m_Texte[0]->m_strText = "bleibt";
-  const QByteArray valid = stackBytes(*doc, 2, 7, "Standard", 1);
+  const QByteArray valid = stackBytes(2, 7, "Standard", 1);
   const int labelsEnd = valid.size() - 4 - 9 - 4;  // right after item 1
   struct Case {
     const char* what;

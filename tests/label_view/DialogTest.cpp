@@ -13,6 +13,8 @@
 #include "SymbolBearbeiten.h"
 #include "WidgetTest.h"
 
+using namespace label;
+
 TEST(SplashScreen, AnyKeyClosesItAndRepaintsTheMainWindow) {
   QWidget main;
   main.show();

@@ -9,6 +9,8 @@
 #include "EditCtrlItem.h"
 #include "RecordingMessages.h"
 
+using namespace label;
+
 namespace {
 
 // A field as a fresh label holds it: its default text shown in grey.

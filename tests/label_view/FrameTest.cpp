@@ -1,21 +1,25 @@
 // The main window: menus, keys, toolbars, prompts, panes and property bars.
 
 #include <QAction>
-#include <QCoreApplication>
-#include <QKeyEvent>
-#include <QStatusBar>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QToolBar>
 #include <gtest/gtest.h>
 
 #include "Commands.h"
 #include "MainFrm.h"
 #include "PropertyBars.h"
+#include "QtGerman.h"
 #include "SpinButton.h"
+
+using namespace label;
 
 namespace {
 
@@ -38,9 +42,8 @@ TEST(MainFrame, MenusCarryTheirGermanCaptionsAndKeys) {
   QMenu* datei = menuNamed(frame, QStringLiteral("&Datei"));
   ASSERT_TRUE(datei);
   EXPECT_EQ(menuTexts(datei),
-            QStringList({"&Neu\tStrg+N", "&Laden\tStrg+L", "Alte Stapel importieren", "S&peichern\tStrg+P",
-                         "Speichern &unter...", "&Drucken...\tStrg+D", "Druck&vorschau", "-", "Letzte Datei", "-",
-                         "&Beenden"}));
+            QStringList({"&Neu", "&Laden", "Alte Stapel importieren", "S&peichern", "Speichern &unter...",
+                         "&Drucken...", "Druck&vorschau", "-", "Letzte Datei", "-", "&Beenden"}));
   EXPECT_TRUE(menuNamed(frame, QStringLiteral("&Papierformat")));
   EXPECT_TRUE(menuNamed(frame, QStringLiteral("&Vorlage")));
   EXPECT_TRUE(menuNamed(frame, QStringLiteral("&Ansicht")));
@@ -58,6 +61,35 @@ TEST(MainFrame, MenusCarryTheirGermanCaptionsAndKeys) {
       {ID_ETIKETTE_KOPIEREN, QKeySequence(Qt::CTRL | Qt::Key_C)}, {ID_CANCEL_EDIT_CNTR, QKeySequence(Qt::Key_Escape)},
   };
   for (const auto& [id, key] : keys) EXPECT_EQ(frame.action(id)->shortcut(), key) << id;
+  // Ctrl+S saves as well, Ctrl+Q quits.
+  EXPECT_EQ(frame.action(ID_FILE_SAVE)->shortcuts().value(1), QKeySequence(Qt::CTRL | Qt::Key_S));
+  EXPECT_EQ(frame.action(ID_APP_EXIT)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+}
+
+// Qt's own texts (standard buttons, the keys shown in menus) are German too.
+TEST(MainFrame, QtSpeaksGerman) {
+  ASSERT_TRUE(InstallQtGerman(*qApp));
+  EXPECT_EQ(QKeySequence(Qt::CTRL | Qt::Key_N).toString(QKeySequence::NativeText), QStringLiteral("Strg+N"));
+  QDialogButtonBox box(QDialogButtonBox::Cancel);
+  EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Abbrechen"));
+}
+
+// Screen readers and keyboard users find every control by its visible label;
+// tool buttons carry their command's name and tip.
+TEST(MainFrame, ControlsAreNamedAsTheirLabels) {
+  CMainFrame frame(false, {});
+  EXPECT_EQ(frame.fileToolBar()->windowTitle(), QStringLiteral("Datei"));
+  EXPECT_EQ(frame.labelToolBar()->windowTitle(), QStringLiteral("Etikette"));
+  QWidget* neu = frame.fileToolBar()->widgetForAction(frame.action(ID_FILE_NEW));
+  EXPECT_EQ(neu->toolTip(), QStringLiteral("Neu"));
+  CTextBar* bar = frame.textBar();
+  const std::pair<QWidget*, const char*> named[] = {
+      {bar->fontList(), "Schriftart"},   {bar->styleList(), "Schriftstil"},   {bar->sizeEdit(), "Schriftgröße"},
+      {bar->sizeSpin(), "Schriftgröße auf/ab"}, {bar->heightEdit(), "Feldhöhe"}, {bar->widthEdit(), "Feldbreite"},
+      {bar->anzahlEdit(), "Anzahl"},      {bar->anzahlSpin(), "Anzahl auf/ab"}, {bar->alignList(), "Ausrichtung"},
+      {frame.symbolBar()->symbolList(), "Symbol"}, {frame.symbolBar()->heightEdit(), "Symbolhöhe"},
+  };
+  for (const auto& [widget, name] : named) EXPECT_EQ(widget->accessibleName(), QString::fromUtf8(name));
 }
 
 TEST(MainFrame, CommandsWithoutHandlerStayDisabled) {
@@ -85,7 +117,7 @@ TEST(MainFrame, PromptsGoToTheMessagePane) {
   EXPECT_EQ(frame.paneText(ID_INDICATOR_POSITION), QStringLiteral("Position"));
   EXPECT_EQ(frame.paneText(ID_INDICATOR_INDEX), QStringLiteral("index"));
   EXPECT_EQ(frame.paneText(ID_INDICATOR_FORMAT), QStringLiteral("Papierformat"));
-  EXPECT_EQ(frame.windowTitle(), QStringLiteral("Unbenannt - Tavik Sorvia"));
+  EXPECT_EQ(frame.windowTitle(), QStringLiteral("Unbenannt[*] - Tavik Sorvia"));
 }
 
 TEST(MainFrame, ToolbarsAndTheirToggle) {
@@ -158,13 +190,19 @@ TEST(FontList, WesternFacesOnceAndSymbolFacesWithSuffix) {
       {"Fixed", false, {QFontDatabase::Latin}},
       {"@MS Mincho", true, {QFontDatabase::Latin}},
       {"Noto Sans CJK", true, {QFontDatabase::Japanese}},
+      {"Nimbus Sans [urw]", true, {QFontDatabase::Latin}},
+      {"Nimbus Sans [UKWN]", true, {QFontDatabase::Latin}},
   };
-  EXPECT_EQ(fontListNames(faces), QStringList({"Arial", "Standard Symbols PS Symbol"}));
+  EXPECT_EQ(fontListNames(faces), QStringList({"Arial", "Standard Symbols PS Symbol", "Nimbus Sans"}));
 }
 
 TEST(FontList, FrameFillsTheTextBarFromTheInstalledFonts) {
   CMainFrame frame(false, {});
   EXPECT_FALSE(g_Schriftarten.isEmpty());
+  EXPECT_TRUE(g_Schriftarten.contains(QStringLiteral("Arial")));  // what the demo's templates use
+  EXPECT_EQ(g_Schriftarten.filter(QStringLiteral("[")), QStringList());
+  QStringList once = g_Schriftarten;
+  EXPECT_EQ(once.removeDuplicates(), 0);
   EXPECT_EQ(frame.textBar()->fontList()->count(), g_Schriftarten.size());
   for (int i = 1; i < frame.textBar()->fontList()->count(); ++i)
     EXPECT_LE(frame.textBar()->fontList()->itemText(i - 1), frame.textBar()->fontList()->itemText(i));

@@ -2,18 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QLocale>
+#include <optional>
+
 #include <limits>
 
-#include "BarUnits.h"
+#include "Units.h"
 #include "PreisFormat.h"
 #include "ScreenMapping.h"
 
-namespace {
-
-// A German locale whose currency is still the DM.
-CPreisFormat germanDm() { return CPreisFormat(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("DM")); }
-
-}  // namespace
+using namespace label;
 
 TEST(ScreenMapping, WideLabelInAWideWindow) {
   const CScreenMapping m(QSize(500, 300), QSize(800, 600));
@@ -25,6 +23,19 @@ TEST(ScreenMapping, WideLabelInAWideWindow) {
   // A wide label keeps its proportions: 1000 units across are W/H times as many pixels as down.
   const QRect box = m.toPixel(QRect(0, 0, 1000, 1000));
   EXPECT_NEAR(double(box.width()) / box.height(), 500.0 / 300.0, 0.01);
+}
+
+// A window narrower than the label at the height's scale: the label shrinks
+// to fit the width, keeping its proportions, instead of being cut off.
+TEST(ScreenMapping, ANarrowWindowShowsTheWholeLabel) {
+  for (const QSize client : {QSize(484, 645), QSize(300, 800), QSize(100, 900)}) {
+    const CScreenMapping m(QSize(700, 360), client);
+    const QRect box = m.toPixel(QRect(0, 0, 1000, 1000));
+    EXPECT_GE(box.left(), 0) << client.width();
+    EXPECT_LE(box.right(), client.width()) << client.width();
+    EXPECT_NEAR(double(box.width()) / box.height(), 700.0 / 360.0, 0.05) << client.width();
+    EXPECT_NEAR(m.toPixel(QPoint(500, 500)).y(), client.height() / 2, 1);
+  }
 }
 
 TEST(ScreenMapping, WithoutPaperFormatTheBoxIsNearlySquare) {
@@ -54,40 +65,59 @@ TEST(ScreenMapping, PixelsAndLabelUnitsRoundTrip) {
   EXPECT_NEAR(m.transform().map(QPointF(1000, 1000)).x(), m.toPixel(QPoint(1000, 1000)).x(), 1);
 }
 
+// DM prices show "DM" and German separators whatever the locale; text that
+// is no price stays as typed.
 TEST(PreisFormat, NormalisesTypedDmPrices) {
-  const CPreisFormat f = germanDm();
-  const QString dm = f.formatPreis(QStringLiteral("12,5"));
-  ASSERT_TRUE(dm.startsWith(QStringLiteral("12,50"))) << dm.toStdString();
-  const QString sep = dm.mid(5, 1);  // the locale's blank before the symbol
+  const QLocale before;
+  QLocale::setDefault(QLocale::c());  // the Debian default locale
+  const CPreisFormat f;
   struct Case {
     const char* typed;
-    QString shown;
-    double amount;
+    const char* shown;
+    std::optional<double> amount;
   };
   const Case cases[] = {
-      {"1.234,5 DM", "1.234,50" + sep + "DM", 1234.5},
-      {"5,-", "5,00" + sep + "DM", 5.0},
-      {"DM 7,25", "7,25" + sep + "DM", 7.25},
+      {"1.234,5 DM", "1.234,50 DM", 1234.5},
+      {"1,29 DM", "1,29 DM", 1.29},
+      {"5,-", "5,00 DM", 5.0},
+      {"DM 7,25", "7,25 DM", 7.25},
+      {"1234567", "1.234.567,00 DM", 1234567},
+      {"1.5", "1,50 DM", 1.5},  // a point that groups no thousands is a decimal point
+      {"1.234", "1.234,00 DM", 1234},
+      {"-5", "-5,00 DM", -5},
       {"0", "DM ", 0},
-      {"-", "DM ", 0},
-      {"abc", "DM ", 0},
+      {"DM ", "DM ", 0},
       {"0,004", "DM ", 0.004},
+      {"-", "-", std::nullopt},
+      {"abc", "abc", std::nullopt},
+      {"1e5", "1e5", std::nullopt},
+      {"ca. 5", "ca. 5", std::nullopt},
+      {"12,34,5", "12,34,5", std::nullopt},
+      {"1,29 \u20ac", "1,29 \u20ac", std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
-    EXPECT_DOUBLE_EQ(f.amount(QString::fromUtf8(c.typed)), c.amount);
-    EXPECT_EQ(f.formatPreis(QString::fromUtf8(c.typed)), c.shown);
+    const std::optional<double> amount = f.amount(QString::fromUtf8(c.typed));
+    ASSERT_EQ(amount.has_value(), c.amount.has_value());
+    if (amount) {
+      EXPECT_DOUBLE_EQ(*amount, *c.amount);
+    }
+    EXPECT_EQ(f.formatPreis(QString::fromUtf8(c.typed)), QString::fromUtf8(c.shown));
+    // Leaving the field again changes nothing.
+    EXPECT_EQ(f.formatPreis(f.formatPreis(QString::fromUtf8(c.typed))), QString::fromUtf8(c.shown));
   }
+  QLocale::setDefault(before);
 }
 
 TEST(PreisFormat, EuroFieldFromTheDmAmount) {
-  const CPreisFormat f = germanDm();
+  const CPreisFormat f;
   const QString euro = QString(QChar(0x20AC)) + ' ';
   EXPECT_EQ(f.euroText(10, 1.95583f), euro + "5,11");
   EXPECT_EQ(f.euroText(2500, 1.95583f), euro + "1.278,23");
   EXPECT_EQ(f.euroText(0, 1.95583f), euro);
   EXPECT_EQ(f.euroText(10, 0.0f), QString());
   EXPECT_EQ(f.euroText(10, -1.0f), QString());
+  EXPECT_EQ(f.euroText(-10, 1.95583f), euro + "-5,11");
 }
 
 TEST(BarUnits, MillimetresOfTheBarEdits) {

@@ -7,6 +7,8 @@
 #include "ViewFixture.h"
 #include "WidgetTest.h"
 
+using namespace label;
+
 class StartupTest : public ViewFixture {
  protected:
   void SetUp() override { buildRegalModel(); }
@@ -22,16 +24,28 @@ class StartupTest : public ViewFixture {
   }
 };
 
-TEST_F(StartupTest, CommandLineStackThenTheLruStack) {
+// A stack opened from the file manager stays open; without one the "LRU"
+// stack comes back.
+TEST_F(StartupTest, CommandLineStackOrTheLruStack) {
   const QString first = saveStack(QStringLiteral("eins.et2"), QStringLiteral("Eins"));
   const QString second = saveStack(QStringLiteral("zwei.et2"), QStringLiteral("Zwei"));  // "LRU" now
   startWindow(first);
-  // The argument is opened, then the "LRU" stack, which stays open.
+  EXPECT_EQ(doc()->PathName(), first);
+  EXPECT_EQ(articles(), QStringList({"Eins"}));
+  EXPECT_EQ(frame()->windowTitle(), QStringLiteral("eins.et2[*] - Tavik Sorvia"));
+  EXPECT_EQ(frame()->recentFiles().value(0), first);
+  ui.reset();
+  startWindow(QString());
   EXPECT_EQ(doc()->PathName(), second);
   EXPECT_EQ(articles(), QStringList({"Zwei"}));
-  EXPECT_EQ(frame()->windowTitle(), QStringLiteral("zwei.et2 - Tavik Sorvia"));
-  EXPECT_EQ(frame()->recentFiles().value(0), second);
-  EXPECT_EQ(frame()->recentFiles().value(1), first);
+}
+
+TEST_F(StartupTest, AMissingStackOnTheCommandLineLeavesANewOne) {
+  startWindow(tmp.filePath(QStringLiteral("fehlt.et2")));
+  EXPECT_TRUE(frame()->isVisible());
+  EXPECT_EQ(doc()->PathName(), QString());
+  EXPECT_EQ(articles(), QStringList({"Artikel"}));
+  EXPECT_TRUE(messages.texts().value(0).startsWith(QString::fromUtf8("Fehler beim Öffnen des Dokuments.")));
 }
 
 TEST_F(StartupTest, LruNamingADeletedFileLeavesTheNewStackAndSwitchesUebernehmenOff) {
@@ -43,7 +57,7 @@ TEST_F(StartupTest, LruNamingADeletedFileLeavesTheNewStackAndSwitchesUebernehmen
   startWindow(QString());
   EXPECT_EQ(doc()->PathName(), QString());
   EXPECT_EQ(articles(), QStringList({"Artikel"}));
-  EXPECT_FALSE(g_bUebernehmen);
+  EXPECT_FALSE(app->g_bUebernehmen);
   // The new stack did not ask about "Änderungen übernehmen", the "LRU" stack did; its open failed.
   ASSERT_EQ(messages.texts().size(), 2);
   EXPECT_TRUE(messages.texts()[0].startsWith(QString::fromUtf8("Änderungen übernehmen")));
@@ -63,9 +77,8 @@ TEST_F(StartupTest, WindowRectangleIsRestoredAndWrittenAtExit) {
   setUserValue("Top", QStringLiteral("30"));
   setUserValue("Right", QStringLiteral("840"));
   setUserValue("Bottom", QStringLiteral("630"));
-  ui = std::make_unique<CSingleDocTemplate>(
-      *app, CPreisFormat(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("DM")));
-  ASSERT_TRUE(ui->InitInstance(QString()));
+  ui = std::make_unique<CSingleDocTemplate>(*app);
+  ui->InitInstance(QString());
   EXPECT_EQ(ui->Frame()->frameGeometry(), QRect(40, 30, 800, 600));
   ui->Frame()->move(50, 60);
   ui->ExitInstance();
@@ -90,8 +103,8 @@ TEST(DemoStack, ShowsOnScreen) {
   app.LoadConfiguration();
   ASSERT_FALSE(app.m_pFormate.empty());
   {
-    CSingleDocTemplate ui(app, CPreisFormat(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("DM")));
-    ASSERT_TRUE(ui.InitInstance(QStringLiteral(DEMO_DIR "/stacks/Regalpreise.et2")));
+    CSingleDocTemplate ui(app);
+    ui.InitInstance(QStringLiteral(DEMO_DIR "/stacks/Regalpreise.et2"));
     ui.Frame()->resize(1024, 700);
     EXPECT_EQ(ui.Frame()->paneText(ID_INDICATOR_INDEX), QStringLiteral(" 1 / 6 "));
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
@@ -100,4 +113,52 @@ TEST(DemoStack, ShowsOnScreen) {
     std::printf("screenshot: %s\n", qPrintable(png));
   }
   app.DeleteModel();
+}
+
+// The command-line tools start the same application as the program, without
+// windows, and read a stack with symbols to the same labels. Only the
+// character formats differ: the window's controls report them at screen size.
+TEST(DemoStack, TheWindowAndTheToolsReadTheSameLabels) {
+  RecordingMessages messages;
+  QTemporaryDir tmp;
+  for (auto format : {QSettings::NativeFormat, QSettings::IniFormat}) {
+    QSettings::setPath(format, QSettings::SystemScope, tmp.filePath(QStringLiteral("system")));
+    QSettings::setPath(format, QSettings::UserScope, tmp.filePath(QStringLiteral("user")));
+  }
+  const QString stack = QStringLiteral(DEMO_DIR "/stacks/Regalpreise.et2");
+  CTavikSorviaApp tools;
+  tools.StartUp(QStringLiteral(DEMO_DIR));
+  CTavikSorviaDoc headless(tools);
+  ASSERT_TRUE(headless.OnOpenDocument(stack));
+
+  CTavikSorviaApp program;
+  program.StartUp(QStringLiteral(DEMO_DIR));
+  CSingleDocTemplate ui(program);
+  ui.InitInstance(stack);
+  CTavikSorviaDoc& shown = *ui.Document();
+  shown.CurrentLabel()->CommitEdits();
+
+  EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+  EXPECT_EQ(shown.m_pPapierFormat->m_strName, headless.m_pPapierFormat->m_strName);
+  EXPECT_EQ(shown.m_pLayout->m_strName, headless.m_pLayout->m_strName);
+  EXPECT_EQ(shown.m_nAktuell, headless.m_nAktuell);
+  ASSERT_EQ(shown.m_Etiketten.size(), headless.m_Etiketten.size());
+  for (auto a = shown.m_Etiketten.begin(), b = headless.m_Etiketten.begin(); a != shown.m_Etiketten.end(); ++a, ++b) {
+    EXPECT_EQ((*a)->m_nAnzahl, (*b)->m_nAnzahl);
+    ASSERT_EQ((*a)->m_Texte.size(), (*b)->m_Texte.size());
+    for (size_t i = 0; i < (*a)->m_Texte.size(); ++i) {
+      const CTavikObj& x = *(*a)->m_Texte[i];
+      const CTavikObj& y = *(*b)->m_Texte[i];
+      EXPECT_EQ(std::tie(x.m_strText, x.m_nKind, x.m_nAlign, x.m_rect, x.m_nSchriftgroesse),
+                std::tie(y.m_strText, y.m_nKind, y.m_nAlign, y.m_rect, y.m_nSchriftgroesse));
+    }
+    ASSERT_EQ((*a)->m_Symbole.size(), (*b)->m_Symbole.size());
+    for (size_t i = 0; i < (*a)->m_Symbole.size(); ++i) {
+      const COLEObj& x = *(*a)->m_Symbole[i];
+      const COLEObj& y = *(*b)->m_Symbole[i];
+      EXPECT_EQ(std::tie(x.m_strSymbol, x.m_rect), std::tie(y.m_strSymbol, y.m_rect));
+      ASSERT_TRUE(x.m_pItem && y.m_pItem) << x.m_strSymbol;
+      EXPECT_EQ(x.m_pItem->Path(), y.m_pItem->Path());
+    }
+  }
 }

@@ -13,6 +13,8 @@
 #include "ViewFixture.h"
 #include "WidgetTest.h"
 
+using namespace label;
+
 namespace {
 
 // Stands in for the user's picture editor.
@@ -39,11 +41,13 @@ TEST_F(SymbolTest, LabelsShowingOneSymbolShareItsPicture) {
   command(ID_ETIKETTE_WEITER);
   EXPECT_EQ(symbol()->m_pItem, item);
   EXPECT_EQ(cacheCount("Apfel"), 2);
-  command(ID_ETIKETTE_AUSSCHNEIDEN);
-  EXPECT_EQ(cacheCount("Apfel"), 1);
+  command(ID_ETIKETTE_AUSSCHNEIDEN);  // the cut label keeps its picture in the clipboard
+  EXPECT_EQ(cacheCount("Apfel"), 2);
   command(ID_ETIKETTE_AUSSCHNEIDEN);  // the only label: a new one takes its place
-  EXPECT_EQ(cacheCount("Apfel"), 1);
+  EXPECT_EQ(cacheCount("Apfel"), 3);
   EXPECT_NE(symbol()->m_pItem, nullptr);
+  app->g_Ablage.clear();
+  EXPECT_EQ(cacheCount("Apfel"), 1);
 }
 
 TEST_F(SymbolTest, AutomaticWidthKeepsThePicturesProportions) {

@@ -14,6 +14,8 @@
 #include "TavikSorviaDoc.h"
 #include "TavikSorviaView.h"
 
+namespace label {
+
 class ViewFixture : public AppFixture {
  protected:
   void SetUp() override {
@@ -45,14 +47,12 @@ class ViewFixture : public AppFixture {
     app->m_pAktLayout = regal;
     app->m_fEuroFactor = 1.95583f;
     app->m_strSavePath = fromQString(tmp.path()) + '/';
-    g_Ablage.clear();
   }
 
   // The windowed start-up with a stack named on the command line (or none).
   void startWindow(const QString& stack) {
-    ui = std::make_unique<CSingleDocTemplate>(
-        *app, CPreisFormat(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("DM")));
-    ASSERT_TRUE(ui->InitInstance(stack));
+    ui = std::make_unique<CSingleDocTemplate>(*app);
+    ui->InitInstance(stack);
     frame()->resize(900, 600);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(frame()));
     QApplication::processEvents();
@@ -60,8 +60,6 @@ class ViewFixture : public AppFixture {
 
   void TearDown() override {
     ui.reset();
-    for (CEtikette* l : g_Ablage) delete l;
-    g_Ablage.clear();
     AppFixture::TearDown();
   }
 
@@ -96,3 +94,5 @@ class ViewFixture : public AppFixture {
 
   std::unique_ptr<CSingleDocTemplate> ui;
 };
+
+}  // namespace label

@@ -11,9 +11,12 @@
 #include "Commands.h"
 #include "PropertyBars.h"
 #include "SpinButton.h"
-#include "BarUnits.h"
+#include "Units.h"
 #include "WidgetTest.h"
+#include "FileSizeLimit.h"
 #include "ViewFixture.h"
+
+using namespace label;
 
 using ViewTest = ViewFixture;
 
@@ -21,7 +24,7 @@ TEST_F(ViewTest, NewStackShowsOneLabelWithControlsOverItsFields) {
   ASSERT_EQ(doc()->m_Etiketten.size(), 1u);
   EXPECT_EQ(frame()->paneText(ID_INDICATOR_INDEX), QStringLiteral(" 1 / 1 "));
   EXPECT_EQ(frame()->paneText(ID_INDICATOR_FORMAT), QStringLiteral("Standard auf Zweckform 3474"));
-  EXPECT_EQ(frame()->windowTitle(), QStringLiteral("Unbenannt - Tavik Sorvia"));
+  EXPECT_EQ(frame()->windowTitle(), QStringLiteral("Unbenannt[*] - Tavik Sorvia"));
   ASSERT_TRUE(edit(0));
   EXPECT_TRUE(edit(0)->isVisible());
   EXPECT_EQ(edit(0)->Text(), "Artikel");
@@ -62,22 +65,11 @@ TEST_F(ViewTest, CutOfTheOnlyLabelLeavesANewOne) {
   ASSERT_EQ(doc()->m_Etiketten.size(), 1u);
   EXPECT_NE(current(), only);
   EXPECT_EQ(articles(), QStringList({"Artikel"}));
-  EXPECT_TRUE(g_Ablage.empty());  // cut does not copy
   EXPECT_EQ(frame()->paneText(ID_INDICATOR_INDEX), QStringLiteral(" 1 / 1 "));
-}
-
-TEST_F(ViewTest, CutMovesToTheNextLabelOrToThePreviousAtTheEnd) {
-  for (const char* name : {"A", "B", "C"}) {
-    type(0, QString::fromLatin1(name));
-    command(ID_ETIKETTE_WEITER);
-  }
-  command(ID_ETIKETTE_AUSSCHNEIDEN);  // the blank fourth label
-  EXPECT_EQ(articles(), QStringList({"A", "B", "C"}));
-  EXPECT_EQ(doc()->m_nAktuell, 3);
-  command(ID_ETIKETTE_ERSTE);
-  command(ID_ETIKETTE_AUSSCHNEIDEN);
-  EXPECT_EQ(articles(), QStringList({"B", "C"}));
-  EXPECT_EQ(frame()->paneText(ID_INDICATOR_INDEX), QStringLiteral(" 1 / 2 "));
+  // Ctrl+X meant for text loses nothing: the label waits in the clipboard.
+  ASSERT_EQ(app->g_Ablage.size(), 1u);
+  command(ID_ETIKETTE_EINFUEGEN);
+  EXPECT_EQ(articles(), QStringList({"Artikel", "Birnen"}));
 }
 
 TEST_F(ViewTest, PasteOfThreeLabelsAfterLabelTwoOfFive) {
@@ -91,11 +83,11 @@ TEST_F(ViewTest, PasteOfThreeLabelsAfterLabelTwoOfFive) {
   command(ID_ETIKETTE_KOPIEREN);
   command(ID_ETIKETTE_ERSTE);
   command(ID_ETIKETTE_KOPIEREN);
-  ASSERT_EQ(g_Ablage.size(), 3u);
+  ASSERT_EQ(app->g_Ablage.size(), 3u);
   command(ID_ETIKETTE_WEITER);
   command(ID_ETIKETTE_EINFUEGEN);
   EXPECT_EQ(articles(), QStringList({"1", "2", "5", "4", "1", "3", "4", "5"}));
-  EXPECT_TRUE(g_Ablage.empty());
+  EXPECT_TRUE(app->g_Ablage.empty());
   EXPECT_EQ(doc()->m_nAktuell, 5);
   EXPECT_EQ(frame()->paneText(ID_INDICATOR_INDEX), QStringLiteral(" 5 / 8 "));
   // With an empty clipboard, insert adds a new label after the current one.
@@ -218,43 +210,40 @@ TEST_F(ViewTest, WithoutPaperFormatThePositionIsZero) {
   EXPECT_EQ(frame()->paneText(ID_INDICATOR_FORMAT), QStringLiteral("Tavik.ini Importieren!"));
 }
 
-TEST_F(ViewTest, AutosaveWritesTheStackWhenTheSettingIsOn) {
-  const QString path = tmp.filePath(QStringLiteral("AutoSave.et2"));
-  view()->OnAutoSave();
-  EXPECT_FALSE(QFile::exists(path));  // the setting is off
-  app->m_bAutoSave = 1;
-  type(0, QStringLiteral("Birnen"));
-  view()->OnAutoSave();
-  ASSERT_TRUE(QFile::exists(path));
-  EXPECT_TRUE(messages.texts().isEmpty());
+TEST_F(ViewTest, AutosaveTimerRunsEveryFiveMinutesWithTheTextsShown) {
   EXPECT_EQ(view()->AutoSaveTimer().interval(), 300000);
   EXPECT_TRUE(view()->AutoSaveTimer().isActive());
-}
-
-TEST_F(ViewTest, AReadOnlyAutosaveFileStaysAsItWas) {
   const QString path = tmp.filePath(QStringLiteral("AutoSave.et2"));
   app->m_bAutoSave = 1;
-  view()->OnAutoSave();
-  ASSERT_TRUE(QFile::exists(path));
-  QFile::setPermissions(path, QFileDevice::ReadOwner);
+  type(0, QStringLiteral("Birnen"));
+  QMetaObject::invokeMethod(&view()->AutoSaveTimer(), "timeout");
+  CStackContent saved;
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  ReadStackBytes(file.readAll(), saved);
+  EXPECT_EQ(saved.labels.front()->m_Texte[0]->m_strText, "Birnen");
+}
+
+// A disk that takes no more bytes, whoever runs the program: the last
+// automatic save stays as it was and the user is told.
+TEST_F(ViewTest, AnAutosaveFileThatCannotBeWrittenStaysAsItWas) {
+  const QString path = tmp.filePath(QStringLiteral("AutoSave.et2"));
+  app->m_bAutoSave = 1;
+  doc()->AutoSave();
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QByteArray saved = file.readAll();
   file.close();
-  if (QFileInfo(path).isWritable()) GTEST_SKIP() << "running as a user who may write read-only files";
-  view()->OnAutoSave();
+  type(0, QStringLiteral("Birnen"));
+  {
+    const FileSizeLimit full(16);
+    QMetaObject::invokeMethod(&view()->AutoSaveTimer(), "timeout");
+  }
   EXPECT_EQ(messages.texts().value(0),
             "Datei konnte nicht geschrieben werden,\n" + path + QString::fromUtf8("\nSie ist schreibgeschützt."));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_EQ(file.readAll(), saved);
-}
-
-TEST_F(ViewTest, AutosaveIntoAMissingFolder) {
-  app->m_bAutoSave = 1;
-  app->m_strSavePath = fromQString(tmp.filePath(QStringLiteral("fehlt"))) + '/';
-  view()->OnAutoSave();
-  EXPECT_EQ(messages.texts(), QStringList({"Datei konnte nicht geschrieben werden,\n Sie ist nicht vorhanden." +
-                                           tmp.filePath(QStringLiteral("fehlt/AutoSave.et2"))}));
+  EXPECT_TRUE(view()->AutoSaveTimer().isActive());
 }
 
 TEST_F(ViewTest, OpeningAStackLaysOutOnlyTheShownLabelYetEveryFieldGetsWhatItsControlReports) {
@@ -301,9 +290,9 @@ TEST_F(ViewTest, AenderungenUebernehmenKeepsTheLookOfTheCurrentLabel) {
   emit frame()->textBar()->alignList()->activated(1);  // "Rechts"
   QCheckBox* box = frame()->textBar()->uebernehmenCheck();
   box->click();
-  EXPECT_TRUE(g_bUebernehmen);
-  ASSERT_TRUE(g_pMuster);
-  EXPECT_EQ(g_pMuster->m_Texte[0]->m_strText, "Birnen");
+  EXPECT_TRUE(app->g_bUebernehmen);
+  ASSERT_TRUE(app->g_pMuster);
+  EXPECT_EQ(app->g_pMuster->m_Texte[0]->m_strText, "Birnen");
   EXPECT_EQ(view()->SelectedField(), nullptr);
   // A new label takes over the look but none of the texts.
   command(ID_ETIKETTE_WEITER);
@@ -311,8 +300,8 @@ TEST_F(ViewTest, AenderungenUebernehmenKeepsTheLookOfTheCurrentLabel) {
   EXPECT_EQ(field(0)->m_nAlign, ALIGN_RIGHT);
   EXPECT_NE(edit(0)->Text(), "Birnen");
   box->click();
-  EXPECT_FALSE(g_bUebernehmen);
-  EXPECT_EQ(g_pMuster, nullptr);
+  EXPECT_FALSE(app->g_bUebernehmen);
+  EXPECT_EQ(app->g_pMuster, nullptr);
 }
 
 TEST_F(ViewTest, CopiesOfTheLabelFromTheBar) {

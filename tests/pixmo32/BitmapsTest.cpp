@@ -139,13 +139,16 @@ TEST(Pixmo32Bitmaps, Failures) {
     int result;
     bool image;
     int error;
+    pixmo::Reason reason;
   };
+  using pixmo::Reason;
   const Case cases[] = {
-      {"no image", noImage, 1, false, 0},
-      {"damaged image data", damaged, 1, true, 2},
-      {"not a GIF", dir.write("x.gif", std::vector<uint8_t>(200, 'x')), 0, false, 2},
-      {"missing", dir.file("missing.gif"), 0, false, 1},
-      {"cut descriptor", dir.write("cut.gif", GifBuilder(1, 1, 1, rgb).bytes({',', 1}).data), 0, false, 3},
+      {"no image", noImage, 1, false, 0, Reason::None},
+      {"damaged image data", damaged, 1, true, 2, Reason::CodeBeyondTable},
+      {"not a GIF", dir.write("x.gif", std::vector<uint8_t>(200, 'x')), 0, false, 2, Reason::NotGif},
+      {"missing", dir.file("missing.gif"), 0, false, 1, Reason::CannotOpen},
+      {"cut descriptor", dir.write("cut.gif", GifBuilder(1, 1, 1, rgb).bytes({',', 1}).data), 0, false, 3,
+       Reason::ShortDescriptor},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -160,6 +163,7 @@ TEST(Pixmo32Bitmaps, Failures) {
     EXPECT_EQ(out.image != nullptr, c.image);
     EXPECT_FALSE(out.mask);
     EXPECT_EQ(GetError(nullptr), c.error);
+    EXPECT_EQ(pixmo::lastReason(), c.reason);
   }
   PixmoBitmap* image = nullptr;
   PixmoPalette* palette = nullptr;

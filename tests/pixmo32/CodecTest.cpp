@@ -4,12 +4,18 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <stdexcept>
+#include <string>
 
+#include "ErrorState.h"
 #include "GifTestSupport.h"
 #include "Pixmo32.h"
 
 using namespace pixmo_test;
+using pixmo::lastReason;
+using pixmo::Reason;
 
 namespace {
 
@@ -56,68 +62,86 @@ TEST(Pixmo32Codec, DescribesItself) {
   EXPECT_NE(std::strlen(GetCopyright()), 0u);
 }
 
-// The corpus is made by giflib's encoder and by this library's writer.
+// The conformance corpus: files made by giflib's encoder, by this library's
+// writer and by hand, which every reader must take as giflib does.
+struct Conformance {
+  std::string name;
+  std::string path;
+};
+
+std::vector<Conformance> conformanceFiles(const TempDir& dir) {
+  std::vector<Conformance> files;
+  // Adds a file to the corpus and returns its path.
+  auto add = [&](const std::string& name) {
+    return files.emplace_back(Conformance{name, dir.file(name + ".gif")}).path;
+  };
+  for (int b = 1; b <= 8; ++b)
+    for (bool interlaced : {false, true})
+      writeWithGiflib(add("giflib b=" + std::to_string(b) + (interlaced ? " interlaced" : "")),
+                      makePicture(37, 23, b, uint32_t(b)), {interlaced, false, -1});
+  for (int bits : {1, 4, 8}) {
+    const std::string path = add("written by Pixmo32, bits=" + std::to_string(bits));
+    if (WriteGraphicFile(path.c_str(), makeBlock(makePicture(50, 31, bits, 99), bits).data()) != 1)
+      throw std::runtime_error("cannot write " + path);
+  }
+  const Picture picture = makePicture(40, 30, 5, 7);
+  writeWithGiflib(add("local colour table"), picture, {false, true, -1});
+  writeWithGiflib(add("transparency"), picture, {true, false, 3});
+  writeWithGiflib(add("4096 codes, clear code from giflib"), makePicture(300, 200, 8, 3), {});
+  // The full table goes on being used.
+  const Picture noise = makePicture(300, 200, 8, 4);
+  const std::vector<uint8_t> noClear = GifBuilder(300, 200, 8, noise.rgb)
+                                           .bytes({','})
+                                           .bytes({0, 0, 0, 0, 44, 1, 200, 0, 0, 8})
+                                           .bytes(lzwData(noise.indices, 8, false))
+                                           .trailer()
+                                           .data;
+  std::ofstream(add("4096 codes, no clear code"), std::ios::binary)
+      .write(reinterpret_cast<const char*>(noClear.data()), std::streamsize(noClear.size()));
+  return files;
+}
+
 TEST(Pixmo32Codec, DecodesLikeGiflib) {
   TempDir dir;
-  for (int b = 1; b <= 8; ++b) {
-    for (bool interlaced : {false, true}) {
-      SCOPED_TRACE(testing::Message() << "b=" << b << " interlaced=" << interlaced);
-      const Picture picture = makePicture(37, 23, b, uint32_t(b));
-      const std::string path = dir.file("giflib.gif");
-      writeWithGiflib(path, picture, {interlaced, false, -1});
-      expectSameAsGiflib(path);
-    }
+  for (const Conformance& file : conformanceFiles(dir)) {
+    SCOPED_TRACE(file.name);
+    expectSameAsGiflib(file.path);
   }
-  for (int bits : {1, 4, 8}) {
-    SCOPED_TRACE(testing::Message() << "written by Pixmo32, bits=" << bits);
-    const Picture picture = makePicture(50, 31, bits, 99);
-    const std::string path = dir.file("own.gif");
-    ASSERT_EQ(WriteGraphicFile(path.c_str(), makeBlock(picture, bits).data()), 1);
-    expectSameAsGiflib(path);
-  }
+}
 
-  const Picture picture = makePicture(40, 30, 5, 7);
-  {
-    SCOPED_TRACE("local colour table");
-    const std::string path = dir.file("local.gif");
-    writeWithGiflib(path, picture, {false, true, -1});
-    expectSameAsGiflib(path);
+// Every conformance image, read and written again, reads back in giflib as
+// the original: the same pixels, and its colour table padded with zeros.
+TEST(Pixmo32Codec, RoundTripsThroughGiflib) {
+  TempDir dir;
+  const std::string copy = dir.file("copy.gif");
+  for (const Conformance& file : conformanceFiles(dir)) {
+    SCOPED_TRACE(file.name);
+    Block block(ReadGraphicFile(file.path.c_str()));
+    ASSERT_TRUE(block);
+    ASSERT_EQ(WriteGraphicFile(copy.c_str(), block.get()), 1);
+    const Decoded original = decodeWithGiflib(file.path), back = decodeWithGiflib(copy);
+    ASSERT_TRUE(back.ok);
+    EXPECT_EQ(back.width, original.width);
+    EXPECT_EQ(back.height, original.height);
+    EXPECT_EQ(back.indices, original.indices);
+    std::vector<uint8_t> table = original.rgb;
+    table.resize(back.rgb.size(), 0);
+    EXPECT_EQ(back.rgb, table);
   }
-  {
-    SCOPED_TRACE("transparency");
-    const std::string path = dir.file("transparent.gif");
-    writeWithGiflib(path, picture, {true, false, 3});
-    expectSameAsGiflib(path);
-  }
-  {
-    SCOPED_TRACE("128-byte prefix");
-    const std::string path = dir.file("plain.gif");
-    writeWithGiflib(path, picture, {});
-    std::vector<uint8_t> prefixed(128, 'x');
-    const auto plain = readBytes(path);
-    prefixed.insert(prefixed.end(), plain.begin(), plain.end());
-    Block expected(ReadGraphicFile(path.c_str()));
-    Block actual(ReadGraphicFile(dir.write("prefixed.gif", prefixed).c_str()));
-    ASSERT_TRUE(actual);
-    EXPECT_EQ(unpackBlock(actual.get()).indices, unpackBlock(expected.get()).indices);
-    EXPECT_EQ(unpackBlock(actual.get()).rgb, unpackBlock(expected.get()).rgb);
-  }
-  {
-    SCOPED_TRACE("4096 codes, clear code from giflib");
-    const Picture noise = makePicture(300, 200, 8, 3);
-    const std::string path = dir.file("full.gif");
-    writeWithGiflib(path, noise, {});
-    expectSameAsGiflib(path);
-  }
-  {
-    SCOPED_TRACE("4096 codes, no clear code: the full table goes on being used");
-    const Picture noise = makePicture(300, 200, 8, 4);
-    const std::string path = dir.write(
-        "noclear.gif", GifBuilder(300, 200, 8, noise.rgb)
-                           .bytes({','}).bytes({0, 0, 0, 0, 44, 1, 200, 0, 0, 8})
-                           .bytes(lzwData(noise.indices, 8, false)).trailer().data);
-    expectSameAsGiflib(path);
-  }
+}
+
+TEST(Pixmo32Codec, AFileBehindA128BytePrefixReadsAsWithout) {
+  TempDir dir;
+  const std::string path = dir.file("plain.gif");
+  writeWithGiflib(path, makePicture(40, 30, 5, 7), {});
+  std::vector<uint8_t> prefixed(128, 'x');
+  const auto plain = readBytes(path);
+  prefixed.insert(prefixed.end(), plain.begin(), plain.end());
+  Block expected(ReadGraphicFile(path.c_str()));
+  Block actual(ReadGraphicFile(dir.write("prefixed.gif", prefixed).c_str()));
+  ASSERT_TRUE(actual);
+  EXPECT_EQ(unpackBlock(actual.get()).indices, unpackBlock(expected.get()).indices);
+  EXPECT_EQ(unpackBlock(actual.get()).rgb, unpackBlock(expected.get()).rgb);
 }
 
 TEST(Pixmo32Codec, TruncatedDataKeepsTheRowsDecodedBeforeIt) {
@@ -149,24 +173,30 @@ TEST(Pixmo32Codec, CodeStreamCases) {
     const char* name;
     std::vector<uint8_t> data;  // code size byte, sub-blocks
     int error;
+    Reason reason;
     std::vector<uint8_t> pixels;
   };
   const Case cases[] = {
       // clear 1 2 3 0 end, the last two codes already 4 bits wide
-      {"complete", {2, 3, 0x8C, 0x06, 0x05, 0}, 0, {1, 2, 3, 0}},
+      {"complete", {2, 3, 0x8C, 0x06, 0x05, 0}, 0, Reason::None, {1, 2, 3, 0}},
       // the same without the end code: both rows are kept
-      {"no end code", {2, 2, 0x8C, 0x06, 0}, 2, {1, 2, 3, 0}},
-      {"no terminator either", {2, 2, 0x8C, 0x06}, 2, {1, 2, 3, 0}},
-      {"short sub-block", {2, 9, 0x8C, 0x06}, 2, {0, 0, 0, 0}},
+      {"no end code", {2, 2, 0x8C, 0x06, 0}, 2, Reason::DataEnded, {1, 2, 3, 0}},
+      {"no terminator either", {2, 2, 0x8C, 0x06}, 2, Reason::DataEnded, {1, 2, 3, 0}},
+      {"short sub-block", {2, 9, 0x8C, 0x06}, 2, Reason::ShortSubBlock, {0, 0, 0, 0}},
+      {"short sub-block after the pixels",
+       {2, 2, 0x8C, 0x06, 9, 0x05},
+       2,
+       Reason::ShortSubBlock,
+       {1, 2, 3, 0}},
       // clear, then code 7, beyond the next free code 6
-      {"code beyond the table", {2, 1, 0x3C, 0}, 2, {0, 0, 0, 0}},
+      {"code beyond the table", {2, 1, 0x3C, 0}, 2, Reason::CodeBeyondTable, {0, 0, 0, 0}},
       // clear, then code 6: the next free code without a previous string
-      {"next free code first", {2, 1, 0x34, 0}, 2, {0, 0, 0, 0}},
+      {"next free code first", {2, 1, 0x34, 0}, 2, Reason::NoPreviousString, {0, 0, 0, 0}},
       // clear 1 6 end: 6 is the previous string plus its first byte (1 1);
       // the second row stays incomplete and is not stored
-      {"next free code", {2, 2, 0x8C, 0x0B, 0}, 0, {1, 1, 0, 0}},
-      {"code size 1", {1, 2, 0x8C, 0x06, 0}, 2, {0, 0, 0, 0}},
-      {"code size 9", {9, 2, 0x8C, 0x06, 0}, 2, {0, 0, 0, 0}},
+      {"next free code", {2, 2, 0x8C, 0x0B, 0}, 0, Reason::None, {1, 1, 0, 0}},
+      {"code size 1", {1, 2, 0x8C, 0x06, 0}, 2, Reason::BadCodeSize, {0, 0, 0, 0}},
+      {"code size 9", {9, 2, 0x8C, 0x06, 0}, 2, Reason::BadCodeSize, {0, 0, 0, 0}},
   };
   TempDir dir;
   const std::vector<uint8_t> rgb(12, 0x40);
@@ -177,8 +207,33 @@ TEST(Pixmo32Codec, CodeStreamCases) {
     Block block(ReadGraphicFile(dir.write("case.gif", gif.data).c_str()));
     ASSERT_TRUE(block);
     EXPECT_EQ(GetError(nullptr), c.error);
+    EXPECT_EQ(lastReason(), c.reason);
     EXPECT_EQ(unpackBlock(block.get()).indices, c.pixels);
   }
+}
+
+// Codes are read across sub-block boundaries: with blocks of 1 to 5 bytes a
+// 12-bit code spans up to three of them.
+TEST(Pixmo32Codec, SubBlocksOfAnySizeReadAlike) {
+  const Picture picture = makePicture(120, 90, 8, 12);
+  const auto lzw = lzwData(picture.indices, 8);
+  std::vector<uint8_t> bytes;  // the code stream without its block counts
+  for (size_t at = 0; lzw[at] != 0; at += lzw[at] + 1)
+    bytes.insert(bytes.end(), &lzw[at + 1], &lzw[at + 1 + lzw[at]]);
+  std::vector<uint8_t> small;
+  for (size_t at = 0, n = 1; at < bytes.size(); at += n, n = n % 5 + 1) {
+    const size_t count = std::min(n, bytes.size() - at);
+    small.push_back(static_cast<uint8_t>(count));
+    small.insert(small.end(), bytes.begin() + at, bytes.begin() + at + count);
+  }
+  small.push_back(0);
+  TempDir dir;
+  GifBuilder gif(120, 90, 8, picture.rgb);
+  gif.bytes({',', 0, 0, 0, 0, 120, 0, 90, 0, 0, 8}).bytes(small).trailer();
+  Block block(ReadGraphicFile(dir.write("small.gif", gif.data).c_str()));
+  ASSERT_TRUE(block);
+  EXPECT_EQ(GetError(nullptr), 0);
+  EXPECT_EQ(unpackBlock(block.get()).indices, picture.indices);
 }
 
 TEST(Pixmo32Codec, PixelsBeyondTheLastRowAreDropped) {
@@ -220,8 +275,9 @@ TEST(Pixmo32Codec, FileInformationHasHeaderAndTableOnly) {
   EXPECT_EQ(info.rgb, table);
 }
 
-// Failures of the readers and the writer, with the code and message each leaves.
-TEST(Pixmo32Codec, FailuresReportTheirCode) {
+// Failures of the readers, with the code and message each leaves, and the
+// reason behind the code.
+TEST(Pixmo32Codec, FailuresReportTheirCodeAndReason) {
   TempDir dir;
   const std::vector<uint8_t> rgb(6, 0);
   const std::string noGif = dir.write("text.gif", std::vector<uint8_t>(300, 'a'));
@@ -229,6 +285,8 @@ TEST(Pixmo32Codec, FailuresReportTheirCode) {
   const std::string noImage = dir.write("empty.gif", GifBuilder(1, 1, 1, rgb).trailer().data);
   const std::string zeroFirst = dir.write("zero.gif", GifBuilder(1, 1, 1, rgb).bytes({0, ','}).data);
   const std::string shortDescriptor = dir.write("desc.gif", GifBuilder(1, 1, 1, rgb).bytes({',', 0, 0}).data);
+  const std::string shortLocalTable = dir.write(
+      "local.gif", GifBuilder(1, 1, 1, rgb).bytes({',', 0, 0, 0, 0, 1, 0, 1, 0, 0x81, 1, 2, 3}).data);
   const std::string noCodeSize =
       dir.write("size.gif", GifBuilder(1, 1, 1, rgb).bytes({',', 0, 0, 0, 0, 1, 0, 1, 0, 0}).data);
   const std::string missing = dir.file("missing.gif");
@@ -238,23 +296,31 @@ TEST(Pixmo32Codec, FailuresReportTheirCode) {
     std::string path;
     int code;
     const char* message;
+    Reason reason;
   };
   const Case cases[] = {
-      {"missing file", ReadGraphicFile, missing, 1, "Error opening the file"},
-      {"missing file, information", GetFileInformation, missing, 1, "Error opening the file"},
-      {"not a GIF", ReadGraphicFile, noGif, 2, "Corrupted or badly formed file"},
-      {"short global table", ReadGraphicFile, shortTable, 3, "Error reading the file"},
-      {"no image", ReadGraphicFile, noImage, 2, "Corrupted or badly formed file"},
-      {"no image, information", GetFileInformation, noImage, 3, "Error reading the file"},
-      {"zero byte before the image", ReadGraphicFile, zeroFirst, 2, "Corrupted or badly formed file"},
-      {"short image descriptor", ReadGraphicFile, shortDescriptor, 3, "Error reading the file"},
-      {"no code size", ReadGraphicFile, noCodeSize, 3, "Error reading the file"},
+      {"missing file", ReadGraphicFile, missing, 1, "Error opening the file", Reason::CannotOpen},
+      {"missing file, information", GetFileInformation, missing, 1, "Error opening the file",
+       Reason::CannotOpen},
+      {"not a GIF", ReadGraphicFile, noGif, 2, "Corrupted or badly formed file", Reason::NotGif},
+      {"short global table", ReadGraphicFile, shortTable, 3, "Error reading the file",
+       Reason::ShortGlobalTable},
+      {"no image", ReadGraphicFile, noImage, 2, "Corrupted or badly formed file", Reason::NoImage},
+      {"no image, information", GetFileInformation, noImage, 3, "Error reading the file", Reason::NoImage},
+      {"zero byte before the image", ReadGraphicFile, zeroFirst, 2, "Corrupted or badly formed file",
+       Reason::NoImage},
+      {"short image descriptor", ReadGraphicFile, shortDescriptor, 3, "Error reading the file",
+       Reason::ShortDescriptor},
+      {"short local table", ReadGraphicFile, shortLocalTable, 3, "Error reading the file",
+       Reason::ShortLocalTable},
+      {"no code size", ReadGraphicFile, noCodeSize, 3, "Error reading the file", Reason::NoCodeSize},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(c.read(c.path.c_str()), nullptr);
     EXPECT_EQ(GetError(nullptr), c.code);
     EXPECT_EQ(lastMessage(), c.message);
+    EXPECT_EQ(lastReason(), c.reason);
   }
   Block ok(GetFileInformation(noCodeSize.c_str()));
   EXPECT_TRUE(ok);
@@ -344,6 +410,40 @@ TEST(Pixmo32Codec, WriterClearsAtAFullTableAndPacksBlocksOf251Or252Bytes) {
   }
 }
 
+// Which codes the writer emits is part of its files: they are those of a
+// plain encoder whose table is a map, however the writer finds its strings.
+TEST(Pixmo32Codec, WriterEmitsTheCodesOfAPlainEncoder) {
+  TempDir dir;
+  struct Case {
+    const char* name;
+    Picture picture;
+  };
+  Picture stripes{640, 48, 4, {}, makePicture(1, 1, 4, 1).rgb};
+  for (int y = 0; y < stripes.height; ++y)
+    for (int x = 0; x < stripes.width; ++x) stripes.indices.push_back(uint8_t((x / 3 + y / 5) % 16));
+  const Case cases[] = {
+      {"1 bit", makePicture(700, 300, 1, 41)},
+      {"2 bits", makePicture(300, 200, 2, 42)},
+      {"4 bits", makePicture(300, 200, 4, 43)},
+      {"8 bits", makePicture(300, 200, 8, 44)},
+      {"repeats", stripes},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int bits = c.picture.bits;
+    const std::string path = dir.file("out.gif");
+    ASSERT_EQ(WriteGraphicFile(path.c_str(), makeBlock(c.picture, bits).data()), 1);
+    const std::vector<uint8_t> file = readBytes(path);
+    const int minCodeSize = bits < 2 ? 2 : bits;
+    const size_t data = 13 + 3 * (size_t(1) << bits) + 10;
+    ASSERT_GT(file.size(), data);
+    ASSERT_EQ(file[data], minCodeSize);
+    std::vector<uint8_t> expected = lzwData(c.picture.indices, minCodeSize, true, Blocks::LikeTheWriter);
+    expected.push_back(';');
+    EXPECT_TRUE(std::equal(file.begin() + data + 1, file.end(), expected.begin(), expected.end()));
+  }
+}
+
 // Whatever the last code, the end code must follow at the width the reader
 // expects; lengths 1 to 150 pass every width change of short images.
 TEST(Pixmo32Codec, WrittenFilesReadBackWithoutError) {
@@ -373,16 +473,19 @@ TEST(Pixmo32Codec, FailedWritesLeaveNoNewFileAndKeepAnOldOne) {
   const std::string fresh = dir.file("fresh.gif");
   EXPECT_EQ(WriteGraphicFile(fresh.c_str(), deep.data()), 0);
   EXPECT_EQ(GetError(nullptr), 8);
+  EXPECT_EQ(lastReason(), Reason::TooManyBits);
   EXPECT_EQ(lastMessage(), "Too many bits for the destination");
   EXPECT_FALSE(std::filesystem::exists(fresh));
 
   const std::string old = dir.write("old.gif", {'o', 'l', 'd'});
   EXPECT_EQ(WriteGraphicFile(old.c_str(), nullptr), 0);
   EXPECT_EQ(GetError(nullptr), 4);
+  EXPECT_EQ(lastReason(), Reason::NoBlock);
   EXPECT_EQ(readBytes(old), (std::vector<uint8_t>{'o', 'l', 'd'}));
 
   EXPECT_EQ(WriteGraphicFile(dir.file("no/such/folder.gif").c_str(), makeBlock(picture, 8).data()), 0);
   EXPECT_EQ(GetError(nullptr), 6);
+  EXPECT_EQ(lastReason(), Reason::CannotCreate);
   EXPECT_EQ(lastMessage(), "Error creating the file");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.file("")), {}), 1);
 }
@@ -391,13 +494,84 @@ TEST(Pixmo32Codec, FailedWritesLeaveNoNewFileAndKeepAnOldOne) {
 
 namespace {
 
+// Sets the pixel limit for the scope of a test.
+class PixelLimit {
+ public:
+  explicit PixelLimit(uint64_t pixels) : m_before(PixmoSetPixelLimit(pixels)) {}
+  ~PixelLimit() { PixmoSetPixelLimit(m_before); }
+
+ private:
+  uint64_t m_before;
+};
+
+TEST(Pixmo32Limits, HugeDeclaredImagesFailBeforeAnyAllocation) {
+  // 30 bytes that declare an image of 65535 x 65535 pixels.
+  const std::vector<uint8_t> huge = {'G',  'I',  'F', '8', '9', 'a',  0xFF, 0xFF, 0xFF, 0xFF,
+                                     0,    0,    0,   ',', 0,   0,    0,    0,    0xFF, 0xFF,
+                                     0xFF, 0xFF, 0,   2,   2,   0x4C, 0x01, 0,    0,    ';'};
+  ASSERT_EQ(huge.size(), 30u);
+  TempDir dir;
+  const std::string path = dir.write("huge.gif", huge);
+  EXPECT_EQ(PixmoSetPixelLimit(0), 8192u * 8192u);
+
+  EXPECT_EQ(ReadGraphicFile(path.c_str()), nullptr);
+  EXPECT_EQ(GetError(nullptr), 4);
+  EXPECT_EQ(lastReason(), Reason::TooManyPixels);
+  PixmoBitmap *mask = nullptr, *image = nullptr;
+  PixmoPalette* palette = nullptr;
+  EXPECT_EQ(dzBitmapsFromGif(nullptr, path.c_str(), 0, &mask, &image, &palette), 0);
+  EXPECT_EQ(lastReason(), Reason::TooManyPixels);
+  const PixmoWindow window{nullptr, nullptr, [](void*, int, int, int, int, const uint32_t*) {}, nullptr};
+  EXPECT_EQ(dzPlayGif(&window, 0, 0, path.c_str(), 0), nullptr);
+  EXPECT_EQ(GetError(nullptr), 4);
+  EXPECT_EQ(lastReason(), Reason::TooManyPixels);
+
+  // The description allocates no pixels and still tells the size.
+  Block info(GetFileInformation(path.c_str()));
+  ASSERT_TRUE(info);
+  EXPECT_EQ(unpackBlock(info.get(), false).width, 65535);
+}
+
+// Two frames of 4 x 4 on a 4 x 4 screen: 16 pixels for the first image, 48
+// for the animation with its screen.
+TEST(Pixmo32Limits, EveryReadPathKeepsToTheLimit) {
+  TempDir dir;
+  const std::vector<uint8_t> rgb(12, 0x33), pixels(16, 1);
+  const std::string path = dir.write(
+      "two.gif",
+      GifBuilder(4, 4, 2, rgb).image(0, 0, 4, 4, pixels, 2).image(0, 0, 4, 4, pixels, 2).trailer().data);
+  const PixmoWindow window{nullptr, nullptr, [](void*, int, int, int, int, const uint32_t*) {}, nullptr};
+  struct Case {
+    uint64_t limit;
+    bool image, animation;
+  };
+  for (const Case& c :
+       {Case{15, false, false}, Case{16, true, false}, Case{47, true, false}, Case{48, true, true}}) {
+    SCOPED_TRACE(c.limit);
+    PixelLimit limit(c.limit);
+    const Reason expected = c.image ? Reason::None : Reason::TooManyPixels;
+    Block block(ReadGraphicFile(path.c_str()));
+    EXPECT_EQ(block != nullptr, c.image);
+    EXPECT_EQ(lastReason(), expected);
+    PixmoBitmap *mask = nullptr, *image = nullptr;
+    PixmoPalette* palette = nullptr;
+    EXPECT_EQ(dzBitmapsFromGif(nullptr, path.c_str(), 0, &mask, &image, &palette), c.image ? 1 : 0);
+    EXPECT_EQ(lastReason(), expected);
+    PixmoDeleteObject(image);
+    PixmoAnimation* animation = dzPlayGif(&window, 0, 0, path.c_str(), 0);
+    EXPECT_EQ(animation != nullptr, c.animation);
+    EXPECT_EQ(lastReason(), c.animation ? Reason::None : Reason::TooManyPixels);
+    dzStopGif(animation);
+  }
+}
+
 TEST(Pixmo32Library, ExportsTheInterfaceAndNothingElse) {
   void* library = dlopen(PIXMO32_LIBRARY, RTLD_NOW | RTLD_LOCAL);
   ASSERT_TRUE(library) << dlerror();
   for (const char* name : {"GetFileExtension", "GetLibraryVersion", "GetCopyright", "GetNotice", "GetError",
                            "GetFileInformation", "ReadGraphicFile", "WriteGraphicFile", "dzBitmapsFromGif",
-                           "dzPlayGif", "dzPlayGifOnce", "dzStopGif", "PixmoBitmapPixels", "PixmoPaletteEntries",
-                           "PixmoDeleteObject"})
+                           "dzPlayGif", "dzPlayGifOnce", "dzStopGif", "PixmoBitmapPixels",
+                           "PixmoPaletteEntries", "PixmoDeleteObject", "PixmoSetPixelLimit"})
     EXPECT_TRUE(dlsym(library, name)) << name;
   EXPECT_FALSE(dlsym(library, "_ZN5pixmo8setErrorEt"));
   dlclose(library);

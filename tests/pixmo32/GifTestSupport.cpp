@@ -30,7 +30,12 @@ namespace {
 
 class BitWriter {
  public:
+  explicit BitWriter(Blocks blocks) : m_blocks(blocks) {}
+
   void put(int code, int width) {
+    // The writer sends a sub-block once more than 2007 bits wait, keeping
+    // the unfinished byte for the next.
+    if (m_blocks == Blocks::LikeTheWriter && m_bytes.size() * 8 + size_t(m_count) > 2007) closeBlocks();
     m_bits |= uint64_t(code) << m_count;
     m_count += width;
     while (m_count >= 8) {
@@ -41,18 +46,24 @@ class BitWriter {
   }
   std::vector<uint8_t> subBlocks() {
     if (m_count > 0) m_bytes.push_back(static_cast<uint8_t>(m_bits));
-    std::vector<uint8_t> out;
-    for (size_t i = 0; i < m_bytes.size(); i += 255) {
-      const size_t n = std::min<size_t>(255, m_bytes.size() - i);
-      out.push_back(static_cast<uint8_t>(n));
-      out.insert(out.end(), m_bytes.begin() + i, m_bytes.begin() + i + n);
-    }
-    out.push_back(0);
-    return out;
+    closeBlocks();
+    m_out.push_back(0);
+    return m_out;
   }
 
  private:
-  std::vector<uint8_t> m_bytes;
+  void closeBlocks() {
+    for (size_t i = 0; i < m_bytes.size(); i += 255) {
+      const size_t n = std::min<size_t>(255, m_bytes.size() - i);
+      m_out.push_back(static_cast<uint8_t>(n));
+      m_out.insert(m_out.end(), m_bytes.begin() + i, m_bytes.begin() + i + n);
+    }
+    m_bytes.clear();
+  }
+
+  Blocks m_blocks;
+  std::vector<uint8_t> m_out;
+  std::vector<uint8_t> m_bytes;  // whole bytes not yet in a sub-block
   uint64_t m_bits = 0;
   int m_count = 0;
 };
@@ -64,9 +75,9 @@ void putLe16(std::vector<uint8_t>& out, int v) {
 
 }  // namespace
 
-std::vector<uint8_t> lzwData(const std::vector<uint8_t>& pixels, int c, bool clearWhenFull) {
+std::vector<uint8_t> lzwData(const std::vector<uint8_t>& pixels, int c, bool clearWhenFull, Blocks blocks) {
   const int clear = 1 << c;
-  BitWriter out;
+  BitWriter out(blocks);
   std::map<std::pair<int, int>, int> table;
   int width = c + 1;
   int limit = 1 << width;

@@ -4,8 +4,18 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
+
+#include "ErrorState.h"
+
+namespace pixmo {
+// Reasons show as numbers in test failures.
+inline void PrintTo(Reason reason, std::ostream* out) {
+  *out << "Reason " << int(reason);
+}
+}  // namespace pixmo
 
 namespace pixmo_test {
 
@@ -22,10 +32,13 @@ struct Picture {
 // Deterministic content: runs and noise mixed, every index below 2^bits.
 Picture makePicture(int width, int height, int bits, uint32_t seed);
 
-// LZW code stream (sub-blocks and terminator) of pixels with min code size c.
-// With clearWhenFull the encoder sends a clear code when the table is full;
-// without, it goes on with the full table.
-std::vector<uint8_t> lzwData(const std::vector<uint8_t>& pixels, int c, bool clearWhenFull = true);
+// LZW code stream (sub-blocks and terminator) of pixels with min code size c,
+// from a plain encoder with a map for its table. With clearWhenFull it sends
+// a clear code when the table is full; without, it goes on with the full
+// table. Sub-blocks hold 255 bytes, or are cut as Pixmo32's writer cuts them.
+enum class Blocks { Full, LikeTheWriter };
+std::vector<uint8_t> lzwData(const std::vector<uint8_t>& pixels, int c, bool clearWhenFull = true,
+                             Blocks blocks = Blocks::Full);
 
 // Assembles GIF files byte by byte.
 class GifBuilder {

@@ -3,7 +3,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
-#include <thread>
 
 #include "GifAnimation.h"
 #include "GifTestSupport.h"
@@ -57,9 +56,11 @@ class FakeWindow {
   std::array<int, 4> m_place{};
 };
 
-bool waitUntilFinished(PixmoAnimation* animation) {
+// Waits at most 5 s until the worker reaches a state: resting (all played,
+// waiting to be stopped) or finished.
+bool waitUntil(PixmoAnimation* animation, bool PixmoAnimation::*state) {
   std::unique_lock lock(animation->mutex);
-  return animation->wake.wait_for(lock, 5s, [&] { return animation->finished; });
+  return animation->wake.wait_for(lock, 5s, [&] { return animation->*state; });
 }
 
 // Colour table: index i is 0x0i0i0i.
@@ -80,7 +81,7 @@ TEST(Pixmo32Playback, SingleImageIsDrawnOnceAndItsThreadEnds) {
   const PixmoWindow window = host.window();
   PixmoAnimation* animation = dzPlayGif(&window, 7, 9, path.c_str(), 0);
   ASSERT_TRUE(animation);
-  ASSERT_TRUE(waitUntilFinished(animation));
+  ASSERT_TRUE(waitUntil(animation, &PixmoAnimation::finished));
   const auto shown = host.waitFor(1);
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0], (std::vector<uint32_t>{grey(1), grey(2), grey(3), grey(0)}));
@@ -165,8 +166,7 @@ TEST(Pixmo32Playback, OnceStopsAfterOnePassAndLaterAnimationsLoopAgain) {
     const PixmoWindow window = host.window();
     PixmoAnimation* once = dzPlayGifOnce(&window, 0, 0, path.c_str(), 0);
     ASSERT_TRUE(once);
-    host.waitFor(2);
-    std::this_thread::sleep_for(400ms);  // several frame delays of 60 ms
+    ASSERT_TRUE(waitUntil(once, &PixmoAnimation::resting));
     const auto shown = host.waitFor(2);
     EXPECT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown.back()[0], grey(2));
@@ -178,6 +178,33 @@ TEST(Pixmo32Playback, OnceStopsAfterOnePassAndLaterAnimationsLoopAgain) {
   ASSERT_TRUE(looping);
   EXPECT_EQ(host.waitFor(5).size(), 5u);
   dzStopGif(looping);
+}
+
+// Each animation keeps its own loop setting: a once-animation does not stop
+// others from looping, and the end of another animation does not make it
+// loop again.
+TEST(Pixmo32Playback, LoopingAndOnceAnimationsRunSideBySide) {
+  TempDir dir;
+  GifBuilder gif(1, 1, 2, greys(2));
+  // 200 ms per frame: the third animation below starts and ends within the first.
+  gif.control(0, 20, 0).image(0, 0, 1, 1, {1}, 2).control(0, 20, 0).image(0, 0, 1, 1, {2}, 2).trailer();
+  const auto path = dir.write("two.gif", gif.data);
+  FakeWindow loopingHost, onceHost, otherHost;
+  const PixmoWindow loopingWindow = loopingHost.window(), onceWindow = onceHost.window(),
+                    otherWindow = otherHost.window();
+  PixmoAnimation* looping = dzPlayGif(&loopingWindow, 0, 0, path.c_str(), 0);
+  PixmoAnimation* once = dzPlayGifOnce(&onceWindow, 0, 0, path.c_str(), 0);
+  ASSERT_TRUE(looping && once);
+  onceHost.waitFor(1);
+  dzStopGif(dzPlayGif(&otherWindow, 0, 0, path.c_str(), 0));
+
+  ASSERT_TRUE(waitUntil(once, &PixmoAnimation::resting));
+  EXPECT_EQ(onceHost.count(), 2u);
+  const size_t before = loopingHost.count();
+  EXPECT_GE(loopingHost.waitFor(before + 3).size(), before + 3) << "the looping animation stopped";
+  dzStopGif(looping);
+  dzStopGif(once);
+  EXPECT_EQ(onceHost.count(), 2u);
 }
 
 TEST(Pixmo32Playback, PreparationFailures) {
@@ -208,7 +235,7 @@ TEST(Pixmo32Playback, ManyAnimationsStartAndStop) {
       running.push_back(i == 3 ? dzPlayGifOnce(&window, i, 0, path.c_str(), 1) : dzPlayGif(&window, i, 0, path.c_str(), 2));
       ASSERT_TRUE(running.back());
     }
-    if (round % 2) std::this_thread::sleep_for(5ms);
+    if (round % 2) host.waitFor(host.count() + 1);
     for (PixmoAnimation* a : running) EXPECT_EQ(dzStopGif(a), 1);
   }
   EXPECT_GT(host.count(), 0u);

@@ -1,6 +1,6 @@
 // The demo folder as the program sees it once demo/settings.sh has pointed
 // the machine-wide settings at it: formats, templates, symbols and a stack,
-// all without a single message.
+// all without a single message; and the demo article database.
 
 #include <gtest/gtest.h>
 
@@ -8,12 +8,16 @@
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <sstream>
 
 #include "Etikette.h"
 #include "RecordingMessages.h"
 #include "StackFile.h"
+#include "TavikCommand.h"
 #include "TavikSorvia.h"
 #include "Text.h"
+
+using namespace label;
 
 TEST(Demo, SettingsPointTheProgramAtAWorkingConfiguration) {
   QTemporaryDir config;
@@ -51,4 +55,31 @@ TEST(Demo, SettingsPointTheProgramAtAWorkingConfiguration) {
                           [&](const CVorlage* t) { return t->m_strName == binding.templateName; }));
   for (CEtikette* label : labels) delete label;
   EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
+}
+
+TEST(Demo, TheArticleDatabaseFillsTheBoundTemplate) {
+  QTemporaryDir config;
+  ASSERT_EQ(QProcess::execute(QStringLiteral("sh"), {QStringLiteral(DEMO_DIR "/settings.sh"), config.path()}), 0);
+  qputenv("ODBCINI", config.filePath(QStringLiteral("odbc.ini")).toUtf8());
+  QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, config.path());
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.filePath(QStringLiteral("user")));
+
+  const QString out = config.filePath(QStringLiteral("Artikel.et2"));
+  std::ostringstream stdOut, stdErr;
+  ASSERT_EQ(runTavik({"fill", out, "--app-path", DEMO_DIR, "--format", "1", "--template", "Regalpreis"}, stdOut,
+                     stdErr),
+            0)
+      << stdErr.str();
+  EXPECT_EQ(stdErr.str(), "");
+  QFile file(out);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  CStackContent stack;
+  ReadStackBytes(file.readAll(), stack);
+  ASSERT_EQ(stack.labels.size(), 8u);
+  const CEtikette* first = stack.labels.front();
+  EXPECT_EQ(first->m_Texte[0]->m_strText, "Bergk\xE4se");
+  EXPECT_EQ(first->m_Texte[2]->m_strText, "2,49 DM");
+  EXPECT_EQ(first->m_Texte[3]->m_strText, "1,27 \x80");
+  EXPECT_EQ(first->m_Symbole[0]->m_strSymbol, "Bio");
+  EXPECT_EQ((*std::next(stack.labels.begin(), 4))->m_Symbole[0]->m_strSymbol, "Tiefk\xFChl");
 }

@@ -1,0 +1,49 @@
+#pragma once
+// Every file the programs and their tools write goes through here: the bytes
+// go to a temporary file with a unique name in the same folder, which
+// replaces the target only once it is completely written and flushed to the
+// disk. A failed write removes the temporary file and leaves the previous
+// file as it was. An existing file keeps its permissions.
+
+#include <string>
+#include <string_view>
+
+namespace safewrite {
+
+// A file written piece by piece; nothing of it is seen at its path until
+// Commit() succeeds. Dropped without a successful Commit(), the temporary
+// file goes.
+class CSafeFile {
+ public:
+  explicit CSafeFile(std::string path);
+  ~CSafeFile();
+  CSafeFile(const CSafeFile&) = delete;
+  CSafeFile& operator=(const CSafeFile&) = delete;
+
+  // Creates the temporary file; false when the folder does not take it.
+  bool Open();
+  // False once any write failed (a full disk, a file size limit); later
+  // writes then do nothing.
+  bool Write(std::string_view bytes);
+  // Flushes to the disk and puts the file in place of the target.
+  bool Commit();
+  // Why the last call failed, in the system's words.
+  const std::string& Why() const { return m_why; }
+
+ private:
+  bool Flush();
+  bool Fail();
+
+  std::string m_path;
+  std::string m_temp;
+  int m_fd = -1;
+  bool m_ok = true;
+  std::string m_buffer;
+  std::string m_why;
+};
+
+// The whole file at once: true when path now holds bytes; else false, with
+// the reason in why when given.
+bool WriteFileSafely(const std::string& path, std::string_view bytes, std::string* why = nullptr);
+
+}  // namespace safewrite

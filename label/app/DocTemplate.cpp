@@ -1,0 +1,196 @@
+#include "DocTemplate.h"
+
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QScreen>
+#include <QSettings>
+
+#include "Commands.h"
+#include "MainFrm.h"
+#include "SplashScreen.h"
+#include "StartUp.h"
+#include "TavikSorvia.h"
+#include "TavikSorviaDoc.h"
+#include "TavikSorviaView.h"
+#include "Text.h"
+
+namespace label {
+
+namespace {
+
+const QString kFilter = QStringLiteral("Dateityp Tavik (*.et2)");
+
+// The platform keeps the four most recent stacks in its own section of the profile.
+QSettings recentFileSection() {
+  return QSettings(QSettings::UserScope, QStringLiteral("DORX"), QStringLiteral("Tavik Sorvia"));
+}
+
+QStringList readRecentFiles() {
+  QSettings profile = recentFileSection();
+  profile.beginGroup(QStringLiteral("Recent File List"));
+  QStringList paths;
+  for (int i = 1; i <= 4; ++i) {
+    const QString path = profile.value(QStringLiteral("File%1").arg(i)).toString();
+    if (!path.isEmpty()) paths << path;
+  }
+  return paths;
+}
+
+void writeRecentFiles(const QStringList& paths) {
+  QSettings profile = recentFileSection();
+  profile.beginGroup(QStringLiteral("Recent File List"));
+  profile.remove(QString());
+  for (int i = 0; i < paths.size(); ++i) profile.setValue(QStringLiteral("File%1").arg(i + 1), paths[i]);
+}
+
+QStringList symbolNames(const CTavikSorviaApp& app) {
+  QStringList names;
+  for (const auto& [name, file] : app.m_mapSymbole) names << toQString(name);
+  return names;
+}
+
+}  // namespace
+
+CSingleDocTemplate::CSingleDocTemplate(CTavikSorviaApp& app)
+    : m_App(app), m_pDoc(std::make_unique<CTavikSorviaDoc>(app)) {
+  m_pFrame = new CMainFrame(app.m_bODBC, symbolNames(app));
+  m_pFrame->setAttribute(Qt::WA_DeleteOnClose, false);
+  m_pView = new CTavikSorviaView(m_pDoc.get(), m_pFrame);
+  m_pFrame->setCentralWidget(m_pView);
+  m_pView->SetPropertyBars(m_pFrame->textBar(), m_pFrame->symbolBar());
+  m_pView->setPaneText = [this](int pane, const QString& text) { m_pFrame->setPaneText(pane, text); };
+  m_pDoc->SetView(m_pView);
+  m_pFrame->setRecentFiles(readRecentFiles());
+  m_pFrame->onOpenRecent = [this](const QString& path) {
+    if (m_pDoc->SaveModified()) OpenDocumentFile(path);
+  };
+  m_pFrame->canClose = [this] { return m_pDoc->SaveModified(); };
+  connectCommands();
+}
+
+CSingleDocTemplate::~CSingleDocTemplate() {
+  // The view goes first: its controls belong to the document's fields.
+  m_pDoc->SetView(nullptr);
+  delete m_pFrame;
+}
+
+void CSingleDocTemplate::connectCommands() {
+  CMainFrame* f = m_pFrame;
+  CTavikSorviaDoc* d = m_pDoc.get();
+  f->onCommand(ID_FILE_NEW, [this] { OnFileNew(); });
+  f->onCommand(ID_FILE_OPEN, [this] { OnFileOpen(); });
+  f->onCommand(ID_FILE_SAVE, [this] { OnFileSave(); });
+  f->onCommand(ID_FILE_SAVE_AS, [this] { OnFileSaveAs(); });
+  f->onCommand(ID_APP_EXIT, [f] { f->close(); });
+  f->onCommand(ID_APP_ABOUT, [f] { showAboutBox(f); });
+  f->onCommand(ID_ETIKETTE_ERSTE, [d] { d->GoToFirst(); });
+  f->onCommand(ID_ETIKETTE_ZURUECK, [d] { d->GoToPrevious(); });
+  f->onCommand(ID_ETIKETTE_WEITER, [d] { d->GoToNext(); });
+  f->onCommand(ID_ETIKETTE_LETZTE, [d] { d->GoToLast(); });
+  f->onCommand(ID_ETIKETTE_KOPIEREN, [d] { d->CopyToAblage(); });
+  f->onCommand(ID_ETIKETTE_AUSSCHNEIDEN, [d] { d->CutLabel(); });
+  f->onCommand(ID_ETIKETTE_EINFUEGEN, [d] { d->PasteFromAblage(); });
+  f->onCommand(ID_CANCEL_EDIT_CNTR, [v = m_pView] { v->OnCancelEditCntr(); });
+  f->onCommand(ID_FILE_PRINT, [v = m_pView] { v->OnFilePrint(); });
+  f->onCommand(ID_FILE_PRINT_PREVIEW, [v = m_pView] { v->OnFilePrintPreview(); });
+  // The database button exists only with the setting "ODBC".
+  if (m_App.m_bODBC)
+    f->onCommand(ID_DB_VERBINDEN, [this] {
+      if (m_pDoc->FillFromDatabase()) documentChanged();
+    });
+}
+
+void CSingleDocTemplate::InitInstance(const QString& stackPath) {
+  m_pView->ClearSelection();
+  OpenCommandLineStack(*m_pDoc, stackPath);
+  documentOpened();
+
+  m_pFrame->show();
+  if (m_App.HasWindowRect()) {
+    // The saved rectangle is the outer one, window frame included.
+    const CRect r = m_App.WindowRect();
+    const QSize margins = m_pFrame->frameGeometry().size() - m_pFrame->size();
+    m_pFrame->move(r.left, r.top);
+    m_pFrame->resize(r.Width() - margins.width(), r.Height() - margins.height());
+  } else if (const QScreen* screen = m_pFrame->screen()) {
+    // A first start: room for the whole label beside the property bars.
+    const QRect free = screen->availableGeometry();
+    const QSize size = QSize(1100, 760).boundedTo(free.size() * 9 / 10);
+    m_pFrame->resize(size);
+    m_pFrame->move(free.center() - QPoint(size.width() / 2, size.height() / 2));
+  }
+  m_pView->OnInitialUpdate();
+  m_pFrame->repaint();
+
+  m_pView->ClearSelection();
+  ReopenLastStack(*m_pDoc, stackPath);
+  documentOpened();
+}
+
+bool CSingleDocTemplate::PrintDocumentFile(const QString& stackPath) {
+  if (!m_pDoc->OnOpenDocument(stackPath)) return false;
+  return m_pView->OnFilePrint();
+}
+
+void CSingleDocTemplate::ExitInstance() {
+  m_pView->SaveWindowRect();
+  m_App.ExitInstance();
+}
+
+void CSingleDocTemplate::documentChanged() {
+  m_pFrame->setDocumentTitle(m_pDoc->PathName().isEmpty() ? QString() : m_pDoc->Title());
+  m_pView->Redraw();
+  m_pView->UpdatePropertyBar();
+}
+
+void CSingleDocTemplate::OnFileNew() {
+  if (!m_pDoc->SaveModified()) return;
+  m_pView->ClearSelection();
+  m_pDoc->OnNewDocument();
+  documentChanged();
+}
+
+void CSingleDocTemplate::OnFileOpen() {
+  if (!m_pDoc->SaveModified()) return;
+  const QString path = QFileDialog::getOpenFileName(m_pFrame, QStringLiteral("Öffnen"), toQString(m_App.m_strSavePath), kFilter);
+  if (!path.isEmpty()) OpenDocumentFile(path);
+}
+
+bool CSingleDocTemplate::OpenDocumentFile(const QString& path) {
+  m_pView->ClearSelection();
+  if (!m_pDoc->OnOpenDocument(path)) return false;
+  documentOpened();
+  return true;
+}
+
+void CSingleDocTemplate::documentOpened() {
+  if (!m_pDoc->PathName().isEmpty()) addRecentFile(QFileInfo(m_pDoc->PathName()).absoluteFilePath());
+  documentChanged();
+}
+
+bool CSingleDocTemplate::OnFileSave() {
+  if (m_pDoc->PathName().isEmpty()) return OnFileSaveAs();
+  if (!m_pDoc->OnSaveDocument(m_pDoc->PathName())) return false;
+  documentChanged();
+  return true;
+}
+
+bool CSingleDocTemplate::OnFileSaveAs() {
+  const QString path = m_pView->PromptSavePath(m_pDoc->Title());
+  if (path.isEmpty() || !m_pDoc->OnSaveDocument(path)) return false;
+  addRecentFile(QFileInfo(path).absoluteFilePath());
+  documentChanged();
+  return true;
+}
+
+void CSingleDocTemplate::addRecentFile(const QString& path) {
+  QStringList paths = readRecentFiles();
+  paths.removeAll(path);
+  paths.prepend(path);
+  paths = paths.mid(0, 4);
+  writeRecentFiles(paths);
+  m_pFrame->setRecentFiles(paths);
+}
+
+}  // namespace label

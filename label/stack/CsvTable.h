@@ -1,0 +1,30 @@
+#pragma once
+// A CSV file read as one database table, for shops whose systems export
+// files instead of offering an ODBC driver. The first line holds the column
+// names; fields are separated by commas or by semicolons (whichever the first
+// line uses more), quoted with double quotes ("" inside a quoted field is one
+// quote; a quoted field may span lines). The bytes are UTF-8 when they are
+// valid UTF-8 (a leading byte-order mark is skipped), Windows-1252 otherwise.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace label {
+
+class CCsvTable {
+ public:
+  // False when the bytes hold no column names (an empty file).
+  bool Read(std::string_view bytes);
+
+  // The column's index, or -1 when there is no column of that name
+  // (Windows-1252 bytes, compared exactly).
+  int ColumnIndex(const std::string& name) const;
+  // The value of a column in a row; empty where a row has fewer fields.
+  const std::u16string& Value(size_t row, int column) const;
+
+  std::vector<std::string> m_Spalten;  // column names, Windows-1252
+  std::vector<std::vector<std::u16string>> m_Zeilen;
+};
+
+}  // namespace label

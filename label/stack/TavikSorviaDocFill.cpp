@@ -1,0 +1,135 @@
+// The stack document's database fill: "Mit Datenbank Verbinden".
+
+#include <functional>
+
+#include "Layout.h"
+#include "MessageSeam.h"
+#include "Record.h"
+#include "StackView.h"
+#include "TavikSorvia.h"
+#include "TavikSorviaDoc.h"
+#include "Text.h"
+
+namespace label {
+
+namespace {
+
+// The record sets of the layout's fields, by kind, in layout order; an
+// unbound field has none. The n-th symbol field of a label takes the n-th
+// symbol slot, the n-th text field the n-th text slot.
+struct CSlots {
+  std::vector<std::unique_ptr<CRecord>> symbole;
+  std::vector<std::unique_ptr<CRecord>> texte;
+
+  // Every record set, those of the symbol slots first.
+  void ForEach(const std::function<void(CRecord&)>& visit) {
+    for (auto* list : {&symbole, &texte})
+      for (auto& record : *list)
+        if (record) visit(*record);
+  }
+};
+
+void fillSymbols(CEtikette& label, CSlots& bindings, CDocument* doc) {
+  auto field = label.m_Symbole.begin();
+  for (auto slot = bindings.symbole.begin(); slot != bindings.symbole.end() && field != label.m_Symbole.end(); ++slot) {
+    if (!*slot) {
+      ++field;
+      continue;
+    }
+    const std::string& value = (*slot)->m_strValue;
+    if ((*field)->SetSymbolOrKein(value.empty() ? kKeinSymbol : value, doc)) {
+      ++field;
+      continue;
+    }
+    messages::inform(QStringLiteral("Das Symbol wird entfernt."));
+    delete *field;
+    field = label.m_Symbole.erase(field);
+  }
+}
+
+void fillTexts(CEtikette& label, CSlots& bindings) {
+  auto field = label.m_Texte.begin();
+  for (auto slot = bindings.texte.begin(); slot != bindings.texte.end() && field != label.m_Texte.end(); ++slot, ++field) {
+    if (!*slot) continue;
+    CTavikObj& text = **field;
+    text.m_strText = (*slot)->m_strValue;
+    // A value is no default text: it takes the field's own colour.
+    text.m_cf.crTextColor = text.m_crColor;
+    text.m_cf.dwMask |= CHARFORMAT::CFM_COLOR;
+  }
+}
+
+}  // namespace
+
+bool CTavikSorviaDoc::FillFromDatabase(const QString& csvFile) {
+  CSlots bindings;
+  bool opened = false;
+  if (m_pLayout) {
+    for (const CTavikObj* field : m_pLayout->m_Objekte) {
+      auto& list = field->m_nKind == FIELD_SYMBOL ? bindings.symbole : bindings.texte;
+      if (field->m_strDBLink.empty()) {
+        list.push_back(nullptr);
+        continue;
+      }
+      std::string connect, table, column;
+      SplitDBLink(field->m_strDBLink, connect, table, column);
+      if (!csvFile.isEmpty()) connect = CsvConnect(fromQString(csvFile));
+      auto record = std::make_unique<CRecord>(connect, table, column);
+      opened = record->Open();
+      if (!opened) messages::inform(record->ErrorText());
+      list.push_back(std::move(record));
+      if (!opened) break;
+    }
+  }
+  // Columns without a single row give no labels.
+  bool rows = false;
+  bindings.ForEach([&rows](CRecord& record) { rows = rows || !record.IsEOF(); });
+  const bool saved = SaveModified();
+  if (!opened || !rows || !saved) {
+    messages::inform(QStringLiteral("Keine ODBC-Verknüpfungen definiert\nOder die Spalten sind leer!"));
+    return false;
+  }
+
+  // The new stack is built aside, so that a read error leaves the open one as it was.
+  AskKeepUebernehmen();
+  std::unique_ptr<CEtikette> muster = m_App.g_bUebernehmen ? Muster() : nullptr;
+  if (!muster) m_App.g_bUebernehmen = false;
+  CEtikette* source = muster.get();
+  CStackContent stack;
+  bool more = true;
+  while (more) {
+    auto label = NewLabel(source);
+    label->m_bChanged = 1;
+    fillSymbols(*label, bindings, this);
+    fillTexts(*label, bindings);
+    stack.labels.push_back(label.release());
+    if (m_App.g_bUebernehmen) source = stack.labels.back();
+    more = false;
+    bool failed = false;
+    bindings.ForEach([&](CRecord& record) {
+      if (failed || record.IsEOF()) return;
+      if (!record.MoveNext()) {
+        messages::inform(record.ErrorText());
+        failed = true;
+      }
+      more = more || !record.IsEOF();
+    });
+    if (failed) return false;
+  }
+  bool lossy = false;
+  bindings.ForEach([&lossy](CRecord& record) { lossy = lossy || record.m_bLossy; });
+
+  if (m_pView) m_pView->LabelLeaving();
+  DeleteContents();
+  MakeUntitled();
+  stack.binding.current = 1;
+  FinishLoad(stack);
+  SetModifiedFlag();
+  UpdateAllViews();
+  if (lossy)
+    messages::inform(QStringLiteral("Einige Werte der Datenbank enthalten Zeichen, die es in Windows-1252 nicht "
+                                    "gibt;\nsie wurden durch '?' ersetzt."));
+  return true;
+}
+
+}  // namespace label

@@ -1,0 +1,329 @@
+#include "TavikCommand.h"
+
+#include <algorithm>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <ostream>
+
+#include "ConfigStore.h"
+#include "IniImport.h"
+#include "MessageSeam.h"
+#include "SafeSave.h"
+#include "StackFile.h"
+#include "TavikJson.h"
+#include "TavikSorvia.h"
+#include "TavikSorviaDoc.h"
+#include "TavikPrint.h"
+#include "Text.h"
+
+namespace label {
+
+namespace {
+
+const char* const kUsage =
+    "Usage:\n"
+    "  tavik to-json [--store] FILE\n"
+    "      Prints a stack (.et2) or a configuration store (.cfg, or any file with\n"
+    "      --store) as JSON, as stored in the file, strings in UTF-8.\n"
+    "  tavik from-json JSON OUT\n"
+    "      Writes the stack or configuration store that JSON describes (a store has\n"
+    "      \"formats\", \"layouts\" or \"symbols\", a stack \"labels\") to OUT, byte for\n"
+    "      byte as the program saves it. Every object needs the keys of all its\n"
+    "      members, as to-json writes them, and no other.\n"
+    "  tavik import-ini INI --app-path DIR [--rename]\n"
+    "      Imports INI into DIR/Tavik.cfg (see tavik import-ini --help).\n"
+    "  tavik fill OUT.et2 --app-path DIR [--format ID] [--template NAME] [--csv FILE.csv]\n"
+    "      Builds a stack with one label per row of the columns that the template's\n"
+    "      fields are bound to, as \"Mit Datenbank Verbinden\" does, and writes it to\n"
+    "      OUT.et2. DIR holds Tavik.cfg (and symbols/); format and template default\n"
+    "      to the start format and template. With --csv every binding reads FILE.csv\n"
+    "      as its table (named after the file) instead of its data source.\n"
+    "  tavik print STACK (--pdf OUT | --printer NAME) [--from N] [--to M]\n"
+    "              [--copies K] [--changed] [--app-path DIR]\n"
+    "      Prints the stack onto its label sheets as \"Drucken\" does with \"Ganzer\n"
+    "      Stapel\" (with --changed \"Alle geänderten\"): sheets N to M (default all;\n"
+    "      a last sheet beyond the run is the run's last), K times (default 1), to\n"
+    "      a PDF file (A4 pages; OUT is replaced only when complete) or a printer.\n"
+    "  tavik render STACK --png OUT [--label N] [--dpi D] [--app-path DIR]\n"
+    "      Draws label N (default 1) as it prints, at D dots per inch (default\n"
+    "      254: one pixel is 0.1 mm), as a PNG picture.\n"
+    "      Both take the configuration from the settings, or from DIR (Tavik.cfg,\n"
+    "      symbols in DIR/symbols).\n";
+
+const char* const kImportHelp =
+    "Usage: tavik import-ini INI --app-path DIR [--rename]\n"
+    "\n"
+    "Imports the paper formats, templates, layouts and symbols of INI into the\n"
+    "configuration store DIR/Tavik.cfg (created when missing), as the program's\n"
+    "button \"Tavik.ini importieren\" does, but without questions.\n"
+    "\n"
+    "Name conflicts are settled as the program's \"Name vergeben\" dialog would be\n"
+    "with Cancel: a paper format whose group and name exist already, a layout\n"
+    "whose name exists already (with the templates that use it) and a symbol\n"
+    "whose name exists already with another file are not imported. With\n"
+    "--rename they are imported under the first free name \"NAME (2)\",\n"
+    "\"NAME (3)\", ... instead. Each conflict is reported on standard error.\n"
+    "Paper format numbers already in use move on to the next free number.\n"
+    "\n"
+    "INI is read as UTF-8 when it is UTF-8 (with or without byte order mark), else\n"
+    "as Windows-1252. A file without a [format], [vorlage...], [layout...] or\n"
+    "[symbol] section is refused. Numbers outside their range are held within it\n"
+    "and control characters become blanks; each is reported with its line.\n";
+
+// One run of a command: where its output and its messages go.
+class CTavikRun : public messages::MessageSeam {
+ public:
+  CTavikRun(std::ostream& out, std::ostream& err) : m_out(out), m_err(err) { m_pPrevious = messages::install(this); }
+  ~CTavikRun() override { messages::install(m_pPrevious); }
+  CTavikRun(const CTavikRun&) = delete;
+  CTavikRun& operator=(const CTavikRun&) = delete;
+
+  // The program's own messages; questions get their cautious answer.
+  messages::Answer show(const QString& text, messages::Buttons buttons, messages::Icon) override {
+    m_err << text.toStdString() << '\n';
+    switch (buttons) {
+      case messages::Buttons::Ok: return messages::Answer::Ok;
+      case messages::Buttons::YesNo: return messages::Answer::No;
+      default: return messages::Answer::Cancel;
+    }
+  }
+
+  void Say(const QString& text) { m_err << "tavik: " << text.toStdString() << '\n'; }
+  int Fail(const QString& text) {
+    Say(text);
+    return 1;
+  }
+  int Usage() {
+    m_err << kUsage;
+    return 2;
+  }
+  void Print(const char* text) { m_out << text; }
+
+  int ToJson(const QString& path, bool store);
+  int FromJson(const QString& jsonPath, const QString& outPath);
+  int ImportIni(const QString& iniPath, const QString& appPath, bool rename);
+  int Fill(const QString& outPath, const QString& appPath, const QString& formatId, const QString& templateName,
+           const QString& csvFile);
+
+ private:
+  // Saves through `write`, which throws CArchiveException when the file
+  // refuses the bytes.
+  int Save(const QString& path, const std::function<void(QIODevice&)>& write) {
+    const auto written = [&write](QIODevice& file) {
+      write(file);
+      return true;
+    };
+    return SaveFileSafely(path, written) == SaveResult::saved ? 0 : Fail(QStringLiteral("%1: cannot write").arg(path));
+  }
+
+  std::ostream& m_out;
+  std::ostream& m_err;
+  messages::MessageSeam* m_pPrevious;
+};
+
+// The answers of import-ini: Cancel, or with --rename the first free name.
+class CCommandLineNames : public CNameVergeben {
+ public:
+  CCommandLineNames(CTavikRun& run, bool rename) : m_run(run), m_rename(rename) {}
+
+  std::optional<std::string> AskName(NameConflict kind, const QString&, const std::string& proposed,
+                                     const std::function<bool(const std::string&)>& taken) override {
+    const QString what = kind == NameConflict::PapierFormat ? QStringLiteral("a paper format of this group and name exists")
+                         : kind == NameConflict::Layout     ? QStringLiteral("a template of this name exists")
+                                                            : QStringLiteral("a symbol of this name exists with another file");
+    if (!m_rename) {
+      m_run.Say(QStringLiteral("\"%1\": %2. Not imported.").arg(toQString(proposed), what));
+      return std::nullopt;
+    }
+    std::string name;
+    for (int n = 2; taken(name = proposed + " (" + std::to_string(n) + ")"); ++n) {
+    }
+    m_run.Say(QStringLiteral("\"%1\": %2. Imported as \"%3\".").arg(toQString(proposed), what, toQString(name)));
+    return name;
+  }
+
+ private:
+  CTavikRun& m_run;
+  bool m_rename;
+};
+
+// The program saves an empty store as a file without bytes.
+void readStore(const QByteArray& bytes, CStoreContent& store) {
+  if (!bytes.isEmpty()) ReadStoreBytes(bytes, store);
+}
+
+QString archiveError(const QString& path, const CArchiveException& e) {
+  return QStringLiteral("%1: damaged file (%2)").arg(path, QString::fromLatin1(e.what()));
+}
+
+int CTavikRun::ToJson(const QString& path, bool store) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return Fail(QStringLiteral("%1: cannot open (%2)").arg(path, file.errorString()));
+  CStoreContent storeContent;
+  CStackContent stackContent;
+  try {
+    if (store) {
+      readStore(file.readAll(), storeContent);
+    } else {
+      CArchive ar(&file, CArchive::load);
+      ReadStackFile(ar, stackContent.labels, stackContent.binding);
+    }
+  } catch (const CArchiveException& e) {
+    return Fail(archiveError(path, e));
+  }
+  if (store) WriteStoreJson(m_out, storeContent);
+  else WriteStackJson(m_out, stackContent);
+  return 0;
+}
+
+int CTavikRun::FromJson(const QString& jsonPath, const QString& outPath) {
+  CJsonText json;
+  QString error;
+  if (!json.Load(jsonPath, error)) return Fail(QStringLiteral("%1: cannot open (%2)").arg(jsonPath, error));
+  CStackContent stack;
+  CStoreContent store;
+  bool lossy = false;
+  JsonContent content;
+  try {
+    content = ReadJson(json, stack, store, lossy);
+  } catch (const CJsonError& e) {
+    return Fail(QStringLiteral("%1: %2").arg(jsonPath, QString::fromUtf8(e.what())));
+  }
+  json = CJsonText();  // not needed while the file is written
+
+  const int status = Save(outPath, [&](QIODevice& file) {
+    if (content == JsonContent::store) {
+      WriteConfigStore(file, store.formats, store.layouts, store.symbols);
+      return;
+    }
+    CArchive ar(&file, CArchive::store);
+    WriteStackFile(ar, stack.labels, stack.binding);
+    ar.Close();
+  });
+  if (status == 0 && lossy) Say(QStringLiteral("Some characters have no Windows-1252 form; they were written as '?'."));
+  return status;
+}
+
+int CTavikRun::ImportIni(const QString& iniPath, const QString& appPath, bool rename) {
+  if (!QFileInfo(appPath).isDir()) return Fail(QStringLiteral("%1: no such folder").arg(appPath));
+  const QString storePath = QDir(appPath).filePath(QStringLiteral("Tavik.cfg"));
+  CStoreContent store;
+  QFile storeFile(storePath);
+  if (storeFile.exists()) {
+    if (!storeFile.open(QIODevice::ReadOnly))
+      return Fail(QStringLiteral("%1: cannot open (%2)").arg(storePath, storeFile.errorString()));
+    try {
+      readStore(storeFile.readAll(), store);
+    } catch (const CArchiveException& e) {
+      return Fail(archiveError(storePath, e) + QStringLiteral("; nothing imported"));
+    }
+  }
+
+  CIniImport import;
+  if (!ReadIniFile(iniPath, import)) return 1;  // the import has said why
+  CCommandLineNames names(*this, rename);
+  import.Merge(store.formats, store.layouts, store.symbols, names);
+  return Save(storePath, [&store](QIODevice& file) {
+    WriteConfigStore(file, store.formats, store.layouts, store.symbols);
+  });
+}
+
+int CTavikRun::Fill(const QString& outPath, const QString& appPath, const QString& formatId,
+                    const QString& templateName, const QString& csvFile) {
+  if (!QFileInfo(appPath).isDir()) return Fail(QStringLiteral("%1: no such folder").arg(appPath));
+  CTavikSorviaApp app;
+  app.StartUp(appPath);
+  if (!formatId.isEmpty()) {
+    bool number = false;
+    const int id = formatId.toInt(&number);
+    const auto format = std::find_if(app.m_pFormate.begin(), app.m_pFormate.end(),
+                                     [id](const CPapierFormat* f) { return f->m_nID == id; });
+    if (!number || format == app.m_pFormate.end())
+      return Fail(QStringLiteral("no paper format %1 in %2").arg(formatId, app.StorePath()));
+    app.m_pAktFormat = *format;
+    app.m_pAktLayout = nullptr;
+  }
+  if (!templateName.isEmpty()) {
+    CPapierFormat* format = app.m_pAktFormat;
+    if (!format && !app.m_pFormate.empty()) format = app.m_pFormate.front();
+    const CVorlage* vorlage = nullptr;
+    for (const CVorlage* v : format ? format->m_Vorlagen : std::vector<CVorlage*>())
+      if (v->m_strName == fromQString(templateName)) vorlage = v;
+    if (!vorlage) return Fail(QStringLiteral("no template \"%1\" on the paper format").arg(templateName));
+    app.m_pAktFormat = format;
+    app.m_pAktLayout = vorlage->m_pLayout;
+  }
+  CTavikSorviaDoc doc(app);
+  doc.OnNewDocument();
+  if (!doc.FillFromDatabase(csvFile) || !doc.SaveStackFile(outPath)) return 1;
+  return 0;
+}
+
+int runCommand(CTavikRun& run, const QStringList& arguments, std::ostream& err) {
+  QStringList args = arguments;
+  if (args.isEmpty()) return run.Usage();
+  if (args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h")) {
+    run.Print(kUsage);
+    return 0;
+  }
+  const QString command = args.takeFirst();
+  const auto flag = [&](const char* name) { return args.removeAll(QLatin1String(name)) > 0; };
+
+  if (command == QLatin1String("to-json")) {
+    const bool store = flag("--store");
+    if (args.size() != 1) return run.Usage();
+    return run.ToJson(args[0], store || args[0].endsWith(QLatin1String(".cfg"), Qt::CaseInsensitive));
+  }
+  if (command == QLatin1String("from-json")) {
+    if (args.size() != 2) return run.Usage();
+    return run.FromJson(args[0], args[1]);
+  }
+  if (command == QLatin1String("import-ini")) {
+    if (flag("--help")) {
+      run.Print(kImportHelp);
+      return 0;
+    }
+    const bool rename = flag("--rename");
+    const qsizetype at = args.indexOf(QLatin1String("--app-path"));
+    if (at < 0 || at + 1 >= args.size()) return run.Usage();
+    const QString appPath = args[at + 1];
+    args.remove(at, 2);
+    if (args.size() != 1) return run.Usage();
+    return run.ImportIni(args[0], appPath, rename);
+  }
+  if (command == QLatin1String("fill")) {
+    // Each option takes the word after it.
+    const auto option = [&](const char* name, QString& value) {
+      const qsizetype at = args.indexOf(QLatin1String(name));
+      if (at < 0) return true;
+      if (at + 1 >= args.size()) return false;
+      value = args[at + 1];
+      args.remove(at, 2);
+      return true;
+    };
+    QString appPath, formatId, templateName, csvFile;
+    if (!option("--app-path", appPath) || !option("--format", formatId) || !option("--template", templateName) ||
+        !option("--csv", csvFile) || appPath.isEmpty() || args.size() != 1)
+      return run.Usage();
+    return run.Fill(args[0], appPath, formatId, templateName, csvFile);
+  }
+  if (command == QLatin1String("print") || command == QLatin1String("render")) {
+    const int status = command == QLatin1String("print") ? TavikPrint(args, err) : TavikRender(args, err);
+    return status == 2 ? run.Usage() : status;
+  }
+  return run.Usage();
+}
+
+}  // namespace
+
+int runTavik(const QStringList& arguments, std::ostream& out, std::ostream& err) {
+  CTavikRun run(out, err);
+  const int status = runCommand(run, arguments, err);
+  // Output lost on a full disk or a closed pipe must not pass for success.
+  if (!out.flush()) return run.Fail(QStringLiteral("cannot write to standard output"));
+  return status;
+}
+
+}  // namespace label
