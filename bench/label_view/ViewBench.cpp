@@ -1,5 +1,7 @@
 // Opening a stack of 10 000 labels in the real window and stepping through it.
 // Goals: open and show the first label under 1 s; the next label under 20 ms.
+// A damaged or generated stack must not hang the window: showing a label with
+// a huge text or thousands of fields takes time in proportion to its size.
 
 #include <QApplication>
 #include <QDir>
@@ -125,5 +127,49 @@ void BM_NextLabel(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_NextLabel)->Unit(benchmark::kMillisecond);
+
+// A one-label stack whose first field holds `bytes` of text in lines of 60
+// characters, or whose label holds `fields` text fields.
+QString oddStack(World& w, int bytes, int fields) {
+  CTavikSorviaDoc doc(*w.app);
+  doc.OnNewDocument();
+  CEtikette* label = doc.m_Etiketten.front();
+  std::string text;
+  while (int(text.size()) < bytes) text += std::string(58, 'x') + "\r\n";
+  label->m_Texte[0]->m_strText = text;
+  for (int i = 0; i < fields; ++i)
+    label->m_Texte.push_back(textField("Feld " + std::to_string(i), {50, 50 + i % 900, 600, 100 + i % 900}, FIELD_TEXT));
+  const QString path = w.tmp.filePath(QStringLiteral("odd-%1-%2.et2").arg(bytes).arg(fields));
+  doc.OnSaveDocument(path);
+  return path;
+}
+
+void showOnce(benchmark::State& state, const QString& stack) {
+  World& w = world();
+  CSingleDocTemplate ui(*w.app);
+  ui.InitInstance(QString());
+  ui.Frame()->resize(1024, 700);
+  for (auto _ : state) {
+    ui.OpenDocumentFile(stack);
+    QApplication::processEvents();
+    ui.Frame()->repaint();
+  }
+}
+
+void BM_ShowLabelWithLongText(benchmark::State& state) {
+  const int bytes = int(state.range(0));
+  showOnce(state, oddStack(world(), bytes, 0));
+  state.SetBytesProcessed(state.iterations() * bytes);
+}
+BENCHMARK(BM_ShowLabelWithLongText)->Arg(256 << 10)->Arg(512 << 10)->Arg(1 << 20)->Arg(2 << 20)
+    ->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_ShowLabelWithManyFields(benchmark::State& state) {
+  const int fields = int(state.range(0));
+  showOnce(state, oddStack(world(), 0, fields));
+  state.counters["fields"] = fields;
+}
+BENCHMARK(BM_ShowLabelWithManyFields)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)
+    ->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace

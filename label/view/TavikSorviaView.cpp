@@ -1,6 +1,7 @@
 #include "TavikSorviaView.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QColorDialog>
 #include <QFileDialog>
@@ -106,6 +107,9 @@ QString CTavikSorviaView::PromptSavePath(const QString& title) {
 }
 
 void CTavikSorviaView::LabelLeaving() {
+  // A control that still has requests waiting is slow to delete (Qt searches
+  // the whole queue for them), and the label's controls go next.
+  QCoreApplication::sendPostedEvents();
   ClearSelection();
   m_bBarStale = true;
 }
@@ -165,7 +169,12 @@ void CTavikSorviaView::LayoutControls(CEtikette& label) {
   const CScreenMapping mapping = Mapping();
   const QColor background =
       App().m_bColorBkGd ? fromColorRef(kFieldBackground) : palette().color(QPalette::Base);
+  int shown = 0;
   for (CTavikObj* field : label.m_Texte) {
+    // Each control posts its layout and paint requests into one queue that
+    // Qt searches on every post; thousands of fields would make that
+    // quadratic, so the requests are delivered in small groups.
+    if (++shown % 64 == 0) QCoreApplication::sendPostedEvents();
     if (!field->m_pEdit && !CreateFieldEdit(field)) break;
     auto* edit = static_cast<CEditCtrlItem*>(field->m_pEdit);
     edit->SetBackground(background);
