@@ -7,6 +7,7 @@
 #include <QSettings>
 
 #include "Commands.h"
+#include "EditorBefehle.h"
 #include "MainFrm.h"
 #include "SplashScreen.h"
 #include "StartUp.h"
@@ -92,6 +93,15 @@ void CSingleDocTemplate::connectCommands() {
   f->onCommand(ID_ETIKETTE_AUSSCHNEIDEN, [d] { d->CutLabel(); });
   f->onCommand(ID_ETIKETTE_EINFUEGEN, [d] { d->PasteFromAblage(); });
   f->onCommand(ID_CANCEL_EDIT_CNTR, [v = m_pView] { v->OnCancelEditCntr(); });
+  const CEditorFenster fenster{*d, f, [this] {
+                                 m_pView->ClearSelection();
+                                 m_pDoc->OnNewDocument();
+                                 documentChanged();
+                               },
+                               [this] { documentChanged(); }};
+  f->onCommand(ID_FORMAT_AUSWAEHLEN, [fenster] { OnFormatAuswaehlen(fenster); });
+  f->onCommand(ID_FORMAT_ANZEIGEN, [fenster] { OnFormatAnzeigen(fenster); });
+  f->onCommand(ID_FORMAT_BEARBEITEN, [fenster] { OnFormatBearbeiten(fenster); });
   // The database button exists only with the setting "ODBC".
   if (m_App.m_bODBC)
     f->onCommand(ID_DB_VERBINDEN, [this] {

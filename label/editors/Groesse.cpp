@@ -24,7 +24,7 @@ QString GcvtText(double value, int digits) {
   const std::string scientific = buffer;
   const size_t e = scientific.find('e');
   const int exponent = std::atoi(scientific.c_str() + e + 1);
-  if (exponent < -1 || exponent > digits - 1) {
+  if (exponent < -4 || exponent > digits - 1) {
     std::string mantissa = scientific.substr(0, e);
     if (mantissa.find('.') == std::string::npos) mantissa += '.';
     std::snprintf(buffer, sizeof buffer, "e%c%03d", exponent < 0 ? '-' : '+', std::abs(exponent));

@@ -1,0 +1,40 @@
+#include "EditorBefehle.h"
+
+#include "FormatAnzeigen.h"
+#include "FormatAuswahl.h"
+#include "FormatBearbeiten.h"
+#include "TavikSorvia.h"
+#include "TavikSorviaDoc.h"
+#include "Text.h"
+
+namespace label {
+
+void OnFormatAuswaehlen(const CEditorFenster& fenster) {
+  CTavikSorviaDoc& doc = fenster.doc;
+  CFormatAuswahl dialog(doc.App(), fenster.parent);
+  dialog.m_pFormat = doc.m_pPapierFormat;
+  dialog.m_strBisher = doc.m_pPapierFormat ? toQString(doc.m_pPapierFormat->m_strName) : QString();
+  if (dialog.exec() != QDialog::Accepted || !dialog.m_pFormat || dialog.m_pFormat == doc.m_pPapierFormat) return;
+  if (!doc.SaveModified()) return;
+  // The new stack takes the chosen format and its first template.
+  doc.App().m_pAktFormat = dialog.m_pFormat;
+  doc.App().m_pAktLayout = nullptr;
+  fenster.newStack();
+}
+
+void OnFormatAnzeigen(const CEditorFenster& fenster) {
+  CFormatAnzeigen dialog(fenster.doc.m_pPapierFormat, fenster.parent);
+  dialog.exec();
+}
+
+void OnFormatBearbeiten(const CEditorFenster& fenster) {
+  CTavikSorviaDoc& doc = fenster.doc;
+  CFormatBearbeiten dialog(doc.App(), fenster.parent);
+  dialog.SetFormat(doc.m_pPapierFormat);
+  if (dialog.exec() != QDialog::Accepted) return;
+  doc.App().SaveConfiguration();
+  doc.SetUebernehmen(false);
+  fenster.redraw();
+}
+
+}  // namespace label

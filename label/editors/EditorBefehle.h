@@ -1,0 +1,32 @@
+#pragma once
+// The menu commands the editors serve: each runs its dialog for the open
+// stack and does what the stack needs afterwards. The window supplies how a
+// new stack is started and how it is redrawn.
+
+#include <functional>
+
+class QWidget;
+
+namespace label {
+
+class CTavikSorviaDoc;
+
+struct CEditorFenster {
+  CTavikSorviaDoc& doc;
+  QWidget* parent;
+  // Starts a new, empty stack on the application's format and layout and shows it.
+  std::function<void()> newStack;
+  // Shows the stack again after its format or layout changed.
+  std::function<void()> redraw;
+};
+
+// "Papierformat" / "Auswählen": another format starts a new stack on it,
+// once a changed stack may be closed.
+void OnFormatAuswaehlen(const CEditorFenster& fenster);
+// "Papierformat" / "Anzeigen".
+void OnFormatAnzeigen(const CEditorFenster& fenster);
+// "Papierformat" / "Bearbeiten": after OK the configuration store is saved
+// and "Änderungen übernehmen" is switched off.
+void OnFormatBearbeiten(const CEditorFenster& fenster);
+
+}  // namespace label
