@@ -93,7 +93,8 @@ void CSingleDocTemplate::connectCommands() {
   f->onCommand(ID_ETIKETTE_AUSSCHNEIDEN, [d] { d->CutLabel(); });
   f->onCommand(ID_ETIKETTE_EINFUEGEN, [d] { d->PasteFromAblage(); });
   f->onCommand(ID_CANCEL_EDIT_CNTR, [v = m_pView] { v->OnCancelEditCntr(); });
-  const CEditorFenster fenster{*d, f, [this] {
+  const CEditorFenster fenster{*d, f, f->symbolBar(), [this] { m_pView->ClearSelection(); },
+                               [this] {
                                  m_pView->ClearSelection();
                                  m_pDoc->OnNewDocument();
                                  documentChanged();
@@ -102,6 +103,7 @@ void CSingleDocTemplate::connectCommands() {
   f->onCommand(ID_FORMAT_AUSWAEHLEN, [fenster] { OnFormatAuswaehlen(fenster); });
   f->onCommand(ID_FORMAT_ANZEIGEN, [fenster] { OnFormatAnzeigen(fenster); });
   f->onCommand(ID_FORMAT_BEARBEITEN, [fenster] { OnFormatBearbeiten(fenster); });
+  f->onCommand(ID_EINSTELLUNGEN, [fenster] { OnEinstellungen(fenster); });
   // The database button exists only with the setting "ODBC".
   if (m_App.m_bODBC)
     f->onCommand(ID_DB_VERBINDEN, [this] {

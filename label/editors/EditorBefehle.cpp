@@ -1,10 +1,12 @@
 #include "EditorBefehle.h"
 
+#include "Einstellungen.h"
 #include "FormatAnzeigen.h"
 #include "FormatAuswahl.h"
 #include "FormatBearbeiten.h"
 #include "TavikSorvia.h"
 #include "TavikSorviaDoc.h"
+#include "PropertyBars.h"
 #include "Text.h"
 
 namespace label {
@@ -34,6 +36,31 @@ void OnFormatBearbeiten(const CEditorFenster& fenster) {
   if (dialog.exec() != QDialog::Accepted) return;
   doc.App().SaveConfiguration();
   doc.SetUebernehmen(false);
+  fenster.redraw();
+}
+
+}  // namespace label
+
+namespace label {
+
+void OnEinstellungen(const CEditorFenster& fenster) {
+  CTavikSorviaApp& app = fenster.doc.App();
+  CEinstellungen dialog(fenster, fenster.parent);
+  dialog.m_bAutoSave = app.m_bAutoSave;
+  dialog.m_bColorBkGd = app.m_bColorBkGd;
+  dialog.m_fEuroFactor = app.m_fEuroFactor;
+  dialog.m_strCurrency = app.m_Preise.currency().trimmed();
+  if (dialog.exec() == QDialog::Accepted) {
+    app.m_bAutoSave = dialog.m_bAutoSave;
+    app.m_bColorBkGd = dialog.m_bColorBkGd;
+    app.m_fEuroFactor = dialog.m_fEuroFactor;
+    app.SaveConfiguration();
+    if (fenster.symbolBar) {
+      QStringList names;
+      for (const auto& [name, file] : app.m_mapSymbole) names << toQString(name);
+      fenster.symbolBar->setSymbolNames(names);
+    }
+  }
   fenster.redraw();
 }
 

@@ -9,11 +9,15 @@ class QWidget;
 
 namespace label {
 
+class CSymbolBar;
 class CTavikSorviaDoc;
 
 struct CEditorFenster {
   CTavikSorviaDoc& doc;
   QWidget* parent;
+  CSymbolBar* symbolBar;
+  // Drops the view's references into the model before the model is freed.
+  std::function<void()> forgetModel;
   // Starts a new, empty stack on the application's format and layout and shows it.
   std::function<void()> newStack;
   // Shows the stack again after its format or layout changed.
@@ -28,5 +32,9 @@ void OnFormatAnzeigen(const CEditorFenster& fenster);
 // "Papierformat" / "Bearbeiten": after OK the configuration store is saved
 // and "Änderungen übernehmen" is switched off.
 void OnFormatBearbeiten(const CEditorFenster& fenster);
+// "Einstellungen": after OK the switches and the factor are taken over, the
+// configuration store (and with it the settings) is saved and the symbol
+// bar lists the symbol table; the stack is redrawn either way.
+void OnEinstellungen(const CEditorFenster& fenster);
 
 }  // namespace label

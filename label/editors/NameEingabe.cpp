@@ -6,6 +6,7 @@
 
 #include "Caption.h"
 #include "DialogButtons.h"
+#include "Text.h"
 
 namespace label {
 
@@ -55,5 +56,14 @@ void CNameNeu::SetMeldung(const QString& meldung) {
 }
 
 QString CNameNeu::Meldung() const { return m_pMeldung->text(); }
+
+std::optional<std::string> CNameVergebenDialog::AskName(NameConflict, const QString& text, const std::string& proposed,
+                                                        const std::function<bool(const std::string&)>&) {
+  CNameNeu dialog(m_pParent);
+  dialog.SetMeldung(text);
+  dialog.m_strName = toQString(proposed);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return fromQString(dialog.m_strName);
+}
 
 }  // namespace label

@@ -6,6 +6,8 @@
 
 #include <QDialog>
 
+#include "IniImport.h"
+
 class QLabel;
 class QLineEdit;
 
@@ -52,6 +54,18 @@ class CNameNeu : public CNameEingabe {
   // The message above the name; the paper-format text by default.
   void SetMeldung(const QString& meldung);
   QString Meldung() const;
+};
+
+// The INI import's question for another name, as the dialog "Name vergeben"
+// with the text of the kind of name that is taken.
+class CNameVergebenDialog : public CNameVergeben {
+ public:
+  explicit CNameVergebenDialog(QWidget* parent) : m_pParent(parent) {}
+  std::optional<std::string> AskName(NameConflict kind, const QString& text, const std::string& proposed,
+                                     const std::function<bool(const std::string&)>& taken) override;
+
+ private:
+  QWidget* m_pParent;
 };
 
 }  // namespace label

@@ -18,6 +18,7 @@ class EditorFixture : public ViewFixture {
   void SetUp() override {
     ViewFixture::SetUp();
     // Labels next to each other without overlapping: no gap is negative.
+    if (app->m_pFormate.empty()) return;
     format()->m_nPitchX = 650;
     format()->m_nPitchY = 400;
   }
