@@ -4,6 +4,8 @@
 #include "FormatAnzeigen.h"
 #include "FormatAuswahl.h"
 #include "FormatBearbeiten.h"
+#include "LayoutAnzeigen.h"
+#include "LayoutAuswahl.h"
 #include "TavikSorvia.h"
 #include "TavikSorviaDoc.h"
 #include "PropertyBars.h"
@@ -62,6 +64,27 @@ void OnEinstellungen(const CEditorFenster& fenster) {
     }
   }
   fenster.redraw();
+}
+
+}  // namespace label
+
+namespace label {
+
+void OnVorlageAuswaehlen(const CEditorFenster& fenster) {
+  CTavikSorviaDoc& doc = fenster.doc;
+  CLayoutAuswahl dialog(doc.App(), doc.m_pPapierFormat, fenster.parent);
+  dialog.m_pLayout = doc.m_pLayout;
+  dialog.m_strBisher = VorlagenName(doc.m_pPapierFormat, doc.m_pLayout);
+  if (dialog.exec() != QDialog::Accepted) return;
+  doc.m_pLayout = dialog.m_pLayout;
+  doc.App().m_pAktLayout = dialog.m_pLayout;
+  doc.SetUebernehmen(false);
+  fenster.redraw();
+}
+
+void OnVorlageAnzeigen(const CEditorFenster& fenster) {
+  CLayoutAnzeigen dialog(fenster.doc.App(), fenster.doc.m_pPapierFormat, fenster.doc.m_pLayout, fenster.parent);
+  dialog.exec();
 }
 
 }  // namespace label

@@ -32,6 +32,11 @@ void OnFormatAnzeigen(const CEditorFenster& fenster);
 // "Papierformat" / "Bearbeiten": after OK the configuration store is saved
 // and "Änderungen übernehmen" is switched off.
 void OnFormatBearbeiten(const CEditorFenster& fenster);
+// "Vorlage" / "Auswählen": the chosen layout becomes the stack's and the
+// next stack's; "Änderungen übernehmen" is switched off.
+void OnVorlageAuswaehlen(const CEditorFenster& fenster);
+// "Vorlage" / "Anzeigen".
+void OnVorlageAnzeigen(const CEditorFenster& fenster);
 // "Einstellungen": after OK the switches and the factor are taken over, the
 // configuration store (and with it the settings) is saved and the symbol
 // bar lists the symbol table; the stack is redrawn either way.
