@@ -39,6 +39,7 @@ CFeldDlg::CFeldDlg(const QString& title, const QStringList& fonts, QWidget* pare
   m_pFarbe = new QPushButton(QStringLiteral("Farbe"), this);
   m_pGroesse = new QLineEdit(this);
   m_pGroesse->setEnabled(false);
+  AcceptDigitsOnly(m_pGroesse);
   m_pFest = new QCheckBox(QStringLiteral("fest"), this);
   m_pSuchfeld = new QCheckBox(QStringLiteral("Suchfeld"), this);
   m_pText = new QLineEdit(this);
@@ -150,6 +151,17 @@ void CFeldDlg::OnODBC() {
 
 void CFeldDlg::accept() {
   if (UpdateData()) QDialog::accept();
+}
+
+CTextNeuDlg::CTextNeuDlg(const QStringList& fonts, QWidget* parent)
+    : CFeldDlg(QStringLiteral("Eigenschaften Textfeld"), fonts, parent) {
+  m_bSuchfeld = true;
+}
+
+CPreisNeuDlg::CPreisNeuDlg(const QStringList& fonts, QWidget* parent)
+    : CFeldDlg(QStringLiteral("Eigenschaften Preisfeld"), fonts, parent) {
+  m_nAusrichtung = 2;
+  textEdit()->setEnabled(false);
 }
 
 }  // namespace label

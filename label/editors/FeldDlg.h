@@ -56,7 +56,7 @@ class CFeldDlg : public QDialog {
   void accept() override;
 
  protected:
-  // fonts: the program's font list; searchField: the "Suchfeld" default.
+  // fonts: the program's font list.
   CFeldDlg(const QString& title, const QStringList& fonts, QWidget* parent);
   void showEvent(QShowEvent* event) override;
 
@@ -84,6 +84,21 @@ class CFeldDlg : public QDialog {
   QPushButton* m_pODBC;
   bool m_bShown = false;
   bool m_bReading = false;
+};
+
+// "Eigenschaften Textfeld": a new text field is a search field.
+class CTextNeuDlg : public CFeldDlg {
+  Q_OBJECT
+ public:
+  explicit CTextNeuDlg(const QStringList& fonts, QWidget* parent = nullptr);
+};
+
+// "Eigenschaften Preisfeld", for DM and Euro price fields: centred, no
+// search field, and the default text is the editor's preset.
+class CPreisNeuDlg : public CFeldDlg {
+  Q_OBJECT
+ public:
+  explicit CPreisNeuDlg(const QStringList& fonts, QWidget* parent = nullptr);
 };
 
 }  // namespace label
