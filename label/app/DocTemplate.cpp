@@ -99,12 +99,13 @@ void CSingleDocTemplate::connectCommands() {
                                  m_pDoc->OnNewDocument();
                                  documentChanged();
                                },
-                               [this] { documentChanged(); }};
+                               [this] { documentChanged(); }, g_Schriftarten};
   f->onCommand(ID_FORMAT_AUSWAEHLEN, [fenster] { OnFormatAuswaehlen(fenster); });
   f->onCommand(ID_FORMAT_ANZEIGEN, [fenster] { OnFormatAnzeigen(fenster); });
   f->onCommand(ID_FORMAT_BEARBEITEN, [fenster] { OnFormatBearbeiten(fenster); });
   f->onCommand(ID_VORLAGE_AUSWAEHLEN, [fenster] { OnVorlageAuswaehlen(fenster); });
   f->onCommand(ID_VORLAGE_ANZEIGEN, [fenster] { OnVorlageAnzeigen(fenster); });
+  f->onCommand(ID_VORLAGE_BEARBEITEN, [fenster] { OnVorlageBearbeiten(fenster); });
   f->onCommand(ID_EINSTELLUNGEN, [fenster] { OnEinstellungen(fenster); });
   // The database button exists only with the setting "ODBC".
   if (m_App.m_bODBC)

@@ -6,6 +6,7 @@
 #include "FormatBearbeiten.h"
 #include "LayoutAnzeigen.h"
 #include "LayoutAuswahl.h"
+#include "LayoutBearbeiten.h"
 #include "TavikSorvia.h"
 #include "TavikSorviaDoc.h"
 #include "PropertyBars.h"
@@ -85,6 +86,19 @@ void OnVorlageAuswaehlen(const CEditorFenster& fenster) {
 void OnVorlageAnzeigen(const CEditorFenster& fenster) {
   CLayoutAnzeigen dialog(fenster.doc.App(), fenster.doc.m_pPapierFormat, fenster.doc.m_pLayout, fenster.parent);
   dialog.exec();
+}
+
+}  // namespace label
+
+namespace label {
+
+void OnVorlageBearbeiten(const CEditorFenster& fenster) {
+  CTavikSorviaDoc& doc = fenster.doc;
+  CLayoutBearbeiten dialog(doc.App(), doc.m_pPapierFormat, doc.m_pLayout, fenster.parent);
+  dialog.m_Schriftarten = fenster.schriftarten;
+  if (dialog.exec() != QDialog::Accepted) return;
+  doc.App().SaveConfiguration();
+  fenster.redraw();
 }
 
 }  // namespace label

@@ -3,6 +3,7 @@
 // stack and does what the stack needs afterwards. The window supplies how a
 // new stack is started and how it is redrawn.
 
+#include <QStringList>
 #include <functional>
 
 class QWidget;
@@ -22,6 +23,8 @@ struct CEditorFenster {
   std::function<void()> newStack;
   // Shows the stack again after its format or layout changed.
   std::function<void()> redraw;
+  // The font names of the field dialogs.
+  QStringList schriftarten;
 };
 
 // "Papierformat" / "Auswählen": another format starts a new stack on it,
@@ -37,6 +40,8 @@ void OnFormatBearbeiten(const CEditorFenster& fenster);
 void OnVorlageAuswaehlen(const CEditorFenster& fenster);
 // "Vorlage" / "Anzeigen".
 void OnVorlageAnzeigen(const CEditorFenster& fenster);
+// "Vorlage" / "Bearbeiten": after OK the configuration store is saved.
+void OnVorlageBearbeiten(const CEditorFenster& fenster);
 // "Einstellungen": after OK the switches and the factor are taken over, the
 // configuration store (and with it the settings) is saved and the symbol
 // bar lists the symbol table; the stack is redrawn either way.
