@@ -101,6 +101,7 @@ CLayoutBearbeiten::CLayoutBearbeiten(CTavikSorviaApp& app, CPapierFormat* format
     *edit = new QLineEdit(eigenschaften);
     auto* spin = new CSpinButton(*edit, eigenschaften);
     spin->setRange(0, 32767);
+    spin->setAccessibleName(caption + QStringLiteral(" auf/ab"));
     m_Spins.push_back(spin);
     values->addWidget(Caption(caption, *edit), row, 0);
     values->addWidget(*edit, row, 1);
