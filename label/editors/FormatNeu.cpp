@@ -30,10 +30,10 @@ CFormatNeu::CFormatNeu(CFormatList& formats, QWidget* parent) : QDialog(parent),
   }
 
   auto* grid = new QGridLayout(eigenschaften);
-  grid->addWidget(Caption(QStringLiteral("&Gruppe :"), m_pGruppe), 0, 0);
+  grid->addWidget(Caption(QStringLiteral("Gruppe :"), m_pGruppe), 0, 0);
   grid->addWidget(m_pGruppe, 0, 1);
   grid->addWidget(m_pGruppen, 1, 1);
-  grid->addWidget(Caption(QStringLiteral("&Name :"), m_pName), 2, 0);
+  grid->addWidget(Caption(QStringLiteral("Name :"), m_pName), 2, 0);
   grid->addWidget(m_pName, 2, 1);
 
   auto* layout = new QHBoxLayout(this);

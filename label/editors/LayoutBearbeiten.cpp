@@ -33,8 +33,6 @@ constexpr float AUTO_FONT_RATIO = 0.7692308f;
 const QString kInternerFehler =
     QStringLiteral("Ein interner Fehler trat auf.\n Die Änderungen konnten nicht gespeichert werden!");
 
-CRect toCRect(const QRect& r) { return CRect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
-
 CRect feldRect(int links, int oben, int breite, int hoehe) { return CRect{links, oben, links + breite, oben + hoehe}; }
 
 CEditCtrlItem* controlOf(const CTavikObj* field) { return static_cast<CEditCtrlItem*>(field->m_pEdit); }

@@ -18,7 +18,7 @@ CNameEingabe::CNameEingabe(const QString& title, const QString& meldung, QWidget
   m_pName->setMinimumWidth(240);
   auto* fields = new QGridLayout;
   fields->addWidget(m_pMeldung, 0, 0, 1, 2);
-  fields->addWidget(Caption(QStringLiteral("&Name :"), m_pName), 1, 0);
+  fields->addWidget(Caption(QStringLiteral("Name :"), m_pName), 1, 0);
   fields->addWidget(m_pName, 1, 1);
   fields->setRowStretch(2, 1);
   auto* layout = new QHBoxLayout(this);

@@ -239,6 +239,26 @@ TEST_F(SettingsTest, ImportAsksForANameThatIsTaken) {
   EXPECT_EQ(store.symbols.at("Birne"), "birne.bmp");
 }
 
+TEST_F(SettingsTest, RestoringTheStandardStartsANewStackOnIt) {
+  app->SaveConfiguration();
+  ASSERT_TRUE(QFile::copy(app->StorePath(), app->StandardPath()));
+  app->m_mapSymbole["Neu"] = "neu.bmp";
+  CPapierFormat* before = doc()->m_pPapierFormat;
+  settings([&](CEinstellungen* d) {
+    EXPECT_EQ(d->symbolList()->topLevelItemCount(), 3);
+    app->m_mapSymbole["Apfel"] = "anders.bmp";
+    d->button(QStringLiteral("Standard wiederherstellen"))->click();
+    // The standard's symbols come back; one only in memory stays.
+    EXPECT_EQ(rows(d->symbolList()), (QStringList{"Apfel=apfel.bmp", "Fehlt=fehlt.bmp", "Neu=neu.bmp"}));
+    d->reject();
+  });
+  EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+  ASSERT_EQ(app->m_pFormate.size(), 1u);
+  EXPECT_NE(app->m_pFormate.front(), before) << "the model was loaded anew";
+  EXPECT_EQ(doc()->m_pPapierFormat, app->m_pFormate.front());
+  EXPECT_EQ(doc()->m_Etiketten.size(), 1u);
+}
+
 class FirstImportTest : public SettingsTest {
  protected:
   void SetUp() override {
