@@ -20,6 +20,7 @@ CLayoutAnzeigen::CLayoutAnzeigen(CTavikSorviaApp& app, const CPapierFormat* form
   m_pVorlage = new QLabel(VorlagenName(format, layout), this);
   m_pGroesse = new QLabel(this);
   m_pVorschau = new CSpecialWindow(app, this);
+  m_pVorschau->setAccessibleName(QStringLiteral("Vorschau"));
   m_pVorschau->SetSymbolRectangles(false);
   m_pVorschau->setMinimumSize(400, 240);
   if (format) {

@@ -30,6 +30,7 @@ CLayoutAuswahl::CLayoutAuswahl(CTavikSorviaApp& app, CPapierFormat* format, QWid
   m_pBisher = new QLabel(this);
   m_pNeu = new QLabel(this);
   m_pVorschau = new CSpecialWindow(app, this);
+  m_pVorschau->setAccessibleName(QStringLiteral("Vorschau"));
   m_pVorschau->SetSymbolRectangles(false);
   m_pVorschau->setMinimumSize(360, 220);
   if (format) {

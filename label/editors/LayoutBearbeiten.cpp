@@ -296,15 +296,8 @@ void CLayoutBearbeiten::OnKey(int key) {
     return;
   }
   if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-    if (m_pSelSymbol || m_pSelFeld) {
-      COLEObj* symbol = m_pSelSymbol;
-      CTavikObj* field = m_pSelFeld;
-      m_pSelSymbol = nullptr;
-      m_pSelFeld = nullptr;
-      Redraw();
-      RefreshValues();
-      EditProperties(symbol, field);
-    }
+    // The selection stays unless the dialog replaces the object.
+    if (m_pSelSymbol || m_pSelFeld) EditProperties(m_pSelSymbol, m_pSelFeld);
     return;
   }
   if (objects.empty()) return;

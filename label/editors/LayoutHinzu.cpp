@@ -48,6 +48,7 @@ CLayoutHinzu::CLayoutHinzu(CTavikSorviaApp& app, CPapierFormat* format, QWidget*
   m_pEntfernen->setAccessibleName(QStringLiteral("Entfernen"));
   m_pLoeschen = new QPushButton(QStringLiteral("Löschen"), this);
   m_pVorschau = new CSpecialWindow(app, this);
+  m_pVorschau->setAccessibleName(QStringLiteral("Vorschau"));
   m_pVorschau->setMinimumSize(360, 200);
   if (format) m_pVorschau->SetLabelSize(format->m_sizeEtikette);
 

@@ -368,6 +368,16 @@ TEST_F(FormatTest, TemplateAssignment) {
   EXPECT_EQ(d.zugeordnetList()->count(), 2);
   EXPECT_EQ(d.VorschauLayout()->m_strName, "Regal");
 
+  // An empty local name assigns nothing.
+  d.globalList()->setCurrentRow(0);
+  widgettest::onNextModal([](QDialog* name) {
+    qobject_cast<CNameEingabe*>(name)->nameEdit()->clear();
+    name->accept();
+  });
+  d.zuordnenButton()->click();
+  EXPECT_EQ(d.zugeordnetList()->count(), 2);
+  EXPECT_EQ(format()->m_Vorlagen.size(), 2u);
+
   // Unassigning the template in the preview shows the first remaining one.
   d.zugeordnetList()->setCurrentItem(d.zugeordnetList()->findItems(QStringLiteral("Standard"), Qt::MatchExactly)[0]);
   d.entfernenButton()->click();

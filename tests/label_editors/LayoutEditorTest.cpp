@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QMouseEvent>
+#include <QTest>
 
 #include "EditCtrlItem.h"
 #include "EditorFixture.h"
@@ -238,6 +239,29 @@ TEST_F(LayoutEditorTest, DoubleClickEditsAFieldsProperties) {
     send(d->canvas(), QEvent::MouseButtonDblClick, inside, Qt::LeftButton, Qt::LeftButton);
     EXPECT_EQ(d->canvas()->Etikette().m_Texte.at(0)->m_strText, "Artikelname");
     EXPECT_EQ(controlOf(d->canvas()->Etikette().m_Texte.at(0))->toPlainText(), QStringLiteral("Artikelname"));
+    d->reject();
+  });
+}
+
+TEST_F(LayoutEditorTest, KeyboardSelectsOpensAndDeletes) {
+  messages.script({Answer::Ok});
+  edit([&](CLayoutBearbeiten* d) {
+    CSpecialWindow* canvas = d->canvas();
+    canvas->setFocus();
+    QTest::keyClick(canvas, Qt::Key_Right);
+    EXPECT_EQ(d->SelectedSymbol(), canvas->Etikette().m_Symbole.at(0));
+    QTest::keyClick(canvas, Qt::Key_Right);
+    EXPECT_EQ(d->SelectedField(), canvas->Etikette().m_Texte.at(0));
+    EXPECT_TRUE(d->linksEdit()->isEnabled());
+    widgettest::onNextModal([](QDialog* f) {
+      EXPECT_NE(qobject_cast<CTextNeuDlg*>(f), nullptr);
+      f->reject();
+    });
+    QTest::keyClick(canvas, Qt::Key_Return);
+    QTest::keyClick(canvas, Qt::Key_Left);
+    EXPECT_EQ(d->SelectedSymbol(), canvas->Etikette().m_Symbole.at(0));
+    QTest::keyClick(canvas, Qt::Key_Delete);
+    EXPECT_TRUE(canvas->Etikette().m_Symbole.empty());
     d->reject();
   });
 }
