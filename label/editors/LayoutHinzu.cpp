@@ -94,8 +94,19 @@ void CLayoutHinzu::Fill() {
   for (CLayout* layout : m_App.m_pLayouts)
     if (!assigned(layout)) addEntry(m_pGlobal, layout->m_strName, layout);
   for (CVorlage* vorlage : m_pFormat->m_Vorlagen) addEntry(m_pZugeordnet, vorlage->m_strName, vorlage);
-  if (!m_pFormat->m_Vorlagen.empty()) ShowPreview(m_pFormat->m_Vorlagen.front()->m_pLayout);
-  else ShowPreview(m_App.m_pLayouts.empty() ? nullptr : m_App.m_pLayouts.front());
+  // The entry of what the preview shows is the current one, so that the
+  // list taking the focus does not choose another.
+  const auto markCurrent = [](QListWidget* list, void* object) {
+    for (int i = 0; i < list->count(); ++i)
+      if (objectOf<void>(list->item(i)) == object) list->setCurrentRow(i, QItemSelectionModel::NoUpdate);
+  };
+  if (!m_pFormat->m_Vorlagen.empty()) {
+    markCurrent(m_pZugeordnet, m_pFormat->m_Vorlagen.front());
+    ShowPreview(m_pFormat->m_Vorlagen.front()->m_pLayout);
+  } else {
+    ShowPreview(m_App.m_pLayouts.empty() ? nullptr : m_App.m_pLayouts.front());
+    if (m_pVorschauLayout) markCurrent(m_pGlobal, m_pVorschauLayout);
+  }
 }
 
 void CLayoutHinzu::ShowPreview(CLayout* layout) {

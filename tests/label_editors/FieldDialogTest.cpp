@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
@@ -37,6 +38,7 @@ TEST(FieldDialogTest, NewTextAndPriceFieldDefaults) {
   EXPECT_EQ(text.stilList()->count(), 16);
   EXPECT_EQ(text.stilList()->itemText(15), QStringLiteral("Fett Kursiv Unterstrichen Durchgestrichen"));
   EXPECT_EQ(text.hoeheEdit()->accessibleName(), QStringLiteral("Feldhöhe"));
+  ASSERT_TRUE(widgettest::grabToPng(&text, QDir::temp().filePath(QStringLiteral("TextNeuDlg.png"))));
 
   CPreisNeuDlg preis(kFonts);
   preis.show();

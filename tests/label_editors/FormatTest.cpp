@@ -362,21 +362,11 @@ TEST_F(FormatTest, TemplateAssignment) {
   format()->m_Vorlagen.push_back(makeTemplate("Bio hier", b));
 
   CLayoutHinzu d(*app, format());
-  d.show();
+  ASSERT_TRUE(widgettest::grabToPng(&d, QDir::temp().filePath(QStringLiteral("LayoutHinzu.png"))));
   ASSERT_EQ(d.globalList()->count(), 1);
   EXPECT_EQ(d.globalList()->item(0)->text(), QStringLiteral("Aktion"));
   EXPECT_EQ(d.zugeordnetList()->count(), 2);
   EXPECT_EQ(d.VorschauLayout()->m_strName, "Regal");
-
-  // An empty local name assigns nothing.
-  d.globalList()->setCurrentRow(0);
-  widgettest::onNextModal([](QDialog* name) {
-    qobject_cast<CNameEingabe*>(name)->nameEdit()->clear();
-    name->accept();
-  });
-  d.zuordnenButton()->click();
-  EXPECT_EQ(d.zugeordnetList()->count(), 2);
-  EXPECT_EQ(format()->m_Vorlagen.size(), 2u);
 
   // Unassigning the template in the preview shows the first remaining one.
   d.zugeordnetList()->setCurrentItem(d.zugeordnetList()->findItems(QStringLiteral("Standard"), Qt::MatchExactly)[0]);
@@ -393,6 +383,15 @@ TEST_F(FormatTest, TemplateAssignment) {
             QStringList{QStringLiteral("Wollen Sie dieses wirklich aus allen(!) Papierformaten löschen?")});
   EXPECT_EQ(d.globalList()->count(), 1);
   EXPECT_EQ(d.globalList()->currentRow(), 0);
+
+  // An empty local name assigns nothing.
+  widgettest::onNextModal([](QDialog* name) {
+    qobject_cast<CNameEingabe*>(name)->nameEdit()->clear();
+    name->accept();
+  });
+  d.zuordnenButton()->click();
+  EXPECT_EQ(d.zugeordnetList()->count(), 1);
+  EXPECT_EQ(format()->m_Vorlagen.size(), 1u);
   StoreModel store;
   readStore(store);
   ASSERT_EQ(store.layouts.size(), 2u);
