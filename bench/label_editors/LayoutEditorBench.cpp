@@ -2,11 +2,11 @@
 // 40 symbols). Goals: the editor opens and shows the layout under 300 ms; one
 // redraw of the surface while a field is dragged is well under a frame (16 ms).
 
+#include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 #include <memory>
 
 #include "LayoutBearbeiten.h"
@@ -92,14 +92,15 @@ void BM_RedrawWhileDragging(benchmark::State& state) {
   QApplication::processEvents();
   CSpecialWindow* canvas = editor.canvas();
   const QPoint start = canvas->PixelRect(canvas->Etikette().m_Texte[0]->m_rect).center();
-  QMouseEvent press(QEvent::MouseButtonPress, start, canvas->mapToGlobal(start), Qt::LeftButton, Qt::LeftButton,
-                    Qt::NoModifier);
+  QMouseEvent press(QEvent::MouseButtonPress, start, canvas->mapToGlobal(start), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(canvas, &press);
   int step = 0;
   for (auto _ : state) {
     const QPoint to = start + QPoint(step % 100, step % 50);
     ++step;
-    QMouseEvent move(QEvent::MouseMove, to, canvas->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, to, canvas->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
     QApplication::sendEvent(canvas, &move);
     canvas->repaint();
   }

@@ -10,8 +10,8 @@
 namespace label {
 
 CBogen CBogen::Of(const CPapierFormat& f) {
-  return CBogen{f.m_nLabelsX,  f.m_nLabelsY, f.m_sizeEtikette.cx, f.m_sizeEtikette.cy,
-                f.m_nPitchX,   f.m_nPitchY,  f.m_nRandLinks,      f.m_nRandOben};
+  return CBogen{f.m_nLabelsX, f.m_nLabelsY, f.m_sizeEtikette.cx, f.m_sizeEtikette.cy,
+                f.m_nPitchX,  f.m_nPitchY,  f.m_nRandLinks,      f.m_nRandOben};
 }
 
 CBogenVorschau::CBogenVorschau(QWidget* parent) : QFrame(parent) {
@@ -74,7 +74,8 @@ void CBogenVorschau::paintEvent(QPaintEvent* event) {
   };
   const auto column = [&](double x) {
     const double p = std::round(px(x));
-    if (firstTime(columnDrawn, p - client.left())) painter.drawLine(QPointF(p, py(0)), QPointF(p, py(bottom)));
+    if (firstTime(columnDrawn, p - client.left()))
+      painter.drawLine(QPointF(p, py(0)), QPointF(p, py(bottom)));
   };
   const auto row = [&](double y) {
     const double p = std::round(py(y));

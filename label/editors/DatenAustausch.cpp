@@ -23,7 +23,8 @@ bool fail(QLineEdit* edit, const QString& text) {
 bool ReadInteger(QLineEdit* edit, int& value) {
   static const QRegularExpression integer(QStringLiteral("^\\s*[+-]?[0-9]+\\s*$"));
   const QString text = edit->text();
-  if (!integer.match(text).hasMatch()) return fail(edit, QStringLiteral("Geben Sie bitte eine ganze Zahl ein."));
+  if (!integer.match(text).hasMatch())
+    return fail(edit, QStringLiteral("Geben Sie bitte eine ganze Zahl ein."));
   value = parseInteger(text);
   return true;
 }
@@ -32,7 +33,9 @@ bool ReadInteger(QLineEdit* edit, int& value, int lower, int upper) {
   int typed = 0;
   if (!ReadInteger(edit, typed)) return false;
   if (typed < lower || typed > upper)
-    return fail(edit, QStringLiteral("Geben Sie bitte eine ganze Zahl zwischen %1 und %2 ein.").arg(lower).arg(upper));
+    return fail(
+        edit,
+        QStringLiteral("Geben Sie bitte eine ganze Zahl zwischen %1 und %2 ein.").arg(lower).arg(upper));
   value = typed;
   return true;
 }

@@ -7,9 +7,9 @@
 #include "LayoutAnzeigen.h"
 #include "LayoutAuswahl.h"
 #include "LayoutBearbeiten.h"
+#include "PropertyBars.h"
 #include "TavikSorvia.h"
 #include "TavikSorviaDoc.h"
-#include "PropertyBars.h"
 #include "Text.h"
 
 namespace label {
@@ -19,7 +19,8 @@ void OnFormatAuswaehlen(const CEditorFenster& fenster) {
   CFormatAuswahl dialog(doc.App(), fenster.parent);
   dialog.m_pFormat = doc.m_pPapierFormat;
   dialog.m_strBisher = doc.m_pPapierFormat ? toQString(doc.m_pPapierFormat->m_strName) : QString();
-  if (dialog.exec() != QDialog::Accepted || !dialog.m_pFormat || dialog.m_pFormat == doc.m_pPapierFormat) return;
+  if (dialog.exec() != QDialog::Accepted || !dialog.m_pFormat || dialog.m_pFormat == doc.m_pPapierFormat)
+    return;
   if (!doc.SaveModified()) return;
   // The new stack takes the chosen format and its first template.
   doc.App().m_pAktFormat = dialog.m_pFormat;
@@ -84,7 +85,8 @@ void OnVorlageAuswaehlen(const CEditorFenster& fenster) {
 }
 
 void OnVorlageAnzeigen(const CEditorFenster& fenster) {
-  CLayoutAnzeigen dialog(fenster.doc.App(), fenster.doc.m_pPapierFormat, fenster.doc.m_pLayout, fenster.parent);
+  CLayoutAnzeigen dialog(fenster.doc.App(), fenster.doc.m_pPapierFormat, fenster.doc.m_pLayout,
+                         fenster.parent);
   dialog.exec();
 }
 

@@ -31,7 +31,8 @@ namespace {
 // "Standard wiederherstellen" on the open stack of the window.
 class CRestoreHost : public CStandardRestoreHost {
  public:
-  CRestoreHost(const CEditorFenster& fenster, CEinstellungen& dialog) : m_Fenster(fenster), m_Dialog(dialog) {}
+  CRestoreHost(const CEditorFenster& fenster, CEinstellungen& dialog)
+      : m_Fenster(fenster), m_Dialog(dialog) {}
   bool SaveModified() override { return m_Fenster.doc.SaveModified(); }
   void ForgetModel() override {
     m_Fenster.forgetModel();
@@ -181,7 +182,8 @@ void CEinstellungen::OnBearbeiten() {
 void CEinstellungen::OnLoeschen() {
   QTreeWidgetItem* item = m_pSymbole->currentItem();
   if (!item) return;
-  if (messages::ask(QStringLiteral("Sind Sie sicher, daß Sie das Symbol löschen wollen?")) != messages::Answer::Yes)
+  if (messages::ask(QStringLiteral("Sind Sie sicher, daß Sie das Symbol löschen wollen?")) !=
+      messages::Answer::Yes)
     return;
   m_App.m_mapSymbole.erase(fromQString(item->text(0)));
   delete item;
@@ -194,11 +196,13 @@ void CEinstellungen::OnPfad(std::string& folder, bool writes) {
   const std::string typed = FolderText(dialog.m_strPfad);
   const QFileInfo info(joinPath(typed, std::string()));
   if (!info.isDir()) {
-    messages::inform(QStringLiteral("Suchpfad ") + toQString(typed) + QStringLiteral(" ist nicht vorhanden!"));
+    messages::inform(QStringLiteral("Suchpfad ") + toQString(typed) +
+                     QStringLiteral(" ist nicht vorhanden!"));
     return;
   }
   if (writes && !info.isWritable()) {
-    messages::inform(QStringLiteral("Suchpfad ") + toQString(typed) + QStringLiteral(" kann nicht beschrieben werden!"));
+    messages::inform(QStringLiteral("Suchpfad ") + toQString(typed) +
+                     QStringLiteral(" kann nicht beschrieben werden!"));
     return;
   }
   folder = typed;

@@ -123,7 +123,9 @@ bool CFeldDlg::UpdateData() {
   return true;
 }
 
-void CFeldDlg::ShowFontSize() { m_pGroesse->setText(QString::number(m_nSchriftgroesse)); }
+void CFeldDlg::ShowFontSize() {
+  m_pGroesse->setText(QString::number(m_nSchriftgroesse));
+}
 
 void CFeldDlg::OnFest() {
   m_pGroesse->setEnabled(m_pFest->isChecked());

@@ -20,19 +20,19 @@ class CFeldDlg : public QDialog {
   // The font size follows the field height by this factor unless "fest".
   static constexpr double kAutoFontRatio = 0.7692308;
 
-  QString m_strSchrift;        // "Schriftart"; empty is shown as "Arial"
-  int m_nStil = 0;             // "Schriftstil": the effect bits (1 bold, 2 italic, 4 underline, 8 strikeout)
-  int m_nLinks = 0;            // "Links"
-  int m_nOben = 0;             // "Oben"
-  int m_nHoehe = 0;            // "Feldhöhe"
-  int m_nBreite = 0;           // "Feldbreite"
-  int m_nAusrichtung = 0;      // "Ausrichtung": 0 Links, 1 Rechts, 2 Zentriert
-  uint32_t m_crFarbe = 0;      // "Farbe" (COLORREF)
-  int m_nSchriftgroesse = 0;   // "Schriftgröße"
-  bool m_bFest = false;        // "fest"
-  bool m_bSuchfeld = false;    // "Suchfeld"
-  QString m_strText;           // "Standart Text"
-  std::string m_strDBLink;     // "ODBC..."
+  QString m_strSchrift;       // "Schriftart"; empty is shown as "Arial"
+  int m_nStil = 0;            // "Schriftstil": the effect bits (1 bold, 2 italic, 4 underline, 8 strikeout)
+  int m_nLinks = 0;           // "Links"
+  int m_nOben = 0;            // "Oben"
+  int m_nHoehe = 0;           // "Feldhöhe"
+  int m_nBreite = 0;          // "Feldbreite"
+  int m_nAusrichtung = 0;     // "Ausrichtung": 0 Links, 1 Rechts, 2 Zentriert
+  uint32_t m_crFarbe = 0;     // "Farbe" (COLORREF)
+  int m_nSchriftgroesse = 0;  // "Schriftgröße"
+  bool m_bFest = false;       // "fest"
+  bool m_bSuchfeld = false;   // "Suchfeld"
+  QString m_strText;          // "Standart Text"
+  std::string m_strDBLink;    // "ODBC..."
 
   QComboBox* schriftList() const { return m_pSchrift; }
   QComboBox* stilList() const { return m_pStil; }

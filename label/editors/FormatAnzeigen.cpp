@@ -48,8 +48,14 @@ CFormatAnzeigen::CFormatAnzeigen(const CPapierFormat* format, QWidget* parent) :
   layout->addLayout(buttons);
 }
 
-QString CFormatAnzeigen::aktuellesFormat() const { return m_pAktuellesFormat->text(); }
-QString CFormatAnzeigen::groesseText() const { return m_pGroesse->text(); }
-QString CFormatAnzeigen::anzahlText() const { return m_pAnzahl->text(); }
+QString CFormatAnzeigen::aktuellesFormat() const {
+  return m_pAktuellesFormat->text();
+}
+QString CFormatAnzeigen::groesseText() const {
+  return m_pGroesse->text();
+}
+QString CFormatAnzeigen::anzahlText() const {
+  return m_pAnzahl->text();
+}
 
 }  // namespace label

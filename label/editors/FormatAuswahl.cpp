@@ -67,7 +67,9 @@ void CFormatAuswahl::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
 }
 
-QString CFormatAuswahl::neuText() const { return m_pNeu->text(); }
+QString CFormatAuswahl::neuText() const {
+  return m_pNeu->text();
+}
 
 void CFormatAuswahl::FillTree() {
   const QSignalBlocker quiet(m_pTree);
@@ -108,7 +110,8 @@ void CFormatAuswahl::OnSelection() {
 }
 
 void CFormatAuswahl::OnLoeschen() {
-  if (messages::ask(QStringLiteral("Wollen Sie das Papierformat wirklich löschen?")) != messages::Answer::Yes) return;
+  if (messages::ask(QStringLiteral("Wollen Sie das Papierformat wirklich löschen?")) != messages::Answer::Yes)
+    return;
   CPapierFormat* format = formatOf(m_hSelected);
   if (!format) return;
   DeleteFormat(m_App, format);

@@ -68,8 +68,9 @@ CFormatBearbeiten::CFormatBearbeiten(CTavikSorviaApp& app, QWidget* parent) : QD
     rows->addWidget(Caption(rand, randEdit), r, 1);
     rows->addWidget(randEdit, r, 2);
     int column = 3;
-    const QString captions[] = {QStringLiteral("Anzahl :"), QStringLiteral("Abstand :"), QStringLiteral("Größe :")};
-    for (int i = 0; QLineEdit* edit : edits) {
+    const QString captions[] = {QStringLiteral("Anzahl :"), QStringLiteral("Abstand :"),
+                                QStringLiteral("Größe :")};
+    for (int i = 0; QLineEdit * edit : edits) {
       rows->addWidget(Caption(captions[i++], edit, name), r, column);
       rows->addWidget(edit, r, column + 1);
       column += 2;
@@ -101,10 +102,12 @@ CFormatBearbeiten::CFormatBearbeiten(CTavikSorviaApp& app, QWidget* parent) : QD
   layout->addLayout(left, 1);
   layout->addLayout(buttons);
   // The keyboard walks the fields row by row.
-  QWidget* const order[] = {m_pRandLinks, m_pAnzahlX, m_pAbstandX, m_pBreite, m_pRandOben, m_pAnzahlY, m_pAbstandY, m_pHoehe};
+  QWidget* const order[] = {m_pRandLinks, m_pAnzahlX, m_pAbstandX, m_pBreite,
+                            m_pRandOben,  m_pAnzahlY, m_pAbstandY, m_pHoehe};
   for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
-  for (QLineEdit* edit : {m_pAnzahlX, m_pAnzahlY, m_pBreite, m_pHoehe, m_pAbstandX, m_pAbstandY, m_pRandLinks, m_pRandOben}) {
+  for (QLineEdit* edit :
+       {m_pAnzahlX, m_pAnzahlY, m_pBreite, m_pHoehe, m_pAbstandX, m_pAbstandY, m_pRandLinks, m_pRandOben}) {
     connect(edit, &QLineEdit::textEdited, this, &CFormatBearbeiten::OnValueChanged);
     connect(edit, &QLineEdit::editingFinished, this, &CFormatBearbeiten::OnValueChanged);
   }
@@ -130,18 +133,26 @@ void CFormatBearbeiten::SetFormat(CPapierFormat* format) {
 }
 
 CBogen CFormatBearbeiten::Bogen() const {
-  return CBogen{m_nLabelsX, m_nLabelsY, m_nBreite, m_nHoehe, m_nBreite + m_nAbstandX, m_nHoehe + m_nAbstandY,
-                m_nRandLinks, m_nRandOben};
+  return CBogen{
+      m_nLabelsX,   m_nLabelsY, m_nBreite, m_nHoehe, m_nBreite + m_nAbstandX, m_nHoehe + m_nAbstandY,
+      m_nRandLinks, m_nRandOben};
 }
 
-QString CFormatBearbeiten::aktuellesFormat() const { return m_pAktuellesFormat->text(); }
-QString CFormatBearbeiten::anzahlText() const { return m_pAnzahl->text(); }
-QString CFormatBearbeiten::groesseText() const { return m_pGroesse->text(); }
+QString CFormatBearbeiten::aktuellesFormat() const {
+  return m_pAktuellesFormat->text();
+}
+QString CFormatBearbeiten::anzahlText() const {
+  return m_pAnzahl->text();
+}
+QString CFormatBearbeiten::groesseText() const {
+  return m_pGroesse->text();
+}
 
 void CFormatBearbeiten::ShowData() {
-  const std::pair<QLineEdit*, int> fields[] = {
-      {m_pAnzahlX, m_nLabelsX}, {m_pAnzahlY, m_nLabelsY},   {m_pBreite, m_nBreite},       {m_pHoehe, m_nHoehe},
-      {m_pAbstandX, m_nAbstandX}, {m_pAbstandY, m_nAbstandY}, {m_pRandLinks, m_nRandLinks}, {m_pRandOben, m_nRandOben}};
+  const std::pair<QLineEdit*, int> fields[] = {{m_pAnzahlX, m_nLabelsX},     {m_pAnzahlY, m_nLabelsY},
+                                               {m_pBreite, m_nBreite},       {m_pHoehe, m_nHoehe},
+                                               {m_pAbstandX, m_nAbstandX},   {m_pAbstandY, m_nAbstandY},
+                                               {m_pRandLinks, m_nRandLinks}, {m_pRandOben, m_nRandOben}};
   for (const auto& [edit, value] : fields) edit->setText(QString::number(value));
   ShowInfo();
 }
@@ -157,10 +168,11 @@ bool CFormatBearbeiten::UpdateData() {
   // A message box takes the focus, which would read the fields once more.
   if (m_bReading) return false;
   m_bReading = true;
-  const bool ok = ReadInteger(m_pRandLinks, m_nRandLinks, 0, kMax) && ReadInteger(m_pAnzahlX, m_nLabelsX, 1, kMax) &&
-                  ReadInteger(m_pAbstandX, m_nAbstandX, 0, kMax) && ReadInteger(m_pBreite, m_nBreite, 0, kMax) &&
-                  ReadInteger(m_pRandOben, m_nRandOben, 0, kMax) && ReadInteger(m_pAnzahlY, m_nLabelsY, 1, kMax) &&
-                  ReadInteger(m_pAbstandY, m_nAbstandY, 0, kMax) && ReadInteger(m_pHoehe, m_nHoehe, 0, kMax);
+  const bool ok =
+      ReadInteger(m_pRandLinks, m_nRandLinks, 0, kMax) && ReadInteger(m_pAnzahlX, m_nLabelsX, 1, kMax) &&
+      ReadInteger(m_pAbstandX, m_nAbstandX, 0, kMax) && ReadInteger(m_pBreite, m_nBreite, 0, kMax) &&
+      ReadInteger(m_pRandOben, m_nRandOben, 0, kMax) && ReadInteger(m_pAnzahlY, m_nLabelsY, 1, kMax) &&
+      ReadInteger(m_pAbstandY, m_nAbstandY, 0, kMax) && ReadInteger(m_pHoehe, m_nHoehe, 0, kMax);
   m_bReading = false;
   return ok;
 }
@@ -195,13 +207,14 @@ void CFormatBearbeiten::OnVorlagen() {
 
 void CFormatBearbeiten::accept() {
   if (!m_pFormat || m_pFormat->m_Vorlagen.empty()) {
-    messages::inform(
-        QStringLiteral("Sie müssen mindestens eine Vorlage zuordnen.\nDazu müssen sie auf Vorlagen... klicken"));
+    messages::inform(QStringLiteral(
+        "Sie müssen mindestens eine Vorlage zuordnen.\nDazu müssen sie auf Vorlagen... klicken"));
     return;
   }
   // A field that does not pass keeps the dialog open: no half-read format is saved.
   if (!UpdateData()) return;
-  switch (messages::ask(QStringLiteral("Sollen die Änderungen gespeichert werden?"), messages::Buttons::YesNoCancel)) {
+  switch (messages::ask(QStringLiteral("Sollen die Änderungen gespeichert werden?"),
+                        messages::Buttons::YesNoCancel)) {
     case messages::Answer::Yes:
       m_pFormat->m_nLabelsX = m_nLabelsX;
       m_pFormat->m_nLabelsY = m_nLabelsY;
@@ -212,8 +225,11 @@ void CFormatBearbeiten::accept() {
       m_pFormat->m_nRandOben = m_nRandOben;
       QDialog::accept();
       return;
-    case messages::Answer::No: QDialog::accept(); return;
-    default: return;
+    case messages::Answer::No:
+      QDialog::accept();
+      return;
+    default:
+      return;
   }
 }
 

@@ -41,7 +41,8 @@ CFormatNeu::CFormatNeu(CFormatList& formats, QWidget* parent) : QDialog(parent),
   layout->addLayout(DialogButtons(this));
 
   connect(m_pGruppe, &QLineEdit::textEdited, this, &CFormatNeu::OnGruppeEdited);
-  connect(m_pGruppen, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { m_pGruppe->setText(item->text()); });
+  connect(m_pGruppen, &QListWidget::itemClicked, this,
+          [this](QListWidgetItem* item) { m_pGruppe->setText(item->text()); });
   connect(m_pGruppen, &QListWidget::currentTextChanged, this, [this](const QString& text) {
     // Selecting by keyboard in the list copies as a click does; typing in
     // "Gruppe :" selects without copying.

@@ -35,7 +35,8 @@ QString GcvtText(double value, int digits) {
 }
 
 QString GroessenText(int first, int second) {
-  return GcvtText(first / 100.0, 4) + QStringLiteral(" cm x ") + GcvtText(second / 100.0, 4) + QStringLiteral(" cm");
+  return GcvtText(first / 100.0, 4) + QStringLiteral(" cm x ") + GcvtText(second / 100.0, 4) +
+         QStringLiteral(" cm");
 }
 
 }  // namespace label

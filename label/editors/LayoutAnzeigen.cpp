@@ -48,7 +48,11 @@ CLayoutAnzeigen::CLayoutAnzeigen(CTavikSorviaApp& app, const CPapierFormat* form
   all->addLayout(buttons);
 }
 
-QString CLayoutAnzeigen::aktuelleVorlage() const { return m_pVorlage->text(); }
-QString CLayoutAnzeigen::groesseText() const { return m_pGroesse->text(); }
+QString CLayoutAnzeigen::aktuelleVorlage() const {
+  return m_pVorlage->text();
+}
+QString CLayoutAnzeigen::groesseText() const {
+  return m_pGroesse->text();
+}
 
 }  // namespace label

@@ -16,7 +16,8 @@ class CTavikSorviaApp;
 class CLayoutAnzeigen : public QDialog {
   Q_OBJECT
  public:
-  CLayoutAnzeigen(CTavikSorviaApp& app, const CPapierFormat* format, const CLayout* layout, QWidget* parent = nullptr);
+  CLayoutAnzeigen(CTavikSorviaApp& app, const CPapierFormat* format, const CLayout* layout,
+                  QWidget* parent = nullptr);
 
   QString aktuelleVorlage() const;
   QString groesseText() const;

@@ -56,7 +56,9 @@ CLayoutAuswahl::CLayoutAuswahl(CTavikSorviaApp& app, CPapierFormat* format, QWid
   connect(m_pVorlagen, &QListWidget::currentItemChanged, this, &CLayoutAuswahl::OnSelection);
 }
 
-QString CLayoutAuswahl::neuText() const { return m_pNeu->text(); }
+QString CLayoutAuswahl::neuText() const {
+  return m_pNeu->text();
+}
 
 void CLayoutAuswahl::showEvent(QShowEvent* event) {
   m_pBisher->setText(m_strBisher);

@@ -33,32 +33,45 @@ constexpr float AUTO_FONT_RATIO = 0.7692308f;
 const QString kInternerFehler =
     QStringLiteral("Ein interner Fehler trat auf.\n Die Änderungen konnten nicht gespeichert werden!");
 
-CRect feldRect(int links, int oben, int breite, int hoehe) { return CRect{links, oben, links + breite, oben + hoehe}; }
+CRect feldRect(int links, int oben, int breite, int hoehe) {
+  return CRect{links, oben, links + breite, oben + hoehe};
+}
 
-CEditCtrlItem* controlOf(const CTavikObj* field) { return static_cast<CEditCtrlItem*>(field->m_pEdit); }
+CEditCtrlItem* controlOf(const CTavikObj* field) {
+  return static_cast<CEditCtrlItem*>(field->m_pEdit);
+}
 
 // Alignment of the dialogs' list (left, right, centre) and of the model (left, centre, right).
 int32_t alignOfListIndex(int index) {
   switch (index) {
-    case 0: return ALIGN_LEFT;
-    case 2: return ALIGN_CENTER;
-    default: return ALIGN_RIGHT;
+    case 0:
+      return ALIGN_LEFT;
+    case 2:
+      return ALIGN_CENTER;
+    default:
+      return ALIGN_RIGHT;
   }
 }
 
 int listIndexOfParagraph(unsigned paragraph) {
   switch (paragraph) {
-    case CEditCtrlItem::PFA_RIGHT: return 1;
-    case CEditCtrlItem::PFA_CENTER: return 2;
-    default: return 0;
+    case CEditCtrlItem::PFA_RIGHT:
+      return 1;
+    case CEditCtrlItem::PFA_CENTER:
+      return 2;
+    default:
+      return 0;
   }
 }
 
 int32_t alignOfParagraph(unsigned paragraph) {
   switch (paragraph) {
-    case CEditCtrlItem::PFA_CENTER: return ALIGN_CENTER;
-    case CEditCtrlItem::PFA_RIGHT: return ALIGN_RIGHT;
-    default: return ALIGN_LEFT;
+    case CEditCtrlItem::PFA_CENTER:
+      return ALIGN_CENTER;
+    case CEditCtrlItem::PFA_RIGHT:
+      return ALIGN_RIGHT;
+    default:
+      return ALIGN_LEFT;
   }
 }
 
@@ -82,7 +95,8 @@ bool removeFrom(std::vector<T*>& list, T* object) {
 
 }  // namespace
 
-CLayoutBearbeiten::CLayoutBearbeiten(CTavikSorviaApp& app, CPapierFormat* format, CLayout* layout, QWidget* parent)
+CLayoutBearbeiten::CLayoutBearbeiten(CTavikSorviaApp& app, CPapierFormat* format, CLayout* layout,
+                                     QWidget* parent)
     : QDialog(parent), m_pFormat(format), m_pLayout(layout), m_App(app) {
   setWindowTitle(QStringLiteral("Vorlage Bearbeiten"));
   m_wndCanvas = new CSpecialWindow(app, this);
@@ -94,8 +108,9 @@ CLayoutBearbeiten::CLayoutBearbeiten(CTavikSorviaApp& app, CPapierFormat* format
   auto* eigenschaften = new QGroupBox(QStringLiteral("Feldeigenschaften"), this);
   auto* values = new QGridLayout(eigenschaften);
   int row = 0;
-  for (auto [caption, edit] : {std::pair{QStringLiteral("Links"), &m_pLinks}, std::pair{QStringLiteral("Oben"), &m_pOben},
-                               std::pair{QStringLiteral("Höhe"), &m_pHoehe}, std::pair{QStringLiteral("Breite"), &m_pBreite}}) {
+  for (auto [caption, edit] :
+       {std::pair{QStringLiteral("Links"), &m_pLinks}, std::pair{QStringLiteral("Oben"), &m_pOben},
+        std::pair{QStringLiteral("Höhe"), &m_pHoehe}, std::pair{QStringLiteral("Breite"), &m_pBreite}}) {
     *edit = new QLineEdit(eigenschaften);
     auto* spin = new CSpinButton(*edit, eigenschaften);
     spin->setRange(0, 32767);
@@ -190,8 +205,8 @@ void CLayoutBearbeiten::OnValueChanged() {
   if (m_bUpdating || (!m_pSelSymbol && !m_pSelFeld)) return;
   m_bUpdating = true;
   int links = 0, oben = 0, hoehe = 0, breite = 0;
-  const bool ok = ReadInteger(m_pLinks, links) && ReadInteger(m_pOben, oben) && ReadInteger(m_pHoehe, hoehe) &&
-                  ReadInteger(m_pBreite, breite);
+  const bool ok = ReadInteger(m_pLinks, links) && ReadInteger(m_pOben, oben) &&
+                  ReadInteger(m_pHoehe, hoehe) && ReadInteger(m_pBreite, breite);
   m_bUpdating = false;
   if (!ok) return;
   (m_pSelSymbol ? m_pSelSymbol->m_rect : m_pSelFeld->m_rect) = feldRect(links, oben, breite, hoehe);
@@ -336,8 +351,10 @@ bool CLayoutBearbeiten::EditProperties(COLEObj* symbol, CTavikObj* field) {
   }
   const bool preis = field->m_nKind == FIELD_PRICE_DM || field->m_nKind == FIELD_PRICE_EURO;
   std::unique_ptr<CFeldDlg> dialog;
-  if (preis) dialog = std::make_unique<CPreisNeuDlg>(m_Schriftarten, this);
-  else dialog = std::make_unique<CTextNeuDlg>(m_Schriftarten, this);
+  if (preis)
+    dialog = std::make_unique<CPreisNeuDlg>(m_Schriftarten, this);
+  else
+    dialog = std::make_unique<CTextNeuDlg>(m_Schriftarten, this);
   dialog->m_bFest = !field->m_bAuto;
   dialog->m_nSchriftgroesse = field->m_nSchriftgroesse;
   dialog->m_nLinks = field->m_rect.left;
@@ -353,7 +370,8 @@ bool CLayoutBearbeiten::EditProperties(COLEObj* symbol, CTavikObj* field) {
                          (cf.bCharSet == CHARFORMAT::SYMBOL_CHARSET ? QStringLiteral(" Symbol") : QString());
   dialog->m_crFarbe = cf.crTextColor;
   dialog->m_nStil = int(cf.dwEffects & 0xF);
-  dialog->m_nAusrichtung = listIndexOfParagraph(controlOf(field) ? controlOf(field)->ParagraphAlignment() : 0);
+  dialog->m_nAusrichtung =
+      listIndexOfParagraph(controlOf(field) ? controlOf(field)->ParagraphAlignment() : 0);
   if (dialog->exec() != QDialog::Accepted) return false;
   daten.nArt = field->m_nKind;
   daten.bAuto = !dialog->m_bFest;
@@ -387,9 +405,11 @@ void CLayoutBearbeiten::OnNeuesFeld(int art) {
     return;
   }
   std::unique_ptr<CFeldDlg> dialog;
-  if (art == FIELD_TEXT) dialog = std::make_unique<CTextNeuDlg>(m_Schriftarten, this);
-  else dialog = std::make_unique<CPreisNeuDlg>(m_Schriftarten, this);
-  dialog->m_strText = art == FIELD_TEXT   ? QStringLiteral("Text")
+  if (art == FIELD_TEXT)
+    dialog = std::make_unique<CTextNeuDlg>(m_Schriftarten, this);
+  else
+    dialog = std::make_unique<CPreisNeuDlg>(m_Schriftarten, this);
+  dialog->m_strText = art == FIELD_TEXT       ? QStringLiteral("Text")
                       : art == FIELD_PRICE_DM ? QStringLiteral("Preis")
                                               : QStringLiteral("Euro");
   if (dialog->exec() != QDialog::Accepted) return;
@@ -460,24 +480,28 @@ void CLayoutBearbeiten::AddFeld(const FeldDaten& daten, void* old) {
   field->m_nSchriftgroesse = daten.nSchriftgroesse;
   field->m_strDBLink = daten.strDBLink;
   field->m_crColor = daten.crFarbe;
-  if (old && std::find(label.m_Texte.begin(), label.m_Texte.end(), static_cast<CTavikObj*>(old)) == label.m_Texte.end()) {
+  if (old && std::find(label.m_Texte.begin(), label.m_Texte.end(), static_cast<CTavikObj*>(old)) ==
+                 label.m_Texte.end()) {
     messages::inform(kInternerFehler);
     return;
   }
   if (!m_wndCanvas->CreateControl(field.get())) return;
-  if (old) replaceIn(label.m_Texte, old, field.release());
-  else label.m_Texte.push_back(field.release());
+  if (old)
+    replaceIn(label.m_Texte, old, field.release());
+  else
+    label.m_Texte.push_back(field.release());
   Redraw();
   RefreshValues();
 }
 
 void CLayoutBearbeiten::OnFeldLoeschen() {
-  if (messages::ask(QStringLiteral("Sind Sie sicher,\n daß Sie das Feld löschen wollen?"), messages::Buttons::OkCancel) !=
-      messages::Answer::Ok)
+  if (messages::ask(QStringLiteral("Sind Sie sicher,\n daß Sie das Feld löschen wollen?"),
+                    messages::Buttons::OkCancel) != messages::Answer::Ok)
     return;
   CEtikette& label = m_wndCanvas->Etikette();
   if (m_pSelSymbol || m_pSelFeld) {
-    const bool removed = m_pSelSymbol ? removeFrom(label.m_Symbole, m_pSelSymbol) : removeFrom(label.m_Texte, m_pSelFeld);
+    const bool removed =
+        m_pSelSymbol ? removeFrom(label.m_Symbole, m_pSelSymbol) : removeFrom(label.m_Texte, m_pSelFeld);
     if (!removed) messages::inform(kInternerFehler);
   }
   m_pSelSymbol = nullptr;

@@ -77,8 +77,9 @@ CLayoutHinzu::CLayoutHinzu(CTavikSorviaApp& app, CPapierFormat* format, QWidget*
   connect(m_pZugeordnet, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
     if (auto* vorlage = objectOf<CVorlage>(item)) ShowPreview(vorlage->m_pLayout);
   });
-  connect(m_pGlobal, &QListWidget::currentItemChanged, this,
-          [this](QListWidgetItem* item) { if (auto* layout = objectOf<CLayout>(item)) ShowPreview(layout); });
+  connect(m_pGlobal, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
+    if (auto* layout = objectOf<CLayout>(item)) ShowPreview(layout);
+  });
   Fill();
 }
 
@@ -111,8 +112,10 @@ void CLayoutHinzu::Fill() {
 
 void CLayoutHinzu::ShowPreview(CLayout* layout) {
   m_pVorschauLayout = layout;
-  if (layout) m_pVorschau->Build(*layout);
-  else m_pVorschau->Clear();
+  if (layout)
+    m_pVorschau->Build(*layout);
+  else
+    m_pVorschau->Clear();
 }
 
 void CLayoutHinzu::OnZuordnen() {

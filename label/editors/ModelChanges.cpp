@@ -16,13 +16,15 @@ int32_t FreeFormatId(const CFormatList& formats) {
 }
 
 bool HasGroup(const CFormatList& formats, const std::string& group) {
-  return std::any_of(formats.begin(), formats.end(), [&](const CPapierFormat* f) { return f->m_strGruppe == group; });
+  return std::any_of(formats.begin(), formats.end(),
+                     [&](const CPapierFormat* f) { return f->m_strGruppe == group; });
 }
 
 void InsertIntoGroup(CFormatList& formats, CPapierFormat* format) {
   // The formats of a group stand together, so the run ends after its last one.
-  const auto last = std::find_if(formats.rbegin(), formats.rend(),
-                                 [&](const CPapierFormat* f) { return f->m_strGruppe == format->m_strGruppe; });
+  const auto last = std::find_if(formats.rbegin(), formats.rend(), [&](const CPapierFormat* f) {
+    return f->m_strGruppe == format->m_strGruppe;
+  });
   formats.insert(last == formats.rend() ? formats.end() : last.base(), format);
 }
 

@@ -38,14 +38,17 @@ void CNameEingabe::accept() {
   QDialog::accept();
 }
 
-CLayoutNameDlg::CLayoutNameDlg(QWidget* parent) : CNameEingabe(QStringLiteral("Vorlage benennen"), QString(), parent) {}
+CLayoutNameDlg::CLayoutNameDlg(QWidget* parent)
+    : CNameEingabe(QStringLiteral("Vorlage benennen"), QString(), parent) {}
 
-CLayoutNeu::CLayoutNeu(QWidget* parent) : CNameEingabe(QStringLiteral("Neue Vorlage anlegen"), QString(), parent) {}
+CLayoutNeu::CLayoutNeu(QWidget* parent)
+    : CNameEingabe(QStringLiteral("Neue Vorlage anlegen"), QString(), parent) {}
 
 CNameNeu::CNameNeu(QWidget* parent)
     : CNameEingabe(QStringLiteral("Name vergeben"),
-                   QStringLiteral("Dieses Papierformat ist bereits definiert,\ngeben Sie einen neuen Namen ein, \noder "
-                                  "brechen Sie den Vorgang ab."),
+                   QStringLiteral(
+                       "Dieses Papierformat ist bereits definiert,\ngeben Sie einen neuen Namen ein, \noder "
+                       "brechen Sie den Vorgang ab."),
                    parent) {
   m_pMeldung->setAccessibleName(QStringLiteral("Meldung"));
 }
@@ -55,9 +58,12 @@ void CNameNeu::SetMeldung(const QString& meldung) {
   m_pMeldung->setVisible(!meldung.isEmpty());
 }
 
-QString CNameNeu::Meldung() const { return m_pMeldung->text(); }
+QString CNameNeu::Meldung() const {
+  return m_pMeldung->text();
+}
 
-std::optional<std::string> CNameVergebenDialog::AskName(NameConflict, const QString& text, const std::string& proposed,
+std::optional<std::string> CNameVergebenDialog::AskName(NameConflict, const QString& text,
+                                                        const std::string& proposed,
                                                         const std::function<bool(const std::string&)>&) {
   CNameNeu dialog(m_pParent);
   dialog.SetMeldung(text);

@@ -1,9 +1,9 @@
 #include "SpecialWindow.h"
 
+#include <qdrawutil.h>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <qdrawutil.h>
 
 #include "EditCtrlItem.h"
 #include "Layout.h"
@@ -15,7 +15,9 @@ namespace label {
 
 namespace {
 
-QRect toQRect(const CRect& r) { return QRect(QPoint(r.left, r.top), QSize(r.Width(), r.Height())); }
+QRect toQRect(const CRect& r) {
+  return QRect(QPoint(r.left, r.top), QSize(r.Width(), r.Height()));
+}
 
 const QColor kGrey(136, 136, 136);
 
@@ -27,7 +29,9 @@ CSpecialWindow::CSpecialWindow(CTavikSorviaApp& app, QWidget* parent)
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-CSpecialWindow::~CSpecialWindow() { Clear(); }
+CSpecialWindow::~CSpecialWindow() {
+  Clear();
+}
 
 void CSpecialWindow::SetLabelSize(const CSize& size) {
   m_sizeEtikette = size;
@@ -39,7 +43,9 @@ CScreenMapping CSpecialWindow::Mapping() const {
   return CScreenMapping(QSize(m_sizeEtikette.cx, m_sizeEtikette.cy), size(), CScreenMapping::NoLimits);
 }
 
-QRect CSpecialWindow::PixelRect(const CRect& rect) const { return Mapping().toPixel(toQRect(rect)); }
+QRect CSpecialWindow::PixelRect(const CRect& rect) const {
+  return Mapping().toPixel(toQRect(rect));
+}
 
 CRect CSpecialWindow::LabelRect(const QRect& pixels) const {
   const QRect r = Mapping().toLabel(pixels);
@@ -66,7 +72,8 @@ void CSpecialWindow::Clear() {
   update();
 }
 
-std::unique_ptr<COLEObj> CSpecialWindow::MakeSymbol(const std::string& name, const CRect& rect, bool automatic) {
+std::unique_ptr<COLEObj> CSpecialWindow::MakeSymbol(const std::string& name, const CRect& rect,
+                                                    bool automatic) {
   auto symbol = std::make_unique<COLEObj>();
   if (!symbol->SetSymbolOrKein(name, &m_Doc)) {
     messages::inform(QStringLiteral("Das Symbol wird entfernt."));
@@ -95,7 +102,8 @@ CTavikObj* CSpecialWindow::CopyField(const CTavikObj& source) {
   copy->m_bAuto = source.m_bAuto;
   copy->m_nSchriftgroesse = source.m_bAuto ? AutoFontSize(source.m_rect) : source.m_nSchriftgroesse;
   // An alignment the control does not know is shown left.
-  copy->m_nAlign = source.m_nAlign >= ALIGN_LEFT && source.m_nAlign <= ALIGN_RIGHT ? source.m_nAlign : ALIGN_LEFT;
+  copy->m_nAlign =
+      source.m_nAlign >= ALIGN_LEFT && source.m_nAlign <= ALIGN_RIGHT ? source.m_nAlign : ALIGN_LEFT;
   return copy;
 }
 
@@ -194,7 +202,9 @@ void CSpecialWindow::paintEvent(QPaintEvent* event) {
   qDrawShadePanel(&painter, rect(), palette(), true, 1);
 }
 
-void CSpecialWindow::resizeEvent(QResizeEvent*) { LayoutControls(); }
+void CSpecialWindow::resizeEvent(QResizeEvent*) {
+  LayoutControls();
+}
 
 void CSpecialWindow::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
@@ -226,7 +236,8 @@ void CSpecialWindow::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Delete:
       emit keyPressed(event->key());
       return;
-    default: QWidget::keyPressEvent(event);
+    default:
+      QWidget::keyPressEvent(event);
   }
 }
 

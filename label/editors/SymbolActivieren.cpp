@@ -73,7 +73,8 @@ void CSymbolActivieren::OnDurchsuchen() {
   // A picture already in the symbol folder stays where it is.
   if (QFileInfo(target).canonicalFilePath() != QFileInfo(chosen).canonicalFilePath()) {
     std::string why;
-    if (!safewrite::WriteFileSafely(QFile::encodeName(target).toStdString(), source.readAll().toStdString(), &why)) {
+    if (!safewrite::WriteFileSafely(QFile::encodeName(target).toStdString(), source.readAll().toStdString(),
+                                    &why)) {
       messages::inform(QStringLiteral("Datei konnte nicht geschrieben werden,\n") + target);
       return;
     }

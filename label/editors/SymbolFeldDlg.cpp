@@ -70,8 +70,8 @@ void CSymbolFeldDlg::showEvent(QShowEvent* event) {
 }
 
 void CSymbolFeldDlg::accept() {
-  if (!ReadInteger(m_pLinks, m_nLinks) || !ReadInteger(m_pOben, m_nOben) || !ReadInteger(m_pHoehe, m_nHoehe) ||
-      !ReadInteger(m_pBreite, m_nBreite))
+  if (!ReadInteger(m_pLinks, m_nLinks) || !ReadInteger(m_pOben, m_nOben) ||
+      !ReadInteger(m_pHoehe, m_nHoehe) || !ReadInteger(m_pBreite, m_nBreite))
     return;
   m_strSymbol = m_pSymbol->currentText();
   m_bAuto = m_pAuto->isChecked();

@@ -18,12 +18,12 @@ class CSymbolFeldDlg : public QDialog {
   // symbols: the names of the symbol table.
   explicit CSymbolFeldDlg(const QStringList& symbols, QWidget* parent = nullptr);
 
-  QString m_strSymbol;     // "Symbol"
-  int m_nLinks = 0;        // "Links"
-  int m_nOben = 0;         // "Oben"
-  int m_nHoehe = 0;        // "Feldhöhe"
-  int m_nBreite = 0;       // "Feldbreite"
-  bool m_bAuto = true;     // "Symbolbreite Automatisch"
+  QString m_strSymbol;       // "Symbol"
+  int m_nLinks = 0;          // "Links"
+  int m_nOben = 0;           // "Oben"
+  int m_nHoehe = 0;          // "Feldhöhe"
+  int m_nBreite = 0;         // "Feldbreite"
+  bool m_bAuto = true;       // "Symbolbreite Automatisch"
   bool m_bSuchfeld = false;  // "Suchfeld"
   std::string m_strDBLink;   // "ODBC..."
 

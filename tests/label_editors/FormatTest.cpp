@@ -20,7 +20,9 @@
 using namespace label;
 using messages::Answer;
 
-void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+void PrintTo(const QString& text, std::ostream* out) {
+  *out << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
@@ -31,11 +33,8 @@ TEST(GroessenTextTest, WidthAndHeightInCentimetresAsGcvtWritesThem) {
     int first, second;
     const char* text;
   } cases[] = {
-      {1050, 700, "10.5 cm x 7. cm"},
-      {700, 370, "7. cm x 3.7 cm"},
-      {0, 5, "0. cm x 0.05 cm"},
-      {123456, 99999, "1235. cm x 1000. cm"},
-      {1000000, 1, "1.e+004 cm x 0.01 cm"},
+      {1050, 700, "10.5 cm x 7. cm"},         {700, 370, "7. cm x 3.7 cm"},         {0, 5, "0. cm x 0.05 cm"},
+      {123456, 99999, "1235. cm x 1000. cm"}, {1000000, 1, "1.e+004 cm x 0.01 cm"},
   };
   for (const auto& c : cases) EXPECT_EQ(GroessenText(c.first, c.second), QString::fromUtf8(c.text)) << c.text;
 }
@@ -108,7 +107,7 @@ TEST_F(FormatTest, EditorRefusesValuesOutOfRangeWhileTyping) {
   d.SetFormat(format());
   d.show();
   const std::map<std::string, QLineEdit*> edits = {
-      {"anzahlX", d.anzahlXEdit()}, {"anzahlY", d.anzahlYEdit()},   {"breite", d.breiteEdit()},
+      {"anzahlX", d.anzahlXEdit()},   {"anzahlY", d.anzahlYEdit()},   {"breite", d.breiteEdit()},
       {"abstandX", d.abstandXEdit()}, {"randOben", d.randObenEdit()}, {"hoehe", d.hoeheEdit()}};
   for (const auto& c : cases) {
     d.SetFormat(format());
@@ -177,8 +176,10 @@ TEST_F(FormatTest, NewFormatNeedsTemplatesAndLandsInItsGroup) {
     d->accept();
   });
   EXPECT_EQ(messages.texts(),
-            (QStringList{QStringLiteral("Sie müssen mindestens eine Vorlage zuordnen.\nDazu müssen sie auf Vorlagen... klicken"),
-                         QStringLiteral("Sollen die Änderungen gespeichert werden?")}));
+            (QStringList{
+                QStringLiteral(
+                    "Sie müssen mindestens eine Vorlage zuordnen.\nDazu müssen sie auf Vorlagen... klicken"),
+                QStringLiteral("Sollen die Änderungen gespeichert werden?")}));
   StoreModel store;
   readStore(store);
   ASSERT_EQ(store.formats.size(), 4u);
@@ -221,8 +222,9 @@ TEST_F(FormatTest, NewFormatNumbersAndGroups) {
     d.accept();
     if (c.id < 0) {
       EXPECT_EQ(model.formats.size(), c.existing.size());
-      EXPECT_EQ(messages.texts(),
-                QStringList{QStringLiteral("Die Gruppe: a ist nicht vorhanden,\nsoll sie neu erstellt werden?")});
+      EXPECT_EQ(
+          messages.texts(),
+          QStringList{QStringLiteral("Die Gruppe: a ist nicht vorhanden,\nsoll sie neu erstellt werden?")});
       continue;
     }
     ASSERT_EQ(model.formats.size(), c.existing.size() + 1) << c.group;
@@ -285,7 +287,8 @@ TEST_F(FormatTest, DeletingAFormatSavesAtOnceEvenWhenCancelled) {
     EXPECT_EQ(d->tree()->topLevelItemCount(), 1);
     d->reject();
   });
-  EXPECT_EQ(messages.texts(), QStringList(2, QStringLiteral("Wollen Sie das Papierformat wirklich löschen?")));
+  EXPECT_EQ(messages.texts(),
+            QStringList(2, QStringLiteral("Wollen Sie das Papierformat wirklich löschen?")));
   StoreModel store;
   readStore(store);
   ASSERT_EQ(store.formats.size(), 1u);
@@ -369,7 +372,8 @@ TEST_F(FormatTest, TemplateAssignment) {
   EXPECT_EQ(d.VorschauLayout()->m_strName, "Regal");
 
   // Unassigning the template in the preview shows the first remaining one.
-  d.zugeordnetList()->setCurrentItem(d.zugeordnetList()->findItems(QStringLiteral("Standard"), Qt::MatchExactly)[0]);
+  d.zugeordnetList()->setCurrentItem(
+      d.zugeordnetList()->findItems(QStringLiteral("Standard"), Qt::MatchExactly)[0]);
   d.entfernenButton()->click();
   EXPECT_EQ(d.VorschauLayout(), b);
   EXPECT_EQ(format()->m_Vorlagen.size(), 1u);

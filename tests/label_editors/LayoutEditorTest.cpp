@@ -5,8 +5,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QPushButton>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTest>
 
 #include "EditCtrlItem.h"
@@ -22,7 +22,9 @@ using messages::Answer;
 
 namespace {
 
-CEditCtrlItem* controlOf(const CTavikObj* field) { return static_cast<CEditCtrlItem*>(field->m_pEdit); }
+CEditCtrlItem* controlOf(const CTavikObj* field) {
+  return static_cast<CEditCtrlItem*>(field->m_pEdit);
+}
 
 void send(QWidget* w, QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons buttons) {
   QMouseEvent event(type, QPointF(p), QPointF(w->mapToGlobal(p)), button, buttons, Qt::NoModifier);
@@ -107,7 +109,7 @@ TEST_F(LayoutEditorTest, MovingResizingAndTypingValues) {
 TEST_F(LayoutEditorTest, AnAutomaticFieldsFontFollowsItsHeightPerLine) {
   edit([&](CLayoutBearbeiten* d) {
     CSpecialWindow* canvas = d->canvas();
-    CTavikObj* preis = canvas->Etikette().m_Texte.at(1);  // automatic
+    CTavikObj* preis = canvas->Etikette().m_Texte.at(1);    // automatic
     CTavikObj* artikel = canvas->Etikette().m_Texte.at(0);  // fixed size 100
     controlOf(preis)->setPlainText(QStringLiteral("1,00\n2,00"));
     QApplication::processEvents();
@@ -182,7 +184,8 @@ TEST_F(LayoutEditorTest, NewFieldsDeletingAndOkStoreSymbolsFirst) {
     ASSERT_TRUE(widgettest::grabToPng(d, QDir::temp().filePath(QStringLiteral("LayoutBearbeiten.png"))));
     d->accept();
   });
-  EXPECT_EQ(messages.texts(), QStringList(2, QStringLiteral("Sind Sie sicher,\n daß Sie das Feld löschen wollen?")));
+  EXPECT_EQ(messages.texts(),
+            QStringList(2, QStringLiteral("Sind Sie sicher,\n daß Sie das Feld löschen wollen?")));
   StoreModel store;
   readStore(store);
   ASSERT_EQ(store.layouts.size(), 1u);

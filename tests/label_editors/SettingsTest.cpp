@@ -35,7 +35,9 @@ class SettingsTest : public EditorFixture {
   }
 
   // Runs "Einstellungen" with `work` on the dialog.
-  void settings(std::function<void(CEinstellungen*)> work) { runCommand<CEinstellungen>(ID_EINSTELLUNGEN, work); }
+  void settings(std::function<void(CEinstellungen*)> work) {
+    runCommand<CEinstellungen>(ID_EINSTELLUNGEN, work);
+  }
 
   // Answers the next "Pfad eingeben" with a text.
   static void answerPath(const QString& text) {
@@ -75,8 +77,11 @@ class SettingsTest : public EditorFixture {
 
 TEST(FolderTextTest, FoldersEndInTheirSeparator) {
   const std::pair<const char*, const char*> cases[] = {
-      {"/srv/etiketten", "/srv/etiketten/"}, {"/srv/etiketten/", "/srv/etiketten/"}, {"", "/"},
-      {"/srv/a b  ", "/srv/a b/"},           {"stapel\\", "stapel\\"},
+      {"/srv/etiketten", "/srv/etiketten/"},
+      {"/srv/etiketten/", "/srv/etiketten/"},
+      {"", "/"},
+      {"/srv/a b  ", "/srv/a b/"},
+      {"stapel\\", "stapel\\"},
   };
   for (const auto& [typed, stored] : cases) EXPECT_EQ(FolderText(QString::fromUtf8(typed)), stored) << typed;
 }
@@ -195,8 +200,9 @@ TEST_F(SettingsTest, SymbolsAreAddedRenamedAndDeletedAtOnce) {
     EXPECT_EQ(rows(d->symbolList()), (QStringList{"Gruener Apfel=apfel.bmp", "Rotapfel=Apfel.Rot.bmp"}));
     d->reject();
   });
-  EXPECT_EQ(messages.texts(), (QStringList{QStringLiteral("Die Datei ist kein Bild!"),
-                                           QStringLiteral("Sind Sie sicher, daß Sie das Symbol löschen wollen?")}));
+  EXPECT_EQ(messages.texts(),
+            (QStringList{QStringLiteral("Die Datei ist kein Bild!"),
+                         QStringLiteral("Sind Sie sicher, daß Sie das Symbol löschen wollen?")}));
   const CMapStringToString expected = {{"Gruener Apfel", "apfel.bmp"}, {"Rotapfel", "Apfel.Rot.bmp"}};
   EXPECT_EQ(app->m_mapSymbole, expected);
   // OK saves the table; the symbol bar lists it.
@@ -219,8 +225,9 @@ TEST_F(SettingsTest, ImportAsksForANameThatIsTaken) {
       auto* dialog = qobject_cast<CNameNeu*>(n);
       ASSERT_NE(dialog, nullptr);
       EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Name vergeben"));
-      EXPECT_EQ(dialog->Meldung(), QStringLiteral("Dieses Papierformat ist bereits definiert,\ngeben Sie einen neuen "
-                                                  "Namen ein, \noder brechen Sie den Vorgang ab."));
+      EXPECT_EQ(dialog->Meldung(),
+                QStringLiteral("Dieses Papierformat ist bereits definiert,\ngeben Sie einen neuen "
+                               "Namen ein, \noder brechen Sie den Vorgang ab."));
       EXPECT_EQ(dialog->nameEdit()->text(), QStringLiteral("Zweckform 3474"));
       dialog->nameEdit()->setText(QStringLiteral("Zweckform klein"));
       dialog->accept();
