@@ -7,6 +7,7 @@
 #include <QSettings>
 
 #include "Commands.h"
+#include "EditorBefehle.h"
 #include "MainFrm.h"
 #include "SplashScreen.h"
 #include "StartUp.h"
@@ -94,6 +95,20 @@ void CSingleDocTemplate::connectCommands() {
   f->onCommand(ID_CANCEL_EDIT_CNTR, [v = m_pView] { v->OnCancelEditCntr(); });
   f->onCommand(ID_FILE_PRINT, [v = m_pView] { v->OnFilePrint(); });
   f->onCommand(ID_FILE_PRINT_PREVIEW, [v = m_pView] { v->OnFilePrintPreview(); });
+  const CEditorFenster fenster{*d, f, f->symbolBar(), [this] { m_pView->ClearSelection(); },
+                               [this] {
+                                 m_pView->ClearSelection();
+                                 m_pDoc->OnNewDocument();
+                                 documentChanged();
+                               },
+                               [this] { documentChanged(); }, g_Schriftarten};
+  f->onCommand(ID_FORMAT_AUSWAEHLEN, [fenster] { OnFormatAuswaehlen(fenster); });
+  f->onCommand(ID_FORMAT_ANZEIGEN, [fenster] { OnFormatAnzeigen(fenster); });
+  f->onCommand(ID_FORMAT_BEARBEITEN, [fenster] { OnFormatBearbeiten(fenster); });
+  f->onCommand(ID_VORLAGE_AUSWAEHLEN, [fenster] { OnVorlageAuswaehlen(fenster); });
+  f->onCommand(ID_VORLAGE_ANZEIGEN, [fenster] { OnVorlageAnzeigen(fenster); });
+  f->onCommand(ID_VORLAGE_BEARBEITEN, [fenster] { OnVorlageBearbeiten(fenster); });
+  f->onCommand(ID_EINSTELLUNGEN, [fenster] { OnEinstellungen(fenster); });
   // The database button exists only with the setting "ODBC".
   if (m_App.m_bODBC)
     f->onCommand(ID_DB_VERBINDEN, [this] {

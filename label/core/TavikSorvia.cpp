@@ -76,8 +76,13 @@ void CTavikSorviaApp::ExitInstance() {
 void CTavikSorviaApp::DeleteModel() {
   m_pAktFormat = nullptr;
   m_pAktLayout = nullptr;
+  // A deleted format may share templates with listed ones: freed together,
+  // each template once.
+  m_pFormate.insert(m_pFormate.end(), m_AusgemusterteFormate.begin(), m_AusgemusterteFormate.end());
+  m_AusgemusterteFormate.clear();
   DeleteFormats(m_pFormate);
   DeleteLayouts(m_pLayouts);
+  DeleteLayouts(m_AusgemusterteLayouts);
 }
 
 std::string FormatEuroFactor(float factor) {

@@ -87,7 +87,8 @@ class CTavikSorviaApp : public CSymbolSource {
   QString StorePath() const;
   QString StandardPath() const;
 
-  // Frees every paper format (with its templates) and every layout.
+  // Frees every paper format (with its templates) and every layout, the
+  // deleted ones too.
   void DeleteModel();
 
   // The picture of a symbol, shared by all fields that show it; nullptr
@@ -109,6 +110,11 @@ class CTavikSorviaApp : public CSymbolSource {
   std::map<std::string, CSymbolCacheEntry> m_mapSymbolCache;
   CPapierFormat* m_pAktFormat = nullptr;
   CLayout* m_pAktLayout = nullptr;
+  // Formats (with their templates) and layouts the user deleted: out of the
+  // lists and the store at once, but kept, since the open stack may still
+  // use them, and freed with the model.
+  CFormatList m_AusgemusterteFormate;
+  CLayoutList m_AusgemusterteLayouts;
 
   // Settings (Windows-1252 bytes; folders end with their separator).
   std::string m_strSavePath;

@@ -7,7 +7,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "Caption.h"
 #include "DatenquelleAuswahl.h"
+#include "DialogButtons.h"
 #include "MessageSeam.h"
 #include "Record.h"
 #include "Text.h"
@@ -17,13 +19,6 @@ namespace label {
 namespace {
 
 const QString kAuswaehlen = QStringLiteral("Auswählen");
-
-QLabel* caption(const QString& text, QWidget* buddy, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  label->setBuddy(buddy);
-  buddy->setAccessibleName(text);
-  return label;
-}
 
 }  // namespace
 
@@ -39,11 +34,11 @@ CODBCDlg1::CODBCDlg1(QWidget* parent) : QDialog(parent) {
   m_pSpalte = new QComboBox(this);
   for (QComboBox* list : {m_pTabelle, m_pSpalte}) list->setMinimumContentsLength(24);
   auto* fields = new QGridLayout;
-  fields->addWidget(caption(QStringLiteral("Quelle"), m_pQuelle, this), 0, 0);
+  fields->addWidget(Caption(QStringLiteral("Quelle"), m_pQuelle), 0, 0);
   fields->addWidget(m_pQuelle, 0, 1);
-  fields->addWidget(caption(QStringLiteral("Tabelle"), m_pTabelle, this), 1, 0);
+  fields->addWidget(Caption(QStringLiteral("Tabelle"), m_pTabelle), 1, 0);
   fields->addWidget(m_pTabelle, 1, 1);
-  fields->addWidget(caption(QStringLiteral("Spalte"), m_pSpalte, this), 2, 0);
+  fields->addWidget(Caption(QStringLiteral("Spalte"), m_pSpalte), 2, 0);
   fields->addWidget(m_pSpalte, 2, 1);
 
   auto* left = new QVBoxLayout;
@@ -51,26 +46,12 @@ CODBCDlg1::CODBCDlg1(QWidget* parent) : QDialog(parent) {
   left->addLayout(fields);
   left->addStretch(1);
 
-  auto* ok = new QPushButton(QStringLiteral("OK"), this);
-  auto* abbrechen = new QPushButton(QStringLiteral("Abbrechen"), this);
-  auto* hilfe = new QPushButton(QStringLiteral("Hilfe"), this);
-  // The help file is not part of the program.
-  hilfe->setEnabled(false);
-  ok->setDefault(true);
-  auto* buttons = new QVBoxLayout;
-  buttons->addWidget(ok);
-  buttons->addWidget(abbrechen);
-  buttons->addWidget(hilfe);
-  buttons->addStretch(1);
-
   auto* layout = new QHBoxLayout(this);
   layout->addLayout(left, 1);
-  layout->addLayout(buttons);
+  layout->addLayout(DialogButtons(this));
 
   connect(m_pQuelle, &QPushButton::clicked, this, &CODBCDlg1::OnQuelle);
   connect(m_pTabelle, &QComboBox::currentIndexChanged, this, &CODBCDlg1::OnTabelleChanged);
-  connect(ok, &QPushButton::clicked, this, &CODBCDlg1::accept);
-  connect(abbrechen, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void CODBCDlg1::OnQuelle() {

@@ -11,10 +11,12 @@ int mulDiv(int value, int num, int den) { return den == 0 ? 0 : int(std::lround(
 
 }  // namespace
 
-CScreenMapping::CScreenMapping(QSize labelSize, QSize client) {
-  // A very small window is mapped as if it were 100 pixels wide and high.
-  const int cw = std::max(client.width(), 100);
-  const int ch = std::max(client.height(), 100);
+CScreenMapping::CScreenMapping(QSize labelSize, QSize client, Limits limits) {
+  // A very small window is mapped as if it were 100 pixels wide and high;
+  // without that limit one pixel still keeps the ratios finite.
+  const int least = limits == ViewLimits ? 100 : 1;
+  const int cw = std::max(client.width(), least);
+  const int ch = std::max(client.height(), least);
   double a = 1000, b = 999;
   if (labelSize.width() > 0 && labelSize.height() > 0) {
     a = labelSize.width();
@@ -33,7 +35,7 @@ CScreenMapping::CScreenMapping(QSize labelSize, QSize client) {
     s = b / 1100.0;
   }
   // 1100 rather than 1000 leaves a margin around the label box.
-  if (s < 0.0001) s = 0.0001;
+  if (limits == ViewLimits && s < 0.0001) s = 0.0001;
   m_sizeWindow = QSize(int(a2 / s), int(b2 / s));
   // The scale above follows the window's height; in a window too narrow for
   // the box and its margin the width decides instead, so that nothing of the
@@ -72,6 +74,10 @@ QRect CScreenMapping::toLabel(const QRect& r) const {
 
 int CScreenMapping::heightToPixel(int labelUnits) const {
   return std::abs(mulDiv(labelUnits, m_sizeViewport.height(), m_sizeWindow.height()));
+}
+
+int CScreenMapping::heightToTwips(int labelUnits, int dpiY) const {
+  return heightToPixel(labelUnits) * 1440 / std::max(1, dpiY);
 }
 
 QTransform CScreenMapping::transform() const {

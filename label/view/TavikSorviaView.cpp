@@ -186,9 +186,7 @@ void CTavikSorviaView::LayoutControls(CEtikette& label) {
 }
 
 int CTavikSorviaView::ScreenTwips(int schriftgroesse) const {
-  // Label units to pixels with the view's mapping, then pixels to twips.
-  const int pixels = Mapping().heightToPixel(schriftgroesse);
-  return pixels * 1440 / std::max(1, logicalDpiY());
+  return Mapping().heightToTwips(schriftgroesse, logicalDpiY());
 }
 
 void CTavikSorviaView::ApplyFontHeight(CTavikObj* field) {

@@ -1,0 +1,19 @@
+#pragma once
+// Captions of the dialogs' controls. A control carries its visible caption as
+// its accessible name, so that screen readers and the keyboard find it.
+
+#include <QString>
+
+class QLabel;
+class QWidget;
+
+namespace label {
+
+// The accessible name of a control: its caption without a trailing colon;
+// with `row`, the row it stands in as well ("Anzahl (Breite)").
+QString AccessibleCaption(const QString& caption, const QString& row = QString());
+
+// A label with the caption whose buddy is `control`; the control is named after it.
+QLabel* Caption(const QString& caption, QWidget* control, const QString& row = QString());
+
+}  // namespace label

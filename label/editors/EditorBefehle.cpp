@@ -1,0 +1,106 @@
+#include "EditorBefehle.h"
+
+#include "Einstellungen.h"
+#include "FormatAnzeigen.h"
+#include "FormatAuswahl.h"
+#include "FormatBearbeiten.h"
+#include "LayoutAnzeigen.h"
+#include "LayoutAuswahl.h"
+#include "LayoutBearbeiten.h"
+#include "PropertyBars.h"
+#include "TavikSorvia.h"
+#include "TavikSorviaDoc.h"
+#include "Text.h"
+
+namespace label {
+
+void OnFormatAuswaehlen(const CEditorFenster& fenster) {
+  CTavikSorviaDoc& doc = fenster.doc;
+  CFormatAuswahl dialog(doc.App(), fenster.parent);
+  dialog.m_pFormat = doc.m_pPapierFormat;
+  dialog.m_strBisher = doc.m_pPapierFormat ? toQString(doc.m_pPapierFormat->m_strName) : QString();
+  if (dialog.exec() != QDialog::Accepted || !dialog.m_pFormat || dialog.m_pFormat == doc.m_pPapierFormat)
+    return;
+  if (!doc.SaveModified()) return;
+  // The new stack takes the chosen format and its first template.
+  doc.App().m_pAktFormat = dialog.m_pFormat;
+  doc.App().m_pAktLayout = nullptr;
+  fenster.newStack();
+}
+
+void OnFormatAnzeigen(const CEditorFenster& fenster) {
+  CFormatAnzeigen dialog(fenster.doc.m_pPapierFormat, fenster.parent);
+  dialog.exec();
+}
+
+void OnFormatBearbeiten(const CEditorFenster& fenster) {
+  CTavikSorviaDoc& doc = fenster.doc;
+  CFormatBearbeiten dialog(doc.App(), fenster.parent);
+  dialog.SetFormat(doc.m_pPapierFormat);
+  if (dialog.exec() != QDialog::Accepted) return;
+  doc.App().SaveConfiguration();
+  doc.SetUebernehmen(false);
+  fenster.redraw();
+}
+
+}  // namespace label
+
+namespace label {
+
+void OnEinstellungen(const CEditorFenster& fenster) {
+  CTavikSorviaApp& app = fenster.doc.App();
+  CEinstellungen dialog(fenster, fenster.parent);
+  dialog.m_bAutoSave = app.m_bAutoSave;
+  dialog.m_bColorBkGd = app.m_bColorBkGd;
+  dialog.m_fEuroFactor = app.m_fEuroFactor;
+  dialog.m_strCurrency = app.m_Preise.currency().trimmed();
+  if (dialog.exec() == QDialog::Accepted) {
+    app.m_bAutoSave = dialog.m_bAutoSave;
+    app.m_bColorBkGd = dialog.m_bColorBkGd;
+    app.m_fEuroFactor = dialog.m_fEuroFactor;
+    app.SaveConfiguration();
+    if (fenster.symbolBar) {
+      QStringList names;
+      for (const auto& [name, file] : app.m_mapSymbole) names << toQString(name);
+      fenster.symbolBar->setSymbolNames(names);
+    }
+  }
+  fenster.redraw();
+}
+
+}  // namespace label
+
+namespace label {
+
+void OnVorlageAuswaehlen(const CEditorFenster& fenster) {
+  CTavikSorviaDoc& doc = fenster.doc;
+  CLayoutAuswahl dialog(doc.App(), doc.m_pPapierFormat, fenster.parent);
+  dialog.m_pLayout = doc.m_pLayout;
+  dialog.m_strBisher = VorlagenName(doc.m_pPapierFormat, doc.m_pLayout);
+  if (dialog.exec() != QDialog::Accepted) return;
+  doc.m_pLayout = dialog.m_pLayout;
+  doc.App().m_pAktLayout = dialog.m_pLayout;
+  doc.SetUebernehmen(false);
+  fenster.redraw();
+}
+
+void OnVorlageAnzeigen(const CEditorFenster& fenster) {
+  CLayoutAnzeigen dialog(fenster.doc.App(), fenster.doc.m_pPapierFormat, fenster.doc.m_pLayout,
+                         fenster.parent);
+  dialog.exec();
+}
+
+}  // namespace label
+
+namespace label {
+
+void OnVorlageBearbeiten(const CEditorFenster& fenster) {
+  CTavikSorviaDoc& doc = fenster.doc;
+  CLayoutBearbeiten dialog(doc.App(), doc.m_pPapierFormat, doc.m_pLayout, fenster.parent);
+  dialog.m_Schriftarten = fenster.schriftarten;
+  if (dialog.exec() != QDialog::Accepted) return;
+  doc.App().SaveConfiguration();
+  fenster.redraw();
+}
+
+}  // namespace label

@@ -1,0 +1,62 @@
+#include "ModelChanges.h"
+
+#include <algorithm>
+#include <set>
+
+#include "TavikSorvia.h"
+
+namespace label {
+
+int32_t FreeFormatId(const CFormatList& formats) {
+  std::set<int32_t> used;
+  for (const CPapierFormat* f : formats) used.insert(f->m_nID);
+  int32_t id = 0;
+  while (used.contains(id)) ++id;
+  return id;
+}
+
+bool HasGroup(const CFormatList& formats, const std::string& group) {
+  return std::any_of(formats.begin(), formats.end(),
+                     [&](const CPapierFormat* f) { return f->m_strGruppe == group; });
+}
+
+void InsertIntoGroup(CFormatList& formats, CPapierFormat* format) {
+  // The formats of a group stand together, so the run ends after its last one.
+  const auto last = std::find_if(formats.rbegin(), formats.rend(), [&](const CPapierFormat* f) {
+    return f->m_strGruppe == format->m_strGruppe;
+  });
+  formats.insert(last == formats.rend() ? formats.end() : last.base(), format);
+}
+
+void DeleteFormat(CTavikSorviaApp& app, CPapierFormat* format) {
+  if (std::erase(app.m_pFormate, format) == 0) return;
+  app.m_AusgemusterteFormate.push_back(format);
+  if (app.m_pAktFormat == format) {
+    app.m_pAktFormat = nullptr;
+    app.m_pAktLayout = nullptr;
+  }
+}
+
+void RemoveVorlage(CTavikSorviaApp& app, CPapierFormat& format, CVorlage* vorlage) {
+  if (std::erase(format.m_Vorlagen, vorlage) == 0) return;
+  const auto holds = [vorlage](const CPapierFormat* f) {
+    return std::find(f->m_Vorlagen.begin(), f->m_Vorlagen.end(), vorlage) != f->m_Vorlagen.end();
+  };
+  if (std::none_of(app.m_pFormate.begin(), app.m_pFormate.end(), holds) &&
+      std::none_of(app.m_AusgemusterteFormate.begin(), app.m_AusgemusterteFormate.end(), holds))
+    delete vorlage;
+}
+
+void DeleteLayoutEverywhere(CTavikSorviaApp& app, CLayout* layout) {
+  for (CPapierFormat* format : app.m_pFormate) {
+    std::vector<CVorlage*> onLayout;
+    for (CVorlage* v : format->m_Vorlagen)
+      if (v->m_pLayout == layout) onLayout.push_back(v);
+    for (CVorlage* v : onLayout) RemoveVorlage(app, *format, v);
+  }
+  if (std::erase(app.m_pLayouts, layout) == 0) return;
+  app.m_AusgemusterteLayouts.push_back(layout);
+  if (app.m_pAktLayout == layout) app.m_pAktLayout = nullptr;
+}
+
+}  // namespace label

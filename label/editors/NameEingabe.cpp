@@ -1,0 +1,75 @@
+#include "NameEingabe.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "Caption.h"
+#include "DialogButtons.h"
+#include "Text.h"
+
+namespace label {
+
+CNameEingabe::CNameEingabe(const QString& title, const QString& meldung, QWidget* parent) : QDialog(parent) {
+  setWindowTitle(title);
+  m_pMeldung = new QLabel(meldung, this);
+  m_pMeldung->setVisible(!meldung.isEmpty());
+  m_pName = new QLineEdit(this);
+  m_pName->setMinimumWidth(240);
+  auto* fields = new QGridLayout;
+  fields->addWidget(m_pMeldung, 0, 0, 1, 2);
+  fields->addWidget(Caption(QStringLiteral("Name :"), m_pName), 1, 0);
+  fields->addWidget(m_pName, 1, 1);
+  fields->setRowStretch(2, 1);
+  auto* layout = new QHBoxLayout(this);
+  layout->addLayout(fields, 1);
+  layout->addLayout(DialogButtons(this));
+}
+
+void CNameEingabe::showEvent(QShowEvent* event) {
+  m_pName->setText(m_strName);
+  m_pName->selectAll();
+  m_pName->setFocus();
+  QDialog::showEvent(event);
+}
+
+void CNameEingabe::accept() {
+  m_strName = m_pName->text();
+  QDialog::accept();
+}
+
+CLayoutNameDlg::CLayoutNameDlg(QWidget* parent)
+    : CNameEingabe(QStringLiteral("Vorlage benennen"), QString(), parent) {}
+
+CLayoutNeu::CLayoutNeu(QWidget* parent)
+    : CNameEingabe(QStringLiteral("Neue Vorlage anlegen"), QString(), parent) {}
+
+CNameNeu::CNameNeu(QWidget* parent)
+    : CNameEingabe(QStringLiteral("Name vergeben"),
+                   QStringLiteral(
+                       "Dieses Papierformat ist bereits definiert,\ngeben Sie einen neuen Namen ein, \noder "
+                       "brechen Sie den Vorgang ab."),
+                   parent) {
+  m_pMeldung->setAccessibleName(QStringLiteral("Meldung"));
+}
+
+void CNameNeu::SetMeldung(const QString& meldung) {
+  m_pMeldung->setText(meldung);
+  m_pMeldung->setVisible(!meldung.isEmpty());
+}
+
+QString CNameNeu::Meldung() const {
+  return m_pMeldung->text();
+}
+
+std::optional<std::string> CNameVergebenDialog::AskName(NameConflict, const QString& text,
+                                                        const std::string& proposed,
+                                                        const std::function<bool(const std::string&)>&) {
+  CNameNeu dialog(m_pParent);
+  dialog.SetMeldung(text);
+  dialog.m_strName = toQString(proposed);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return fromQString(dialog.m_strName);
+}
+
+}  // namespace label
