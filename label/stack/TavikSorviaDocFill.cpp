@@ -62,6 +62,8 @@ void fillTexts(CEtikette& label, CSlots& bindings) {
 }  // namespace
 
 bool CTavikSorviaDoc::FillFromDatabase(const QString& csvFile) {
+  // A thousand rows naming a missing symbol say so once.
+  messages::Batch batch;
   CSlots bindings;
   bool opened = false;
   if (m_pLayout) {

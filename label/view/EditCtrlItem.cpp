@@ -120,6 +120,9 @@ void CEditCtrlItem::DeriveReported(CTavikObj& field, int twips) {
 }
 
 void CEditCtrlItem::SetCharHeight(int twips) {
+  // Every redraw sets the height; formatting a long text anew each time
+  // would make each redraw cost as much as the text is long.
+  if (m_cf.yHeight == twips && (m_cf.dwMask & CHARFORMAT::CFM_SIZE)) return;
   m_cf.yHeight = twips;
   m_cf.dwMask |= CHARFORMAT::CFM_SIZE;
   applyFormat();
