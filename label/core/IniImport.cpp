@@ -88,9 +88,6 @@ bool startsWith(std::string_view s, std::string_view prefix) { return s.substr(0
 // integers the file was made for, instead of overflowing.
 int32_t wrapped(long long value) { return static_cast<int32_t>(static_cast<uint32_t>(value)); }
 
-// The file's colour numbers 0 ... 13 as COLORREF values (0x00BBGGRR).
-constexpr uint32_t kColours[] = {0x000000, 0x0000FF, 0x00FF00, 0x00FFFF, 0xFFFF00, 0xFF0000, 0xFF00FF,
-                                 0x770000, 0x007700, 0x777700, 0x000077, 0x770077, 0x007777, 0x777777};
 constexpr int kSymbolColour = -1;
 
 const QString kFormatTaken = QStringLiteral(
@@ -102,6 +99,13 @@ const QString kSymbolTaken = QStringLiteral(
     "Achten Sie darauf ggf. die neu importierten\nVorlagen anzupassen.");
 
 }  // namespace
+
+uint32_t ColourOfNumber(int number) {
+  // COLORREF values (0x00BBGGRR).
+  constexpr uint32_t kColours[] = {0x000000, 0x0000FF, 0x00FF00, 0x00FFFF, 0xFFFF00, 0xFF0000, 0xFF00FF,
+                                   0x770000, 0x007700, 0x777700, 0x000077, 0x770077, 0x007777, 0x777777};
+  return number >= 0 && number < static_cast<int>(std::size(kColours)) ? kColours[number] : 0;
+}
 
 std::unique_ptr<CTavikObj> BuildIniField(std::string_view line) {
   const Items items(line);
@@ -157,8 +161,7 @@ std::unique_ptr<CTavikObj> BuildIniField(std::string_view line) {
       field->m_nKind = FIELD_PRICE_EURO;
     else
       field->m_nKind = FIELD_TEXT;
-    // A colour number the table does not have gives black.
-    field->m_crColor = colour >= 0 && colour < static_cast<int>(std::size(kColours)) ? kColours[colour] : 0;
+    field->m_crColor = ColourOfNumber(colour);
   }
   field->m_bSuchfeld = items.number(13) == 1;
   return field;

@@ -9,6 +9,7 @@
 // name wherever a name is already taken.
 
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -38,6 +39,10 @@ class CNameVergeben {
   virtual std::optional<std::string> AskName(NameConflict kind, const QString& text, const std::string& proposed,
                                              const std::function<bool(const std::string&)>& taken) = 0;
 };
+
+// The colour of a colour number 0 ... 13 of the INI file (old stacks use the
+// same table); black for a number the table does not have.
+uint32_t ColourOfNumber(int number);
 
 // One field of a [layout…] line ("Artikel=300,0,Arial,0,1,l,50,500,950,400,0,1").
 std::unique_ptr<CTavikObj> BuildIniField(std::string_view line);

@@ -1,0 +1,164 @@
+// The stack document's old stacks: "Alte Stapel importieren", and "Gehe zu"
+// of the label search onto another stack file.
+
+#include <QFileInfo>
+
+#include "Layout.h"
+#include "PapierFormat.h"
+#include "SafeSave.h"
+#include "StackView.h"
+#include "TavikSorvia.h"
+#include "TavikSorviaDoc.h"
+#include "Text.h"
+
+namespace label {
+
+namespace {
+
+// The old field of `old` whose default text is `name`: the first or the last.
+const CTavikObj* oldField(const CEtikette& old, const std::string& name, bool last) {
+  const CTavikObj* found = nullptr;
+  for (const CTavikObj* field : old.m_Texte) {
+    if (field->m_strStandardText != name) continue;
+    found = field;
+    if (!last) break;
+  }
+  return found;
+}
+
+}  // namespace
+
+void CTavikSorviaDoc::ImportOldStack(CImportFilter& import) {
+  const bool filter = import.m_nMode == CImportFilter::gefiltert;
+  // The new stack takes the old stack's paper format; the 1:1 mode the
+  // layout of its first template, the filter mode the chosen one.
+  m_pPapierFormat = filter ? import.m_pFormat : nullptr;
+  m_pLayout = filter ? import.m_pLayout : nullptr;
+  m_App.m_pAktFormat = import.m_pFormat;
+  m_App.m_pAktLayout = m_pLayout;
+  OnNewDocument();
+  if (!import.m_Stapel.title.empty()) m_strTitle = toQString(import.m_Stapel.title);
+  UpdateAllViews();
+
+  CEtikettenListe& oldLabels = import.m_Stapel.labels;
+  if (filter) {
+    for (auto old = oldLabels.begin(); old != oldLabels.end() && CurrentLabel(); ++old) {
+      CEtikette& label = *CurrentLabel();
+      FillFromOldLabel(label, **old, import.m_Filter);
+      if (std::next(old) == oldLabels.end()) break;
+      if (m_pView) m_pView->LayoutControls(label);
+      LeaveCurrentLabel();
+      AddLabel(NoPosition());
+    }
+  } else if (!oldLabels.empty()) {
+    CStackContent converted;
+    for (const CEtikette* old : oldLabels) converted.labels.push_back(ConvertOldLabel(*old).release());
+    // The blank label of the new stack goes; the first old label is shown.
+    RemoveLabel(m_Etiketten.begin());
+    converted.binding.current = 1;
+    FinishLoad(converted);
+  }
+  // The import is the user's work until it is saved.
+  if (!oldLabels.empty()) SetModifiedFlag();
+  import.m_Stapel.Clear();
+  UpdateAllViews();
+}
+
+std::unique_ptr<CEtikette> CTavikSorviaDoc::ConvertOldLabel(const CEtikette& old) {
+  auto label = std::make_unique<CEtikette>();
+  for (const CTavikObj* o : old.m_Texte) {
+    if (o->m_nKind == FIELD_SYMBOL) {
+      auto symbol = std::make_unique<COLEObj>();
+      if (!symbol->SetSymbolOrKein(o->m_strText, this)) {
+        InformSymbolRemoved();
+        continue;
+      }
+      symbol->m_rect = o->m_rect;
+      symbol->m_strDBLink = o->m_strDBLink;
+      symbol->m_bSuchfeld = o->m_bSuchfeld;
+      symbol->m_bAuto = o->m_bAuto;
+      if (symbol->m_bAuto) symbol->FitWidthToPicture(LabelSize());
+      label->m_Symbole.push_back(symbol.release());
+      continue;
+    }
+    auto text = std::make_unique<CTavikObj>();
+    text->m_rect = o->m_rect;
+    text->m_bSuchfeld = o->m_bSuchfeld;
+    text->m_nKind = o->m_nKind;
+    text->m_cf = o->m_cf;
+    text->m_cf.dwMask |= CHARFORMAT::CFM_COLOR;
+    text->m_cf.bPitchAndFamily = 0;
+    text->m_bAuto = o->m_bAuto;
+    text->m_nSchriftgroesse = o->m_bAuto ? AutoFontSize(o->m_rect) : o->m_nSchriftgroesse;
+    text->m_crColor = o->m_crColor;
+    text->m_strStandardText = o->m_strStandardText;
+    text->m_nAlign = o->m_nAlign;
+    // An empty field shows its default text in grey.
+    const bool own = !o->m_strText.empty();
+    text->m_strText = own ? o->m_strText : o->m_strStandardText;
+    text->m_cf.crTextColor = own ? o->m_crColor : kGreyText;
+    label->m_Texte.push_back(text.release());
+  }
+  label->m_nStatus = old.m_nStatus;
+  label->m_nAnzahl = old.m_nAnzahl;
+  label->m_bChanged = 1;
+  return label;
+}
+
+void CTavikSorviaDoc::FillFromOldLabel(CEtikette& label, const CEtikette& old, const CFilterMap& filter) {
+  // The n-th symbol field is the new field "Symbol<n>"; it shows the symbol
+  // of the last old field of the first name mapped onto it.
+  int n = 0;
+  for (auto it = label.m_Symbole.begin(); it != label.m_Symbole.end();) {
+    const auto entry = filter.find("Symbol" + std::to_string(++n));
+    const bool mapped = entry != filter.end() && !entry->second.empty();
+    const CTavikObj* source = mapped ? oldField(old, entry->second.front(), true) : nullptr;
+    if (!source) {
+      ++it;
+      continue;
+    }
+    COLEObj& symbol = **it;
+    if (!symbol.SetSymbolOrKein(source->m_strText.empty() ? kKeinSymbol : source->m_strText, this)) {
+      InformSymbolRemoved();
+      delete *it;
+      it = label.m_Symbole.erase(it);
+      continue;
+    }
+    if (symbol.m_bAuto) symbol.FitWidthToPicture(LabelSize());
+    ++it;
+  }
+  // A text field takes the texts of the old fields mapped onto it, one per
+  // line in row order; with none of them it keeps its default text.
+  for (CTavikObj* field : label.m_Texte) {
+    const auto entry = filter.find(field->m_strStandardText);
+    if (entry == filter.end()) continue;
+    std::string text;
+    for (const std::string& name : entry->second) {
+      if (const CTavikObj* source = oldField(old, name, false)) text += source->m_strText + "\r\n";
+    }
+    if (text.size() <= 2) continue;
+    text.resize(text.size() - 2);
+    field->m_strText = text;
+    field->m_cf.crTextColor = field->m_crColor;
+    field->m_cf.dwMask |= CHARFORMAT::CFM_COLOR;
+  }
+  label.m_bChanged = 1;
+}
+
+bool CTavikSorviaDoc::OpenStackAt(const QString& path, int32_t number) {
+  // The file itself remembers the label, so it opens there, now and later.
+  CStackContent stack;
+  if (QFileInfo(path).isWritable() && ReadStackFileAt(path, stack)) {
+    stack.binding.current = number;
+    const QByteArray bytes = StackBytes(stack);
+    SaveFileSafely(path, [&bytes](QIODevice& file) { return file.write(bytes) == bytes.size(); });
+  }
+  if (!OnOpenDocument(path)) return false;
+  // A file that could not be written opens at the label all the same.
+  if (number >= 1 && size_t(number) <= m_Etiketten.size() && number != m_nAktuell)
+    MakeCurrent(std::next(m_Etiketten.begin(), number - 1), number);
+  UpdateAllViews();
+  return true;
+}
+
+}  // namespace label
