@@ -82,7 +82,8 @@ TEST(ArchiveTest, ReadsTheSixteenBitCharacterForm) {
 TEST(ArchiveTest, CountForms) {
   const std::pair<uint32_t, const char*> cases[] = {
       {0, "0000"}, {65534, "feff"}, {65535, "ffffffff0000"}, {0x12345678, "ffff78563412"}};
-  for (const auto& [n, expected] : cases) {
+  for (const auto& [count, expected] : cases) {
+    const uint32_t n = count;  // a lambda captures variables, not structured bindings
     const QByteArray bytes = storeBytes([n](CArchive& ar) { ar.WriteCount(n); });
     EXPECT_EQ(bytes.toHex().toStdString(), expected);
     loadBytes(bytes, [n](CArchive& ar) { EXPECT_EQ(ar.ReadCount(), n); });

@@ -11,6 +11,7 @@
 #include <set>
 
 #include "ConfigStore.h"
+#include "Cp1252.h"
 #include "IniImport.h"
 #include "ModelTestUtil.h"
 #include "RecordingMessages.h"
@@ -74,6 +75,11 @@ struct Model : CStoreContent {
     return out;
   }
 };
+
+QByteArray fileBytes(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 struct FieldCase {
   const char* line;
@@ -194,15 +200,20 @@ TEST(IniRead, FormatsWithGroupsAndAllTwelveItems) {
   EXPECT_EQ(g->m_strGruppe, "Zweckform A4 ");  // the group text is not trimmed
   EXPECT_EQ(g->m_nID, 12);
   EXPECT_EQ(g->m_strName, "Zwei");
-  EXPECT_EQ(g->m_sizeEtikette, (CSize{-5, 2}));
+  EXPECT_EQ(g->m_sizeEtikette, (CSize{0, 2}));  // the width -5 is held at 0
   EXPECT_EQ(g->m_nRandOben, 7);
 
-  // A line without '=' is a format with only its number.
+  // A line without '=' is a format with only its number; it has a label
+  // across and down at least.
   const CPapierFormat* h = ini.Formats()[2];
   EXPECT_EQ(h->m_strGruppe, "Leer");
   EXPECT_EQ(h->m_nID, 3);
   EXPECT_EQ(h->m_strName, "");
-  EXPECT_EQ(h->m_nLabelsX, 0);
+  EXPECT_EQ(h->m_nLabelsX, 1);
+  EXPECT_EQ(ini.Notices(),
+            (QStringList{QStringLiteral("Tavik.ini Zeile 6: Breite = \"-5\" liegt nicht zwischen 0 und 1000000; 0 wird verwendet."),
+                         QStringLiteral("Tavik.ini Zeile 8: nebeneinander = \"\" liegt nicht zwischen 1 und 1000000; 1 wird verwendet."),
+                         QStringLiteral("Tavik.ini Zeile 8: untereinander = \"\" liegt nicht zwischen 1 und 1000000; 1 wird verwendet.")}));
 }
 
 TEST(IniRead, SectionsAreFoundInAnyOrderAndEndAtTheNextBracket) {
@@ -290,6 +301,120 @@ TEST(IniRead, TheDemoConfiguration) {
   for (const auto& [name, file] : ini.Symbols())
     EXPECT_TRUE(QFile::exists(QStringLiteral(DEMO_DIR "/symbols/") + QString::fromLatin1(file))) << file;
   EXPECT_TRUE(QFile::exists(QStringLiteral(DEMO_DIR "/symbols/leer.bmp")));
+}
+
+TEST(IniField, ValuesOutsideTheLabelAreHeldWithANotice) {
+  struct Case {
+    const char* line;
+    CRect rect;
+    QStringList notices;
+  };
+  const Case cases[] = {
+      {"T=1200,1,Arial,0,0,l,0,0,10,1000,0,0",
+       {0, 0, 10, 1000},
+       {QStringLiteral("Höhe = \"1200\" liegt nicht zwischen 0 und 1000; 1000 wird verwendet.")}},
+      {"T=100,1,Arial,0,0,l,-50,0,99999999999,100,0,0",
+       {0, 0, 1000, 100},
+       {QStringLiteral("x links = \"-50\" liegt nicht zwischen 0 und 1000; 0 wird verwendet."),
+        QStringLiteral("x rechts = \"99999999999\" liegt nicht zwischen 0 und 1000; 1000 wird verwendet.")}},
+      // The width of a text field only says whether it is 0.
+      {"T=100,99999,Arial,0,0,l,0,0,10,100,0,0", {0, 0, 10, 100}, {}},
+      {"S=300,5000,Bio,0,0,l,40,150,260,780,-1,0",
+       {40, 630, 1040, 930},
+       {QStringLiteral("Breite = \"5000\" liegt nicht zwischen 0 und 1000; 1000 wird verwendet.")}},
+      {"T=100,1,Arial,0,0,l,0,0,10,100,20,0",
+       {0, 0, 10, 100},
+       {QStringLiteral("Farbe 20 gibt es nicht (0 bis 13, -1 für ein Symbol); das Feld wird schwarz.")}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    QStringList notices;
+    const auto field = BuildIniField(c.line, [&](const QString& text) { notices << text; });
+    EXPECT_EQ(field->m_rect, c.rect);
+    EXPECT_EQ(notices, c.notices);
+  }
+}
+
+TEST(IniRead, NoticesNameTheLineInFileOrder) {
+  CIniImport ini;
+  ASSERT_TRUE(ini.Read(
+      "[layoutL]\n"
+      "T=5000,1,Arial,0,0,l,0,0,10,100,0,0\n"
+      "[vorlage1]\n"
+      "layoutL=Eins\n"
+      "[format]\n"
+      "; Breite 99999999999 wird zu 1000000\n"
+      "1=Gross,A4,1,99999999999,360,0,8,700,360,-1,0\n"));
+  ASSERT_EQ(ini.Formats().size(), 1u);
+  const CPapierFormat* f = ini.Formats()[0];
+  EXPECT_EQ(f->m_sizeEtikette, (CSize{1000000, 360}));
+  EXPECT_EQ(f->m_nLabelsX, 1);
+  EXPECT_EQ(f->m_nRandLinks, 0);
+  EXPECT_EQ(ini.Notices(),
+            (QStringList{
+                QStringLiteral("Tavik.ini Zeile 2: Höhe = \"5000\" liegt nicht zwischen 0 und 1000; 1000 wird verwendet."),
+                QStringLiteral("Tavik.ini Zeile 7: Breite = \"99999999999\" liegt nicht zwischen 0 und 1000000; 1000000 "
+                               "wird verwendet."),
+                QStringLiteral("Tavik.ini Zeile 7: nebeneinander = \"0\" liegt nicht zwischen 1 und 1000000; 1 wird verwendet."),
+                QStringLiteral("Tavik.ini Zeile 7: Rand links = \"-1\" liegt nicht zwischen 0 und 1000000; 0 wird verwendet."),
+            }));
+}
+
+TEST(IniRead, ControlCharactersBecomeBlanksInTheLinesThatAreRead) {
+  CIniImport ini;
+  ASSERT_TRUE(ini.Read(
+      "; a comment with a \x01 is left alone\n"
+      "[vorlage1]\n"
+      "layout\x02" "A=Eins\x7F\n"
+      "[layout\x02" "A]\n"
+      "Text=100,1,Ari\x1b" "al,0,0,l,0,0,10,100,0,0\n"
+      "[symbol]\n"
+      "Bio=bio\x01.bmp\n"
+      "[andere]\n"
+      "x=\x01\n"));
+  ASSERT_EQ(ini.Layouts().size(), 1u);
+  EXPECT_EQ(ini.Layouts()[0]->m_strName, "layout A");
+  ASSERT_EQ(ini.Layouts()[0]->m_Objekte.size(), 1u);
+  EXPECT_EQ(ini.Layouts()[0]->m_Objekte[0]->m_cf.FaceName(), "Ari al");
+  EXPECT_EQ(ini.Symbols(), (CMapStringToString{{"Bio", "bio .bmp"}}));
+  QStringList expected;
+  for (int line : {3, 4, 5, 7})
+    expected << QStringLiteral("Tavik.ini Zeile %1: Steuerzeichen wurden durch Leerzeichen ersetzt.").arg(line);
+  EXPECT_EQ(ini.Notices(), expected);
+}
+
+TEST(IniRead, TextWithoutASectionIsRefused) {
+  QFile demo(QStringLiteral(DEMO_DIR "/Tavik.ini"));
+  ASSERT_TRUE(demo.open(QIODevice::ReadOnly));
+  const QString demoText = QString::fromStdU16String(cp1252::toUtf16(demo.readAll().toStdString()));
+  const QByteArray utf16 = QByteArray("\xFF\xFE", 2) +
+                           QByteArray(reinterpret_cast<const char*>(demoText.utf16()), demoText.size() * 2);
+  std::string random;
+  for (unsigned n = 1; random.size() < 4000; n = n * 1103515245 + 12345) random += static_cast<char>(n >> 16);
+  for (const std::string& text : {std::string(), random, utf16.toStdString(), std::string("[Format]\n1=A\n"),
+                                   std::string("format\n[\n")}) {
+    CIniImport ini;
+    EXPECT_FALSE(ini.Read(text));
+    EXPECT_TRUE(ini.Formats().empty() && ini.Layouts().empty() && ini.Symbols().empty());
+  }
+}
+
+TEST(IniRead, Utf8WithOrWithoutByteOrderMarkIsReadAsUtf8) {
+  QFile demo(QStringLiteral(DEMO_DIR "/Tavik.ini"));
+  ASSERT_TRUE(demo.open(QIODevice::ReadOnly));
+  const std::string utf8 = cp1252::toUtf8(demo.readAll().toStdString());
+  for (const std::string& text : {utf8, "\xEF\xBB\xBF" + utf8}) {
+    Model model;
+    ScriptedNames names;
+    model.import(text, names);
+    EXPECT_EQ(StoreBytes(model), withoutBindings(fileBytes(QStringLiteral(DEMO_DIR "/Tavik.cfg"))));
+  }
+
+  CIniImport ini;
+  ASSERT_TRUE(ini.Read("[symbol]\nEuro \xE2\x82\xAC=euro.bmp\n\xE2\x98\xBA=\xCE\xA9.bmp\n"));
+  EXPECT_EQ(ini.Symbols(), (CMapStringToString{{"Euro \x80", "euro.bmp"}, {"?", "?.bmp"}}));
+  EXPECT_EQ(ini.Notices(),
+            QStringList{QStringLiteral("Tavik.ini: Zeichen, die es in Windows-1252 nicht gibt, wurden durch '?' ersetzt.")});
 }
 
 namespace {
@@ -417,22 +542,43 @@ struct AppInTempDir {
   }
 };
 
-QByteArray fileBytes(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 }  // namespace
 
-TEST(IniImportFile, AMissingFileChangesNothing) {
+TEST(IniImportFile, AMissingFileOrOneWithoutSectionChangesNothing) {
   RecordingMessages messages;
   AppInTempDir t;
   ScriptedNames names;
-  const QString path = t.dir.filePath(QStringLiteral("fehlt.ini"));
-  EXPECT_FALSE(ImportIni(path, t.app, names));
-  EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Tavik.ini nicht gefunden ") + path});
+  const QString missing = t.dir.filePath(QStringLiteral("fehlt.ini"));
+  EXPECT_FALSE(ImportIni(missing, t.app, names));
+  const QString empty = t.dir.filePath(QStringLiteral("leer.ini"));
+  QFile(empty).open(QIODevice::WriteOnly);
+  EXPECT_FALSE(ImportIni(empty, t.app, names));
+  EXPECT_EQ(messages.texts(), (QStringList{QStringLiteral("Tavik.ini nicht gefunden ") + missing,
+                                           empty + QStringLiteral(" ist keine Tavik.ini: Die Datei hat keinen der "
+                                                                  "Abschnitte [format], [vorlage…], [layout…] und "
+                                                                  "[symbol]. Es wurde nichts importiert.")}));
   EXPECT_TRUE(t.app.m_pFormate.empty());
   EXPECT_FALSE(QFile::exists(t.app.StorePath()));
+}
+
+TEST(IniImportFile, CorrectionsComeInOneMessageCutShortAfterTwenty) {
+  RecordingMessages messages;
+  AppInTempDir t;
+  ScriptedNames names;
+  const QString path = t.dir.filePath(QStringLiteral("Tavik.ini"));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("[format]\n");
+  for (int id = 1; id <= 25; ++id) file.write(QByteArray::number(id) + "=F" + QByteArray::number(id) + ",A4,1,700,360,0,8,700,360,0,0\n");
+  file.close();
+  ASSERT_TRUE(ImportIni(path, t.app, names));
+  EXPECT_EQ(t.app.m_pFormate.size(), 25u);
+  ASSERT_EQ(messages.texts().size(), 1);
+  const QStringList lines = messages.texts()[0].split(QLatin1Char('\n'));
+  ASSERT_EQ(lines.size(), 21);
+  EXPECT_EQ(lines[0], QStringLiteral("Tavik.ini Zeile 2: nebeneinander = \"0\" liegt nicht zwischen 1 und 1000000; 1 "
+                                     "wird verwendet."));
+  EXPECT_EQ(lines[20], QStringLiteral("… und 5 weitere."));
 }
 
 TEST(IniImportFile, TheDemoBecomesTheDemoStore) {

@@ -13,6 +13,7 @@
 #include "SpinButton.h"
 #include "Units.h"
 #include "WidgetTest.h"
+#include "FileSizeLimit.h"
 #include "ViewFixture.h"
 
 using namespace label;
@@ -223,22 +224,26 @@ TEST_F(ViewTest, AutosaveTimerRunsEveryFiveMinutesWithTheTextsShown) {
   EXPECT_EQ(saved.labels.front()->m_Texte[0]->m_strText, "Birnen");
 }
 
-TEST_F(ViewTest, AReadOnlyAutosaveFileStaysAsItWas) {
+// A disk that takes no more bytes, whoever runs the program: the last
+// automatic save stays as it was and the user is told.
+TEST_F(ViewTest, AnAutosaveFileThatCannotBeWrittenStaysAsItWas) {
   const QString path = tmp.filePath(QStringLiteral("AutoSave.et2"));
   app->m_bAutoSave = 1;
   doc()->AutoSave();
-  ASSERT_TRUE(QFile::exists(path));
-  QFile::setPermissions(path, QFileDevice::ReadOwner);
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QByteArray saved = file.readAll();
   file.close();
-  if (QFileInfo(path).isWritable()) GTEST_SKIP() << "running as a user who may write read-only files";
-  doc()->AutoSave();
+  type(0, QStringLiteral("Birnen"));
+  {
+    const FileSizeLimit full(16);
+    QMetaObject::invokeMethod(&view()->AutoSaveTimer(), "timeout");
+  }
   EXPECT_EQ(messages.texts().value(0),
             "Datei konnte nicht geschrieben werden,\n" + path + QString::fromUtf8("\nSie ist schreibgeschützt."));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_EQ(file.readAll(), saved);
+  EXPECT_TRUE(view()->AutoSaveTimer().isActive());
 }
 
 TEST_F(ViewTest, OpeningAStackLaysOutOnlyTheShownLabelYetEveryFieldGetsWhatItsControlReports) {

@@ -6,12 +6,17 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <cstring>
+#include <sstream>
 
 #include "ConfigStore.h"
+#include "Cp1252.h"
 #include "Etikette.h"
 #include "ModelTestUtil.h"
+#include "TavikCommand.h"
 #include "TavikJson.h"
 
 using namespace label;
@@ -32,6 +37,14 @@ Outcome tavik(const QStringList& args) {
           QString::fromLocal8Bit(p.readAllStandardError())};
 }
 
+// The same command in this process.
+Outcome runInProcess(const QStringList& args) {
+  std::ostringstream out;
+  std::ostringstream err;
+  const int exitCode = runTavik(args, out, err);
+  return {exitCode, QByteArray::fromStdString(out.str()), QString::fromStdString(err.str())};
+}
+
 QByteArray fileBytes(const QString& path) {
   QFile file(path);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -46,13 +59,17 @@ void writeFile(const QString& path, const QByteArray& bytes) {
 const QString kDemoStore = QStringLiteral(DEMO_DIR "/Tavik.cfg");
 const QString kDemoStack = QStringLiteral(DEMO_DIR "/stacks/Regalpreise.et2");
 
+std::string storeText(const CStoreContent& store) {
+  std::ostringstream out;
+  WriteStoreJson(out, store);
+  return out.str();
+}
+
 // The store as JSON, through the library.
 QJsonObject storeJson(const QString& path) {
-  QFile file(path);
-  EXPECT_TRUE(file.open(QIODevice::ReadOnly));
   CStoreContent store;
-  ReadConfigStore(file, store.formats, store.layouts, store.symbols);
-  return StoreToJson(store);
+  ReadStoreBytes(fileBytes(path), store);
+  return QJsonDocument::fromJson(QByteArray::fromStdString(storeText(store))).object();
 }
 
 }  // namespace
@@ -114,37 +131,65 @@ TEST(TavikJson, LayoutsSharingANameAreReferredToByPosition) {
     store.formats[0]->m_Vorlagen.push_back(new CVorlage);
     store.formats[0]->m_Vorlagen.back()->m_pLayout = l;
   }
-  const QJsonObject json = StoreToJson(store);
+  const std::string text = storeText(store);
+  const QJsonObject json = QJsonDocument::fromJson(QByteArray::fromStdString(text)).object();
   const QJsonArray templates = json[QLatin1String("formats")][0][QLatin1String("m_Vorlagen")].toArray();
   EXPECT_EQ(templates[1][QLatin1String("layout")].toInt(), 1);
 
+  CStackContent unused;
   CStoreContent back;
   bool lossy = false;
-  StoreFromJson(json, back, lossy);
+  EXPECT_EQ(ReadJson(CJsonText(text), unused, back, lossy), JsonContent::store);
   ASSERT_EQ(back.layouts.size(), 2u);
   EXPECT_EQ(back.formats[0]->m_Vorlagen[0]->m_pLayout, back.layouts[0]);
   EXPECT_EQ(back.formats[0]->m_Vorlagen[1]->m_pLayout, back.layouts[1]);
 }
 
-TEST(TavikJson, MissingKeysTakeTheDefaultsOfNewObjects) {
-  CStackContent stack;
-  bool lossy = false;
-  StackFromJson(QJsonDocument::fromJson(R"({"labels":[{"m_Symbole":[{}],"m_Texte":[{"m_strText":"x"}]}]})").object(),
-                stack, lossy);
-  ASSERT_EQ(stack.labels.size(), 1u);
-  const CEtikette* label = stack.labels.front();
-  EXPECT_EQ(label->m_nAnzahl, 1);
-  EXPECT_EQ(label->m_Symbole[0]->m_rect, (CRect{10, 10, 210, 210}));
-  EXPECT_EQ(label->m_Texte[0]->m_strText, "x");
-  EXPECT_EQ(stack.binding.templateName, "");
-  EXPECT_FALSE(lossy);
+// A misspelled or forgotten key would otherwise give a default silently.
+TEST(TavikJson, EveryMemberNeedsItsKeyAndNoOtherKeyIsTaken) {
+  const std::string stack = runInProcess({QStringLiteral("to-json"), kDemoStack}).out.toStdString();
+  struct Case {
+    const char* from;  // the first place of the demo stack's JSON that changes; empty: `to` is the whole text
+    const char* to;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"", R"({"labels":[{}]})", "labels[0]: missing key m_nAnzahl"},
+      {R"("m_strText")", R"("m_strTxt")", "labels[0].m_Texte[0]: unknown key m_strTxt"},
+      {R"("m_nStatus": 0,)", "", "labels[0]: missing key m_nStatus"},
+      {R"("formatId")", R"("format")", "unknown key format"},
+      {R"("current": 1)", R"("current": 1, "current": 2)", "repeated key current"},
+      {R"("m_strDBLink")", R"("m_strDBLink")", ""},  // escapes spell the same key
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.to);
+    std::string text = c.to;
+    if (c.from[0]) {
+      text = stack;
+      const size_t at = text.find(c.from);
+      ASSERT_NE(at, std::string::npos);
+      text.replace(at, std::strlen(c.from), c.to);
+    }
+    CStackContent content;
+    CStoreContent unused;
+    bool lossy = false;
+    try {
+      ReadJson(CJsonText(text), content, unused, lossy);
+      EXPECT_STREQ(c.message, "");
+    } catch (const CJsonError& e) {
+      EXPECT_STREQ(e.what(), c.message);
+    }
+  }
 }
 
 TEST(TavikJson, CharactersWithoutWindows1252FormBecomeQuestionMarksWithOneNotice) {
   QTemporaryDir dir;
   const QString json = dir.filePath(QStringLiteral("stack.json"));
   const QString out = dir.filePath(QStringLiteral("out.et2"));
-  writeFile(json, R"({"labels":[{"m_Texte":[{"m_strText":"Preis 5 € ≈ ☺"}]}],"template":"Ω"})");
+  QByteArray text = tavik({QStringLiteral("to-json"), kDemoStack}).out;
+  text.replace(R"("Regalpreis")", R"("Ω")");
+  text.replace(R"("m_strText": "Vollmilch 3,5 %")", R"("m_strText": "Preis 5 € ≈ ☺")");
+  writeFile(json, text);
   const Outcome run = tavik({QStringLiteral("from-json"), json, out});
   ASSERT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.err.count(QStringLiteral("'?'")), 1) << run.err.toStdString();
@@ -157,31 +202,44 @@ TEST(TavikJson, CharactersWithoutWindows1252FormBecomeQuestionMarksWithOneNotice
 
 TEST(TavikJson, BadInputFailsWithItsPlaceAndLeavesTheTargetAlone) {
   struct Case {
-    const char* json;
+    QString file;
+    const char* from;  // the first place of the file's JSON that changes; empty: `to` is the whole text
+    const char* to;
     const char* message;
   };
+  const QString stack = QStringLiteral(TEST_FIXTURES_DIR "/label/stack_example.et2");
   const Case cases[] = {
-      {R"({"labels":[{"m_Texte":[{"m_nKind":"2"}]}]})", "labels[0].m_Texte[0].m_nKind: expected a whole number"},
-      {R"({"labels":[{"m_Symbole":[{"m_rect":[1,2,3]}]}]})", "labels[0].m_Symbole[0].m_rect: expected an array of 4"},
-      {R"({"labels":[], "current": 2147483648})", "current: expected a whole number"},
-      {R"({"layouts":[{"m_Objekte":[{"m_nAlign":3}]}]})", "layouts[0].m_Objekte[0].m_nAlign: expected a whole number from 0 to 2"},
-      {R"({"formats":[{"m_Vorlagen":[{"layout":"Fehlt"}]}]})", "formats[0].m_Vorlagen[0].layout: no layout is named"},
-      {R"({"formats":[{"m_Vorlagen":[{"layout":3}]}]})", "expected the name or the position of a layout"},
-      {R"({"symbols":{"A":1}})", "symbols.A: expected a file name"},
-      {R"({"labels":[{"m_Texte":[{"m_cf":{"bCharSet":256}}]}]})", "m_cf.bCharSet: expected a whole number from 0 to 255"},
-      {R"({"etiketten":[]})", "neither a stack"},
-      {R"({"labels":)", "not JSON"},
+      {stack, R"("m_nKind": 0)", R"("m_nKind": "2")", "labels[0].m_Texte[0].m_nKind: expected a whole number"},
+      {stack, "[10, 10, 210, 210]", "[1, 2, 3]", "labels[0].m_Symbole[0].m_rect: expected an array of 4"},
+      {stack, R"("current": 1)", R"("current": 2147483648)", "current: expected a whole number"},
+      {stack, R"("bCharSet": 1)", R"("bCharSet": 256)", "m_cf.bCharSet: expected a whole number from 0 to 255"},
+      {kDemoStore, R"("m_nAlign": 0)", R"("m_nAlign": 3)",
+       "layouts[0].m_Objekte[0].m_nAlign: expected a whole number from 0 to 2"},
+      {kDemoStore, R"("layout": "layout Regal")", R"("layout": "Fehlt")",
+       R"(formats[0].m_Vorlagen[0].layout: no layout is named "Fehlt")"},
+      {kDemoStore, R"("layout": "layout Regal")", R"("layout": 9)", "expected the name or the position of a layout"},
+      {kDemoStore, R"("tiefkuehl.bmp")", "1", "symbols.Tiefkühl: expected a file name"},
+      {stack, "", R"({"etiketten":[]})", "neither a stack"},
+      {stack, "", R"({"labels":)", "not JSON"},
+      {stack, "\n}", "\n} []", "not JSON"},
   };
   QTemporaryDir dir;
   const QString json = dir.filePath(QStringLiteral("bad.json"));
   const QString out = dir.filePath(QStringLiteral("out"));
   writeFile(out, "previous");
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.json);
-    writeFile(json, c.json);
-    const Outcome run = tavik({QStringLiteral("from-json"), json, out});
+    SCOPED_TRACE(c.to);
+    QByteArray text = c.to;
+    if (c.from[0]) {
+      text = runInProcess({QStringLiteral("to-json"), c.file}).out;
+      const qsizetype at = text.indexOf(c.from);
+      ASSERT_GE(at, 0);
+      text.replace(at, qsizetype(std::strlen(c.from)), c.to);
+    }
+    writeFile(json, text);
+    const Outcome run = runInProcess({QStringLiteral("from-json"), json, out});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(run.err.contains(QLatin1String(c.message))) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.message))) << run.err.toStdString();
     EXPECT_EQ(fileBytes(out), "previous");
   }
 }
@@ -198,6 +256,60 @@ TEST(TavikJson, ADamagedFileIsReportedNotPrinted) {
   EXPECT_EQ(tavik({QStringLiteral("to-json"), dir.filePath(QStringLiteral("none.et2"))}).exitCode, 1);
   EXPECT_EQ(tavik({QStringLiteral("to-json")}).exitCode, 2);
   EXPECT_EQ(tavik({QStringLiteral("frobnicate")}).exitCode, 2);
+}
+
+// The text is mapped where the file's last page has room for the reader's
+// padding and read otherwise; a pipe is read to its end.
+TEST(TavikJson, JsonOfAnySizeAndFromAPipeReads) {
+  QTemporaryDir dir;
+  const QByteArray json = runInProcess({QStringLiteral("to-json"), kDemoStack}).out;
+  const QString path = dir.filePath(QStringLiteral("stack.json"));
+  const QString out = dir.filePath(QStringLiteral("out.et2"));
+  const qsizetype pages = (json.size() / 4096 + 1) * 4096;
+  for (const qsizetype size : {pages, pages - 63, pages - 64, pages - 200}) {
+    SCOPED_TRACE(size);
+    writeFile(path, json + QByteArray(size - json.size(), ' '));
+    ASSERT_EQ(runInProcess({QStringLiteral("from-json"), path, out}).exitCode, 0);
+    EXPECT_EQ(fileBytes(out), fileBytes(kDemoStack));
+  }
+
+  QProcess p;
+  p.start(QStringLiteral(TAVIK_EXE), {QStringLiteral("from-json"), QStringLiteral("/dev/stdin"), out});
+  p.write(json);
+  p.closeWriteChannel();
+  ASSERT_TRUE(p.waitForFinished(30000));
+  EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+  EXPECT_EQ(fileBytes(out), fileBytes(kDemoStack));
+}
+
+TEST(TavikJson, AStoreWithoutBytesIsTheEmptyStore) {
+  QTemporaryDir dir;
+  const QString empty = dir.filePath(QStringLiteral("Tavik.cfg"));
+  writeFile(empty, "");
+  const Outcome toJson = runInProcess({QStringLiteral("to-json"), empty});
+  ASSERT_EQ(toJson.exitCode, 0) << toJson.err.toStdString();
+  EXPECT_EQ(toJson.out, "{\n    \"formats\": [],\n    \"layouts\": [],\n    \"symbols\": {}\n}\n");
+  const QString json = dir.filePath(QStringLiteral("store.json"));
+  writeFile(json, toJson.out);
+  const QString out = dir.filePath(QStringLiteral("out.cfg"));
+  EXPECT_EQ(runInProcess({QStringLiteral("from-json"), json, out}).exitCode, 0);
+  EXPECT_TRUE(QFile::exists(out));
+  EXPECT_EQ(fileBytes(out), QByteArray());
+}
+
+// Output lost on a full disk is a failure, for every command that prints.
+TEST(TavikJson, AFailedWriteToStandardOutputFails) {
+  for (const QStringList& args : {QStringList{QStringLiteral("to-json"), kDemoStack},
+                                  QStringList{QStringLiteral("to-json"), kDemoStore}, QStringList{QStringLiteral("--help")},
+                                  QStringList{QStringLiteral("import-ini"), QStringLiteral("--help")}}) {
+    SCOPED_TRACE(args.join(' ').toStdString());
+    QProcess p;
+    p.setStandardOutputFile(QStringLiteral("/dev/full"));
+    p.start(QStringLiteral(TAVIK_EXE), args);
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), 1);
+    EXPECT_TRUE(p.readAllStandardError().contains("cannot write to standard output"));
+  }
 }
 
 TEST(TavikImportIni, IntoANewStoreAndAgainWithCancelOrRename) {
@@ -226,6 +338,24 @@ TEST(TavikImportIni, IntoANewStoreAndAgainWithCancelOrRename) {
   EXPECT_TRUE(renamed.err.contains(QStringLiteral("Imported as \"layout Regal (2)\""))) << renamed.err.toStdString();
 }
 
+TEST(TavikImportIni, Utf8IsReadAsUtf8AndCorrectionsAreReportedByLine) {
+  QTemporaryDir dir;
+  const QString ini = dir.filePath(QStringLiteral("Tavik.ini"));
+  writeFile(ini, "\xEF\xBB\xBF" + QByteArray::fromStdString(cp1252::toUtf8(fileBytes(QStringLiteral(DEMO_DIR "/Tavik.ini")).toStdString())));
+  const QStringList import = {QStringLiteral("import-ini"), ini, QStringLiteral("--app-path"), dir.path()};
+  const Outcome utf8 = tavik(import);
+  ASSERT_EQ(utf8.exitCode, 0) << utf8.err.toStdString();
+  EXPECT_TRUE(utf8.err.isEmpty()) << utf8.err.toStdString();
+  EXPECT_EQ(fileBytes(dir.filePath(QStringLiteral("Tavik.cfg"))), withoutBindings(fileBytes(kDemoStore)));
+
+  writeFile(ini, "[format]\n\n1=Breit,A4,1,99999999,360,3,8,700,360,0,0\n");
+  const Outcome corrected = tavik(import + QStringList{QStringLiteral("--rename")});
+  EXPECT_EQ(corrected.exitCode, 0);
+  EXPECT_TRUE(corrected.err.contains(QStringLiteral("Tavik.ini Zeile 3: Breite = \"99999999\" liegt nicht zwischen 0 "
+                                                    "und 1000000; 1000000 wird verwendet.")))
+      << corrected.err.toStdString();
+}
+
 TEST(TavikImportIni, FailuresLeaveTheStoreAlone) {
   QTemporaryDir dir;
   const QString store = dir.filePath(QStringLiteral("Tavik.cfg"));
@@ -242,6 +372,19 @@ TEST(TavikImportIni, FailuresLeaveTheStoreAlone) {
   EXPECT_EQ(damaged.exitCode, 1);
   EXPECT_TRUE(damaged.err.contains(QLatin1String("damaged file"))) << damaged.err.toStdString();
   EXPECT_EQ(fileBytes(store), fileBytes(kDemoStore).left(50));
+
+  // A file without any section, such as an empty one or one in UTF-16.
+  const std::u16string utf16 = u"\uFEFF[format]\r\n1=A4,A4,1,700,360,3,8,700,360,0,0\r\n";
+  const QString notIni = dir.filePath(QStringLiteral("kein.ini"));
+  QFile::remove(store);
+  for (const QByteArray& text :
+       {QByteArray(), QByteArray(reinterpret_cast<const char*>(utf16.data()), qsizetype(2 * utf16.size()))}) {
+    writeFile(notIni, text);
+    const Outcome refused = tavik({QStringLiteral("import-ini"), notIni, QStringLiteral("--app-path"), dir.path()});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.err.contains(QLatin1String("ist keine Tavik.ini"))) << refused.err.toStdString();
+    EXPECT_FALSE(QFile::exists(store));
+  }
 
   EXPECT_EQ(tavik({QStringLiteral("import-ini"), ini}).exitCode, 2);
   EXPECT_EQ(tavik({QStringLiteral("import-ini"), ini, QStringLiteral("--app-path"), dir.filePath("none")}).exitCode, 1);

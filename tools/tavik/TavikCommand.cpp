@@ -5,13 +5,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonDocument>
 #include <ostream>
 
 #include "ConfigStore.h"
 #include "IniImport.h"
 #include "MessageSeam.h"
 #include "SafeSave.h"
+#include "StackFile.h"
 #include "TavikJson.h"
 #include "TavikSorvia.h"
 #include "TavikSorviaDoc.h"
@@ -29,7 +29,8 @@ const char* const kUsage =
     "  tavik from-json JSON OUT\n"
     "      Writes the stack or configuration store that JSON describes (a store has\n"
     "      \"formats\", \"layouts\" or \"symbols\", a stack \"labels\") to OUT, byte for\n"
-    "      byte as the program saves it.\n"
+    "      byte as the program saves it. Every object needs the keys of all its\n"
+    "      members, as to-json writes them, and no other.\n"
     "  tavik import-ini INI --app-path DIR [--rename]\n"
     "      Imports INI into DIR/Tavik.cfg (see tavik import-ini --help).\n"
     "  tavik fill OUT.et2 --app-path DIR [--format ID] [--template NAME] [--csv FILE.csv]\n"
@@ -52,7 +53,12 @@ const char* const kImportHelp =
     "whose name exists already with another file are not imported. With\n"
     "--rename they are imported under the first free name \"NAME (2)\",\n"
     "\"NAME (3)\", ... instead. Each conflict is reported on standard error.\n"
-    "Paper format numbers already in use move on to the next free number.\n";
+    "Paper format numbers already in use move on to the next free number.\n"
+    "\n"
+    "INI is read as UTF-8 when it is UTF-8 (with or without byte order mark), else\n"
+    "as Windows-1252. A file without a [format], [vorlage...], [layout...] or\n"
+    "[symbol] section is refused. Numbers outside their range are held within it\n"
+    "and control characters become blanks; each is reported with its line.\n";
 
 // One run of a command: where its output and its messages go.
 class CTavikRun : public messages::MessageSeam {
@@ -82,7 +88,6 @@ class CTavikRun : public messages::MessageSeam {
     return 2;
   }
   void Print(const char* text) { m_out << text; }
-  void Print(const QByteArray& bytes) { m_out.write(bytes.constData(), bytes.size()); }
 
   int ToJson(const QString& path, bool store);
   int FromJson(const QString& jsonPath, const QString& outPath);
@@ -91,6 +96,16 @@ class CTavikRun : public messages::MessageSeam {
            const QString& csvFile);
 
  private:
+  // Saves through `write`, which throws CArchiveException when the file
+  // refuses the bytes.
+  int Save(const QString& path, const std::function<void(QIODevice&)>& write) {
+    const auto written = [&write](QIODevice& file) {
+      write(file);
+      return true;
+    };
+    return SaveFileSafely(path, written) == SaveResult::saved ? 0 : Fail(QStringLiteral("%1: cannot write").arg(path));
+  }
+
   std::ostream& m_out;
   std::ostream& m_err;
   messages::MessageSeam* m_pPrevious;
@@ -122,6 +137,11 @@ class CCommandLineNames : public CNameVergeben {
   bool m_rename;
 };
 
+// The program saves an empty store as a file without bytes.
+void readStore(const QByteArray& bytes, CStoreContent& store) {
+  if (!bytes.isEmpty()) ReadStoreBytes(bytes, store);
+}
+
 QString archiveError(const QString& path, const CArchiveException& e) {
   return QStringLiteral("%1: damaged file (%2)").arg(path, QString::fromLatin1(e.what()));
 }
@@ -129,58 +149,49 @@ QString archiveError(const QString& path, const CArchiveException& e) {
 int CTavikRun::ToJson(const QString& path, bool store) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return Fail(QStringLiteral("%1: cannot open (%2)").arg(path, file.errorString()));
-  QJsonObject json;
+  CStoreContent storeContent;
+  CStackContent stackContent;
   try {
     if (store) {
-      CStoreContent content;
-      ReadStoreBytes(file.readAll(), content);
-      json = StoreToJson(content);
+      readStore(file.readAll(), storeContent);
     } else {
-      CStackContent content;
-      ReadStackBytes(file.readAll(), content);
-      json = StackToJson(content);
+      CArchive ar(&file, CArchive::load);
+      ReadStackFile(ar, stackContent.labels, stackContent.binding);
     }
   } catch (const CArchiveException& e) {
     return Fail(archiveError(path, e));
   }
-  Print(QJsonDocument(json).toJson(QJsonDocument::Indented));
+  if (store) WriteStoreJson(m_out, storeContent);
+  else WriteStackJson(m_out, stackContent);
   return 0;
 }
 
 int CTavikRun::FromJson(const QString& jsonPath, const QString& outPath) {
-  QFile file(jsonPath);
-  if (!file.open(QIODevice::ReadOnly))
-    return Fail(QStringLiteral("%1: cannot open (%2)").arg(jsonPath, file.errorString()));
-  QJsonParseError parseError;
-  const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &parseError);
-  if (parseError.error != QJsonParseError::NoError)
-    return Fail(QStringLiteral("%1: not JSON at byte %2 (%3)").arg(jsonPath).arg(parseError.offset).arg(parseError.errorString()));
-  const QJsonObject json = doc.object();
-
+  CJsonText json;
+  QString error;
+  if (!json.Load(jsonPath, error)) return Fail(QStringLiteral("%1: cannot open (%2)").arg(jsonPath, error));
+  CStackContent stack;
+  CStoreContent store;
   bool lossy = false;
-  QByteArray bytes;
+  JsonContent content;
   try {
-    if (json.contains(QLatin1String("labels"))) {
-      CStackContent content;
-      StackFromJson(json, content, lossy);
-      bytes = StackBytes(content);
-    } else if (json.contains(QLatin1String("formats")) || json.contains(QLatin1String("layouts")) ||
-               json.contains(QLatin1String("symbols"))) {
-      CStoreContent content;
-      StoreFromJson(json, content, lossy);
-      bytes = StoreBytes(content);
-    } else {
-      return Fail(QStringLiteral("%1: neither a stack (\"labels\") nor a store (\"formats\", \"layouts\", \"symbols\")")
-                      .arg(jsonPath));
-    }
+    content = ReadJson(json, stack, store, lossy);
   } catch (const CJsonError& e) {
     return Fail(QStringLiteral("%1: %2").arg(jsonPath, QString::fromUtf8(e.what())));
   }
-  if (SaveFileSafely(outPath, [&bytes](QIODevice& out) { return out.write(bytes) == bytes.size(); }) !=
-      SaveResult::saved)
-    return Fail(QStringLiteral("%1: cannot write").arg(outPath));
-  if (lossy) Say(QStringLiteral("Some characters have no Windows-1252 form; they were written as '?'."));
-  return 0;
+  json = CJsonText();  // not needed while the file is written
+
+  const int status = Save(outPath, [&](QIODevice& file) {
+    if (content == JsonContent::store) {
+      WriteConfigStore(file, store.formats, store.layouts, store.symbols);
+      return;
+    }
+    CArchive ar(&file, CArchive::store);
+    WriteStackFile(ar, stack.labels, stack.binding);
+    ar.Close();
+  });
+  if (status == 0 && lossy) Say(QStringLiteral("Some characters have no Windows-1252 form; they were written as '?'."));
+  return status;
 }
 
 int CTavikRun::ImportIni(const QString& iniPath, const QString& appPath, bool rename) {
@@ -192,25 +203,19 @@ int CTavikRun::ImportIni(const QString& iniPath, const QString& appPath, bool re
     if (!storeFile.open(QIODevice::ReadOnly))
       return Fail(QStringLiteral("%1: cannot open (%2)").arg(storePath, storeFile.errorString()));
     try {
-      ReadStoreBytes(storeFile.readAll(), store);
+      readStore(storeFile.readAll(), store);
     } catch (const CArchiveException& e) {
       return Fail(archiveError(storePath, e) + QStringLiteral("; nothing imported"));
     }
   }
 
-  QFile ini(iniPath);
-  if (!ini.open(QIODevice::ReadOnly)) return Fail(QStringLiteral("Tavik.ini nicht gefunden ") + iniPath);
-  const QByteArray text = ini.readAll();
   CIniImport import;
-  import.Read(std::string_view(text.constData(), static_cast<size_t>(text.size())));
+  if (!ReadIniFile(iniPath, import)) return 1;  // the import has said why
   CCommandLineNames names(*this, rename);
   import.Merge(store.formats, store.layouts, store.symbols, names);
-
-  const QByteArray bytes = StoreBytes(store);
-  if (SaveFileSafely(storePath, [&bytes](QIODevice& out) { return out.write(bytes) == bytes.size(); }) !=
-      SaveResult::saved)
-    return Fail(QStringLiteral("%1: cannot write").arg(storePath));
-  return 0;
+  return Save(storePath, [&store](QIODevice& file) {
+    WriteConfigStore(file, store.formats, store.layouts, store.symbols);
+  });
 }
 
 int CTavikRun::Fill(const QString& outPath, const QString& appPath, const QString& formatId,
@@ -244,10 +249,7 @@ int CTavikRun::Fill(const QString& outPath, const QString& appPath, const QStrin
   return 0;
 }
 
-}  // namespace
-
-int runTavik(const QStringList& arguments, std::ostream& out, std::ostream& err) {
-  CTavikRun run(out, err);
+int runCommand(CTavikRun& run, const QStringList& arguments) {
   QStringList args = arguments;
   if (args.isEmpty()) return run.Usage();
   if (args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h")) {
@@ -296,6 +298,16 @@ int runTavik(const QStringList& arguments, std::ostream& out, std::ostream& err)
     return run.Fill(args[0], appPath, formatId, templateName, csvFile);
   }
   return run.Usage();
+}
+
+}  // namespace
+
+int runTavik(const QStringList& arguments, std::ostream& out, std::ostream& err) {
+  CTavikRun run(out, err);
+  const int status = runCommand(run, arguments);
+  // Output lost on a full disk or a closed pipe must not pass for success.
+  if (!out.flush()) return run.Fail(QStringLiteral("cannot write to standard output"));
+  return status;
 }
 
 }  // namespace label
