@@ -121,7 +121,9 @@ std::unique_ptr<CTavikObj> buildOldField(const CItemGroup& item, int wx, int wy)
     field->m_strText = std::string(symbol);
     field->m_nKind = FIELD_SYMBOL;
   } else {
-    field->m_strText = std::string(trimmed(text).substr(1));  // after the flag character
+    // The flag character goes as it stands: were the item trimmed first, a
+    // blank flag would take the text's first letter with it.
+    field->m_strText = std::string(trimmed(text.substr(1)));
     field->m_strStandardText = std::string(item.Text(29));
   }
 
