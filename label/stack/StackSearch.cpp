@@ -12,6 +12,16 @@ const CTavikObj* SearchField(const CEtikette& label) {
   return nullptr;
 }
 
+std::vector<CSearchHit> SearchHits(const CEtikettenListe& labels) {
+  std::vector<CSearchHit> hits;
+  int32_t number = 0;
+  for (const CEtikette* label : labels) {
+    ++number;
+    if (const CTavikObj* field = SearchField(*label)) hits.push_back({number, field->m_strText});
+  }
+  return hits;
+}
+
 QStringList StackFilesIn(const QString& folder) {
   return QDir(folder).entryList({QStringLiteral("*.et2")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
 }
