@@ -92,6 +92,17 @@ void CSingleDocTemplate::connectCommands() {
   f->onCommand(ID_ETIKETTE_AUSSCHNEIDEN, [d] { d->CutLabel(); });
   f->onCommand(ID_ETIKETTE_EINFUEGEN, [d] { d->PasteFromAblage(); });
   f->onCommand(ID_CANCEL_EDIT_CNTR, [v = m_pView] { v->OnCancelEditCntr(); });
+  // Both may replace the open stack: the title follows, and a stack file opened joins the recent ones.
+  const auto replacing = [this](void (CTavikSorviaView::*command)()) {
+    return [this, command] {
+      const QString before = m_pDoc->PathName();
+      (m_pView->*command)();
+      if (m_pDoc->PathName() != before) documentOpened();
+      else documentChanged();
+    };
+  };
+  f->onCommand(ID_IMPORT, replacing(&CTavikSorviaView::OnImport));
+  f->onCommand(ID_SUCHEN, replacing(&CTavikSorviaView::OnSuchen));
   // The database button exists only with the setting "ODBC".
   if (m_App.m_bODBC)
     f->onCommand(ID_DB_VERBINDEN, [this] {
