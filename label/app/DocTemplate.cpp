@@ -143,7 +143,8 @@ void CSingleDocTemplate::ExitInstance() {
 }
 
 void CSingleDocTemplate::documentChanged() {
-  m_pFrame->setDocumentTitle(m_pDoc->PathName().isEmpty() ? QString() : m_pDoc->Title());
+  // An untitled stack is "Unbenannt", an imported one keeps its old title.
+  m_pFrame->setDocumentTitle(m_pDoc->Title());
   m_pView->Redraw();
   m_pView->UpdatePropertyBar();
 }

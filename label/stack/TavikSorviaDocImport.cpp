@@ -44,9 +44,12 @@ void CTavikSorviaDoc::ImportOldStack(CImportFilter& import) {
   if (filter) {
     for (auto old = oldLabels.begin(); old != oldLabels.end() && CurrentLabel(); ++old) {
       CEtikette& label = *CurrentLabel();
+      // Controls shown give back their texts first, so that they cannot
+      // overwrite the old ones; the label shows its new texts in new controls.
+      LeaveCurrentLabel();
       FillFromOldLabel(label, **old, import.m_Filter);
-      if (std::next(old) == oldLabels.end()) break;
       if (m_pView) m_pView->LayoutControls(label);
+      if (std::next(old) == oldLabels.end()) break;
       LeaveCurrentLabel();
       AddLabel(NoPosition());
     }
