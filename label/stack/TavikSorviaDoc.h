@@ -21,7 +21,6 @@
 
 namespace label {
 
-class CImportFilter;
 class CLayout;
 class CPapierFormat;
 class CStackView;
@@ -108,7 +107,7 @@ class CTavikSorviaDoc : public CDocument {
   void ImportOldStack(CImportFilter& import);
   // "Gehe zu" onto label `number` of the stack file `path`: the file keeps it
   // as its current label (written safely; a file that cannot be written is
-  // left as it was), then the stack opens there. The caller asks about the
+  // left as it was, and the user is told), then the stack opens there. The caller asks about the
   // open stack's changes first. False when the file does not open.
   bool OpenStackAt(const QString& path, int32_t number);
 

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "Layout.h"
+#include "MessageSeam.h"
 #include "PapierFormat.h"
 #include "SafeSave.h"
 #include "StackView.h"
@@ -150,16 +151,19 @@ void CTavikSorviaDoc::FillFromOldLabel(CEtikette& label, const CEtikette& old, c
 
 bool CTavikSorviaDoc::OpenStackAt(const QString& path, int32_t number) {
   // The file itself remembers the label, so it opens there, now and later.
+  // A file that cannot be read is left to the open step to report.
   CStackContent stack;
-  if (QFileInfo(path).isWritable() && ReadStackFileAt(path, stack)) {
+  if (ReadStackFileAt(path, stack)) {
     stack.binding.current = number;
     const QByteArray bytes = StackBytes(stack);
-    SaveFileSafely(path, [&bytes](QIODevice& file) { return file.write(bytes) == bytes.size(); });
+    if (SaveFileSafely(path, [&bytes](QIODevice& file) { return file.write(bytes) == bytes.size(); }) !=
+        SaveResult::saved)
+      messages::inform(QStringLiteral("Fehler beim Speichern des Dokuments.\n") + path);
   }
   if (!OnOpenDocument(path)) return false;
   // A file that could not be written opens at the label all the same.
   if (number >= 1 && size_t(number) <= m_Etiketten.size() && number != m_nAktuell)
-    MakeCurrent(std::next(m_Etiketten.begin(), number - 1), number);
+    GoTo(std::next(m_Etiketten.begin(), number - 1));
   UpdateAllViews();
   return true;
 }

@@ -3,6 +3,7 @@
 
 #include "DocFixture.h"
 #include "EtsText.h"
+#include "FileSizeLimit.h"
 #include "ImportFilter.h"
 
 using namespace label;
@@ -151,6 +152,38 @@ TEST_F(ImportTest, OpenTellsWhyAnOldStackCannotBeImported) {
   EXPECT_FALSE(filter->Open(tmp.filePath(QStringLiteral("fehlt.ets"))));
   ASSERT_EQ(messages.texts().size(), 1);
   EXPECT_TRUE(messages.texts()[0].startsWith(QStringLiteral("Datei konnte nicht geöffnet werden,\nGrund: ")));
+}
+
+TEST_F(ImportTest, GeheZuOntoAnotherFileStoresTheLabelThereOrSaysWhyNot) {
+  CStackContent stack;
+  for (const char* text : {"Kiwi", "Mango", "Zwetschgen"}) {
+    auto* label = new CEtikette;
+    label->m_Texte.push_back(makeTextField(text, {50, 50, 950, 300}));
+    stack.labels.push_back(label);
+  }
+  stack.binding = {7, "Standard", 1};
+  const QString path = tmp.filePath(QStringLiteral("drei.et2"));
+  const QByteArray before = StackBytes(stack);
+  {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(before);
+  }
+  {
+    const FileSizeLimit full(before.size() - 1);
+    ASSERT_TRUE(doc->OpenStackAt(path, 3));
+  }
+  EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Fehler beim Speichern des Dokuments.\n") + path});
+  EXPECT_EQ(readFile(path), before);
+  EXPECT_EQ(doc->m_nAktuell, 3);  // opened there all the same
+  EXPECT_EQ(doc->PathName(), path);
+
+  ASSERT_TRUE(doc->OpenStackAt(path, 2));
+  EXPECT_EQ(doc->m_nAktuell, 2);
+  CStackContent stored;
+  ASSERT_TRUE(ReadStackFileAt(path, stored));
+  EXPECT_EQ(stored.binding.current, 2);
+  EXPECT_EQ(stored.labels.size(), 3u);
 }
 
 }  // namespace
