@@ -10,11 +10,15 @@
 #include <QTemporaryDir>
 #include <sstream>
 
+#include "EtsFile.h"
 #include "EtsText.h"
 #include "Etikette.h"
+#include "ImportFilter.h"
 #include "ModelTestUtil.h"
 #include "StackFile.h"
 #include "TavikCommand.h"
+#include "TavikSorvia.h"
+#include "TavikSorviaDoc.h"
 
 using namespace label;
 
@@ -33,6 +37,7 @@ void writeFile(const QString& path, const QByteArray& bytes) {
 struct Files {
   QTemporaryDir tmp;
   QString ets = tmp.filePath(QStringLiteral("gross.ets"));
+  std::string etsText;
   QString out = tmp.filePath(QStringLiteral("neu.et2"));
   QString folder = tmp.filePath(QStringLiteral("stapel"));
 
@@ -48,8 +53,8 @@ struct Files {
                                 EtsField::text("1,02", "PreisEuro"), EtsField::text("1,99 DM/kg", "Grundpreis"),
                                 EtsField::symbol("Bio")},
                                2, 700, 360));
-    const std::string text = etsFile("Obst", 1, lines);
-    writeFile(ets, QByteArray::fromStdString(text));
+    etsText = etsFile("Obst", 1, lines);
+    writeFile(ets, QByteArray::fromStdString(etsText));
 
     CStackContent stack;
     for (int i = 0; i < kStackLabels; ++i) {
@@ -88,6 +93,32 @@ void ImportEts(benchmark::State& state) {
   state.counters["labels/s"] = benchmark::Counter(double(kOldLabels), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(ImportEts)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The parts of the import: reading the file's bytes, and converting the
+// labels into a stack (without the file and its saving).
+void ReadEts(benchmark::State& state) {
+  Files& f = files();
+  for (auto _ : state) {
+    CEtsContent content;
+    if (ReadEtsFile(f.etsText, content).kind != CEtsError::none) state.SkipWithError("not read");
+  }
+  state.counters["labels/s"] = benchmark::Counter(double(kOldLabels), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(ReadEts)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void ConvertEts(benchmark::State& state) {
+  Files& f = files();
+  CTavikSorviaApp app;
+  app.StartUp(QStringLiteral(DEMO_DIR));
+  for (auto _ : state) {
+    CImportFilter import(app);
+    if (!import.Open(f.ets)) state.SkipWithError("not opened");
+    CTavikSorviaDoc doc(app);
+    doc.ImportOldStack(import);
+  }
+  state.counters["labels/s"] = benchmark::Counter(double(kOldLabels), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(ConvertEts)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void Search(benchmark::State& state) {
   Files& f = files();

@@ -70,14 +70,17 @@ class CLines {
 // The items of a label line, cut at its tabs.
 class CItems {
  public:
+  // One pass over the line: items are short, so a search call per item
+  // would cost more than the bytes it looks at.
   void Split(std::string_view line) {
     m_items.clear();
-    for (;;) {
-      const size_t tab = line.find('\t');
-      m_items.push_back(line.substr(0, tab));
-      if (tab == std::string_view::npos) break;
-      line.remove_prefix(tab + 1);
+    size_t start = 0;
+    for (size_t i = 0; i < line.size(); ++i) {
+      if (line[i] != '\t') continue;
+      m_items.push_back(line.substr(start, i - start));
+      start = i + 1;
     }
+    m_items.push_back(line.substr(start));
   }
   size_t Size() const { return m_items.size(); }
   // Item i (from 0) as it stands; empty when the line does not have it.

@@ -13,14 +13,22 @@ namespace label {
 bool CImportFilter::Open(const QString& path) {
   QFile file(path);
   QByteArray bytes;
-  if (file.open(QIODevice::ReadOnly)) bytes = file.readAll();
+  std::string_view text;
+  if (file.open(QIODevice::ReadOnly)) {
+    // A mapped file is read without a copy; a pipe or the like is read whole.
+    if (const uchar* mapped = file.size() > 0 ? file.map(0, file.size()) : nullptr) {
+      text = std::string_view(reinterpret_cast<const char*>(mapped), size_t(file.size()));
+    } else {
+      bytes = file.readAll();
+      text = std::string_view(bytes.constData(), size_t(bytes.size()));
+    }
+  }
   if (file.error() != QFileDevice::NoError) {
     messages::inform(QStringLiteral("Datei konnte nicht geöffnet werden,\nGrund: ") + file.errorString());
     return false;
   }
   m_Stapel.Clear();
-  if (const CEtsError error = ReadEtsFile(std::string_view(bytes.constData(), size_t(bytes.size())), m_Stapel);
-      error.kind != CEtsError::none) {
+  if (const CEtsError error = ReadEtsFile(text, m_Stapel); error.kind != CEtsError::none) {
     m_Stapel.Clear();
     messages::inform(EtsErrorText(error, path));
     return false;

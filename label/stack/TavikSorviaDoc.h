@@ -181,8 +181,9 @@ class CTavikSorviaDoc : public CDocument {
   void FinishLoad(CStackContent& stack);
   // "Das Symbol wird entfernt.": a symbol field without any picture goes.
   static void InformSymbolRemoved();
-  // An old label of the 1:1 import rebuilt as a label of this stack.
-  std::unique_ptr<CEtikette> ConvertOldLabel(const CEtikette& old);
+  // An old label of the 1:1 import rebuilt as a label of this stack; its
+  // text fields move over from the old label.
+  std::unique_ptr<CEtikette> ConvertOldLabel(CEtikette& old);
   // The filter import: `old` fills the fields of `label` that the map names.
   void FillFromOldLabel(CEtikette& label, const CEtikette& old, const CFilterMap& filter);
   // The view lets go of the current label and its controls give back their edits.

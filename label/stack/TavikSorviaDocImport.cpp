@@ -2,6 +2,7 @@
 // of the label search onto another stack file.
 
 #include <QFileInfo>
+#include <utility>
 
 #include "Layout.h"
 #include "MessageSeam.h"
@@ -42,6 +43,7 @@ void CTavikSorviaDoc::ImportOldStack(CImportFilter& import) {
   UpdateAllViews();
 
   CEtikettenListe& oldLabels = import.m_Stapel.labels;
+  const bool imported = !oldLabels.empty();
   if (filter) {
     for (auto old = oldLabels.begin(); old != oldLabels.end() && CurrentLabel(); ++old) {
       CEtikette& label = *CurrentLabel();
@@ -56,21 +58,26 @@ void CTavikSorviaDoc::ImportOldStack(CImportFilter& import) {
     }
   } else if (!oldLabels.empty()) {
     CStackContent converted;
-    for (const CEtikette* old : oldLabels) converted.labels.push_back(ConvertOldLabel(*old).release());
+    // Each old label goes as soon as it is converted.
+    while (!oldLabels.empty()) {
+      const std::unique_ptr<CEtikette> old(oldLabels.front());
+      oldLabels.pop_front();
+      converted.labels.push_back(ConvertOldLabel(*old).release());
+    }
     // The blank label of the new stack goes; the first old label is shown.
     RemoveLabel(m_Etiketten.begin());
     converted.binding.current = 1;
     FinishLoad(converted);
   }
   // The import is the user's work until it is saved.
-  if (!oldLabels.empty()) SetModifiedFlag();
+  if (imported) SetModifiedFlag();
   import.m_Stapel.Clear();
   UpdateAllViews();
 }
 
-std::unique_ptr<CEtikette> CTavikSorviaDoc::ConvertOldLabel(const CEtikette& old) {
+std::unique_ptr<CEtikette> CTavikSorviaDoc::ConvertOldLabel(CEtikette& old) {
   auto label = std::make_unique<CEtikette>();
-  for (const CTavikObj* o : old.m_Texte) {
+  for (CTavikObj*& o : old.m_Texte) {
     if (o->m_nKind == FIELD_SYMBOL) {
       auto symbol = std::make_unique<COLEObj>();
       if (!symbol->SetSymbolOrKein(o->m_strText, this)) {
@@ -85,23 +92,17 @@ std::unique_ptr<CEtikette> CTavikSorviaDoc::ConvertOldLabel(const CEtikette& old
       label->m_Symbole.push_back(symbol.release());
       continue;
     }
-    auto text = std::make_unique<CTavikObj>();
-    text->m_rect = o->m_rect;
-    text->m_bSuchfeld = o->m_bSuchfeld;
-    text->m_nKind = o->m_nKind;
-    text->m_cf = o->m_cf;
+    // A text field keeps the old field's object, which holds all the new one
+    // needs: its box, search flag, kind, format, colour and default text.
+    CTavikObj* text = std::exchange(o, nullptr);
     text->m_cf.dwMask |= CHARFORMAT::CFM_COLOR;
     text->m_cf.bPitchAndFamily = 0;
-    text->m_bAuto = o->m_bAuto;
-    text->m_nSchriftgroesse = o->m_bAuto ? AutoFontSize(o->m_rect) : o->m_nSchriftgroesse;
-    text->m_crColor = o->m_crColor;
-    text->m_strStandardText = o->m_strStandardText;
-    text->m_nAlign = o->m_nAlign;
+    if (text->m_bAuto) text->m_nSchriftgroesse = AutoFontSize(text->m_rect);
     // An empty field shows its default text in grey.
-    const bool own = !o->m_strText.empty();
-    text->m_strText = own ? o->m_strText : o->m_strStandardText;
-    text->m_cf.crTextColor = own ? o->m_crColor : kGreyText;
-    label->m_Texte.push_back(text.release());
+    const bool own = !text->m_strText.empty();
+    if (!own) text->m_strText = text->m_strStandardText;
+    text->m_cf.crTextColor = own ? text->m_crColor : kGreyText;
+    label->m_Texte.push_back(text);
   }
   label->m_nStatus = old.m_nStatus;
   label->m_nAnzahl = old.m_nAnzahl;
