@@ -6,6 +6,8 @@
 // command-line tools keep the default, which writes to standard error.
 
 #include <QString>
+#include <QStringList>
+#include <vector>
 
 namespace messages {
 
@@ -27,6 +29,35 @@ void inform(const QString& text, Icon icon = Icon::Warning);
 
 // Asks a question; the answer is one of the buttons offered.
 Answer ask(const QString& text, Buttons buttons = Buttons::YesNo, Icon icon = Icon::Question);
+
+// Gathers the messages of one long step (a stack with a hundred labels that
+// name the same missing symbol) while it lives, and shows them when it ends:
+// a message that came before is shown once, and messages that differ in one
+// line after the first only are shown as one that lists that line's texts
+// ("Das Symbol\nBio, Apfel\nist nicht definiert, ...").
+// A question shows what was gathered first, then goes to the user at once.
+class Batch : public MessageSeam {
+ public:
+  Batch();
+  ~Batch() override;
+  Batch(const Batch&) = delete;
+  Batch& operator=(const Batch&) = delete;
+
+  Answer show(const QString& text, Buttons buttons, Icon icon) override;
+
+ private:
+  struct Pending {
+    QStringList lines;
+    Icon icon;
+    int varying = -1;       // the line that differs between the merged messages
+    QStringList values;     // that line's texts, each once
+  };
+  bool Merge(Pending& into, const QStringList& lines, Icon icon);
+  void Flush();
+
+  MessageSeam* m_pPrevious;
+  std::vector<Pending> m_Pending;
+};
 
 // The default seam: the text on standard error; a question gets its cautious
 // answer (No, or Cancel where Cancel is offered).

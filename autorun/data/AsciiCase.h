@@ -22,6 +22,13 @@ inline bool startsWithNoCase(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() && equalsNoCase(text.substr(0, prefix.size()), prefix);
 }
 
+inline bool containsNoCase(std::string_view text, std::string_view part) {
+  for (size_t i = 0; i + part.size() <= text.size(); ++i) {
+    if (equalsNoCase(text.substr(i, part.size()), part)) return true;
+  }
+  return false;
+}
+
 }  // namespace ascii
 
 }  // namespace autorun

@@ -1,6 +1,44 @@
 #include "ProjectPath.h"
 
+#include <vector>
+
+#include "Cp1252.h"
+
 namespace autorun {
+
+std::string g_strProjectDir;
+std::string g_strProgramDir;
+
+std::string ResolvePath(std::string_view path) {
+  if (path.find(':') != std::string_view::npos) return std::string(path);
+  if (!path.empty() && (path.front() == '/' || path.front() == '\\')) {
+    std::string absolute(path);
+    for (char& c : absolute) {
+      if (c == '\\') c = '/';
+    }
+    return absolute;
+  }
+  const std::string joined = (g_strProjectDir.empty() ? g_strProgramDir : g_strProjectDir) + std::string(path);
+  std::vector<std::string> segments;
+  size_t start = 0;
+  while (start <= joined.size()) {
+    size_t end = joined.find_first_of("\\/", start);
+    if (end == std::string::npos) end = joined.size();
+    const std::string segment = joined.substr(start, end - start);
+    if (segment == "..") {
+      if (!segments.empty()) segments.pop_back();
+    } else if (!segment.empty() && segment != ".") {
+      segments.push_back(segment);
+    }
+    start = end + 1;
+  }
+  std::string result = !joined.empty() && (joined.front() == '/' || joined.front() == '\\') ? "/" : "";
+  for (size_t i = 0; i < segments.size(); ++i) {
+    if (i > 0) result += '/';
+    result += segments[i];
+  }
+  return result;
+}
 
 namespace projectpath {
 
@@ -9,12 +47,19 @@ std::string fileName(std::string_view path) {
   return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
+std::string folderOf(std::string_view path) {
+  const size_t slash = path.find_last_of("\\/");
+  return slash == std::string_view::npos ? std::string() : std::string(path.substr(0, slash + 1));
+}
+
 std::string changeExtension(std::string_view path, std::string_view extension) {
   const size_t dot = path.rfind('.');
   std::string result(dot == std::string_view::npos ? path : path.substr(0, dot));
   result += extension;
   return result;
 }
+
+std::string nativeName(std::string_view path) { return cp1252::toUtf8(path); }
 
 }  // namespace projectpath
 

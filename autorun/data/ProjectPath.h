@@ -1,20 +1,40 @@
 #pragma once
 // Path rules of the project: file names and extensions of paths that may use
-// '\' or '/' as separators.
+// '\' or '/' as separators, and the resolution of project-relative paths.
+// Paths are Windows-1252 bytes, as the data files hold them.
 
 #include <string>
 #include <string_view>
 
 namespace autorun {
 
+// Folder of the project file found on disk, ending in '/'; empty until one
+// was found. Base of every relative path.
+extern std::string g_strProjectDir;
+// Folder of the program file, ending in '/': the base while no project
+// folder is known.
+extern std::string g_strProgramDir;
+
+// A path that contains ':' or starts with a separator is returned unchanged;
+// any other is joined to the project folder (or the program folder) with "."
+// segments dropped and ".." removing the segment before it. The result uses
+// '/' and has no trailing separator.
+std::string ResolvePath(std::string_view path);
+
 namespace projectpath {
 
 // The part after the last '\' or '/'.
 std::string fileName(std::string_view path);
 
+// Everything up to and including the last '\' or '/'; empty without one.
+std::string folderOf(std::string_view path);
+
 // Cuts at the last '.' of the whole path (even one in a folder name) and
 // appends the extension; a path without any '.' gets the extension appended.
 std::string changeExtension(std::string_view path, std::string_view extension);
+
+// The file system's name (UTF-8) of a Windows-1252 path.
+std::string nativeName(std::string_view path);
 
 }  // namespace projectpath
 

@@ -58,6 +58,8 @@ void CScript::Execute() {
       if (!FindBlockEnd(p, false, p) || ++p >= m_items.size()) break;
     }
     const int code = m_items[p]->Execute();
+    if (CScriptContext* context = CScriptContext::current(); context && context->TraceItems())
+      context->TraceItems()(*m_items[p], code);
     if (code == itemresult::Ok || code == itemresult::ConditionTrue) {
       ++p;
     } else if (code == itemresult::ConditionFalse) {

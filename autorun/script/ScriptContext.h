@@ -4,6 +4,8 @@
 // owns one for the whole run and installs it; tests install their own.
 // Constructing a context installs it, destroying it restores the previous one.
 
+#include <functional>
+
 #include "IdManager.h"
 #include "ScriptItemFactory.h"
 #include "Variables.h"
@@ -11,7 +13,9 @@
 namespace autorun {
 
 class CRegistryStore;
+class CScriptItem;
 class CScriptableObject;
+class CWindowCommands;
 
 class CScriptContext {
  public:
@@ -35,6 +39,17 @@ class CScriptContext {
   CScriptableObject* Page() const { return m_pPage; }
   void SetPage(CScriptableObject* page) { m_pPage = page; }
 
+  // The window that page changes and the end of the program go to; null
+  // when scripts run without one (their commands then do nothing).
+  CWindowCommands* Window() const { return m_pWindow; }
+  void SetWindow(CWindowCommands* window) { m_pWindow = window; }
+
+  // Told about every executed item and its result code (for authors tracing
+  // a project); empty by default.
+  using Trace = std::function<void(const CScriptItem& item, int code)>;
+  const Trace& TraceItems() const { return m_trace; }
+  void SetTrace(Trace trace) { m_trace = std::move(trace); }
+
  private:
   CScriptContext* m_pPrevious;
   CVariableStores m_variables;
@@ -42,6 +57,8 @@ class CScriptContext {
   CScriptItemFactory m_items;
   CRegistryStore* m_pRegistry = nullptr;
   CScriptableObject* m_pPage = nullptr;
+  CWindowCommands* m_pWindow = nullptr;
+  Trace m_trace;
 };
 
 }  // namespace autorun

@@ -1,6 +1,7 @@
 #include "ScriptItemFactory.h"
 
 #include "BlockActions.h"
+#include "InternalCommandAction.h"
 #include "PropertyActions.h"
 #include "VariableActions.h"
 
@@ -22,6 +23,7 @@ CScriptItemFactory::CScriptItemFactory() {
   Register("ENDIF Statement", make<CEndIfAction>);
   Register("GetProperty", make<CGetPropertyAction>);
   Register("SetProperty", make<CSetPropertyAction>);
+  Register("InternalCommand", make<CInternalCommandAction>);
 }
 
 void CScriptItemFactory::Register(const std::string& typeName, Creator creator) {

@@ -1,7 +1,8 @@
 #pragma once
 // Creates script items from the type names stored in "name". The engine's own
-// items (variables, conditions, block markers, properties) are registered at
-// construction; the actions register themselves through Register.
+// items (variables, conditions, block markers, properties, and the window's
+// InternalCommand) are registered at construction; the actions register
+// themselves through Register.
 
 #include <functional>
 #include <map>

@@ -92,6 +92,8 @@ void CSingleDocTemplate::connectCommands() {
   f->onCommand(ID_ETIKETTE_AUSSCHNEIDEN, [d] { d->CutLabel(); });
   f->onCommand(ID_ETIKETTE_EINFUEGEN, [d] { d->PasteFromAblage(); });
   f->onCommand(ID_CANCEL_EDIT_CNTR, [v = m_pView] { v->OnCancelEditCntr(); });
+  f->onCommand(ID_FILE_PRINT, [v = m_pView] { v->OnFilePrint(); });
+  f->onCommand(ID_FILE_PRINT_PREVIEW, [v = m_pView] { v->OnFilePrintPreview(); });
   // Both may replace the open stack: the title follows, and a stack file opened joins the recent ones.
   const auto replacing = [this](void (CTavikSorviaView::*command)()) {
     return [this, command] {
@@ -135,6 +137,11 @@ void CSingleDocTemplate::InitInstance(const QString& stackPath) {
   m_pView->ClearSelection();
   ReopenLastStack(*m_pDoc, stackPath);
   documentOpened();
+}
+
+bool CSingleDocTemplate::PrintDocumentFile(const QString& stackPath) {
+  if (!m_pDoc->OnOpenDocument(stackPath)) return false;
+  return m_pView->OnFilePrint();
 }
 
 void CSingleDocTemplate::ExitInstance() {

@@ -26,6 +26,9 @@ class CSingleDocTemplate {
   // one), the window shown at its saved rectangle, then, when none was named,
   // the "LRU" stack.
   void InitInstance(const QString& stackPath);
+  // The shell's print request: opens the stack without showing the window
+  // and prints it ("Drucken"); false when it could not be opened or printed.
+  bool PrintDocumentFile(const QString& stackPath);
   // Exit: the window rectangle, then the application's exit values.
   void ExitInstance();
 

@@ -18,12 +18,15 @@ namespace {
 
 const char* const kUsage =
     "Usage: TavikSorvia [--screenshot PNG] [STACK.et2]\n"
+    "       TavikSorvia --print STACK.et2\n"
     "\n"
     "Opens the label program with the stack named (or a new stack). Without a\n"
     "stack, the stack saved last is opened again.\n"
     "\n"
     "  --screenshot PNG  save a picture of the main window once it has painted,\n"
     "                    then end; messages go to standard error\n"
+    "  --print STACK     print the stack (\"Drucken\") without showing the main\n"
+    "                    window, then end: status 1 when it could not be printed\n"
     "  --help            show this text\n";
 
 int usageError(const QString& what) {
@@ -52,6 +55,11 @@ int main(int argc, char** argv) {
     screenshot = absolute(args.at(1));
     args = args.mid(2);
   }
+  const bool print = !args.isEmpty() && args.first() == QLatin1String("--print");
+  if (print) {
+    args.removeFirst();
+    if (args.size() != 1) return usageError(QStringLiteral("--print needs one stack"));
+  }
   if (!args.isEmpty() && args.first().startsWith(QLatin1Char('-')) && args.first() != QLatin1String("-"))
     return usageError(QStringLiteral("unknown option %1").arg(args.first()));
   if (args.size() > 1) return usageError(QStringLiteral("one stack at most"));
@@ -61,11 +69,18 @@ int main(int argc, char** argv) {
   if (screenshot.isEmpty()) messages::install(&boxes);
 
   CSplashScreen splash;
-  splash.start();
+  if (!print) splash.start();
 
   CTavikSorviaApp app;
   app.StartUp();
   CSingleDocTemplate docTemplate(app);
+  if (print) {
+    // The shell's print request: no window; the program ends after the run.
+    const bool printed = docTemplate.PrintDocumentFile(stack);
+    app.ExitInstance();
+    messages::install(nullptr);
+    return printed ? 0 : 1;
+  }
   splash.setMainWindow(docTemplate.Frame());
   docTemplate.InitInstance(stack);
 

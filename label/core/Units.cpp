@@ -57,6 +57,20 @@ int parseInteger(std::string_view s) {
 
 int parseInteger(const QString& text) { return parseInteger(std::string_view(text.toStdString())); }
 
+std::optional<double> parseTypedNumber(const QString& text) {
+  QString number = text.trimmed();
+  if (number.endsWith(QLatin1String("mm"), Qt::CaseInsensitive)) number = number.chopped(2).trimmed();
+  number.replace(QLatin1Char(','), QLatin1Char('.'));
+  const std::string bytes = number.toStdString();
+  std::string_view s = bytes;
+  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+  double value = 0;
+  // from_chars ignores the user's locale and takes neither blanks nor "inf".
+  const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::fixed);
+  if (s.empty() || error != std::errc() || end != s.data() + s.size()) return std::nullopt;
+  return value;
+}
+
 QString formatGeneral4(double value) {
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "%.4g", value);
@@ -65,7 +79,7 @@ QString formatGeneral4(double value) {
 
 double unitsToMm(int units, int dimension) { return double(units) / 10000.0 * dimension; }
 
-QString mmText(double mm) { return formatGeneral4(mm) + QStringLiteral(" mm"); }
+QString mmText(double mm) { return formatGeneral4(std::round(mm * 10) / 10 + 0.0) + QStringLiteral(" mm"); }
 
 int mmToUnits(double mm, int dimension) { return dimension == 0 ? 0 : truncToInt(mm * 10000 / dimension); }
 

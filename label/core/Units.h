@@ -13,6 +13,7 @@
 // truncate toward zero.
 
 #include <QString>
+#include <optional>
 #include <string_view>
 
 namespace label {
@@ -36,12 +37,17 @@ double parseDecimal(const QString& text);
 int parseInteger(std::string_view text);
 int parseInteger(const QString& text);
 
+// A number as a user types it into an edit: blanks around it, a sign, '.' or
+// ',' as the decimal point and an optional unit "mm"; nothing else.
+std::optional<double> parseTypedNumber(const QString& text);
+
 // A value in the C library's general format with four significant digits.
 QString formatGeneral4(double value);
 
 // A length in label units on a label dimension of `dimension` 0.1 mm, in mm.
 double unitsToMm(int units, int dimension);
-// "30 mm", the text of a length edit.
+// "30 mm", "5.5 mm": the text of a length edit, to a tenth of a millimetre
+// (lengths are stored truncated, so 5 mm typed comes back as 4.96 mm).
 QString mmText(double mm);
 // A length typed in mm, back to label units: trunc(mm x 10000 / dimension).
 int mmToUnits(double mm, int dimension);

@@ -27,7 +27,6 @@ CTavikSorviaDoc::CTavikSorviaDoc(CTavikSorviaApp& app) : CDocument(&app), m_App(
 
 CTavikSorviaDoc::~CTavikSorviaDoc() {
   deleteLabels(m_Etiketten);
-  deleteLabels(m_Druckliste);
 }
 
 void CTavikSorviaDoc::SetPathName(const QString& path) {
@@ -100,7 +99,6 @@ void CTavikSorviaDoc::DeleteContents() {
   m_App.g_pMuster = Muster();
   deleteLabels(m_Etiketten);
   MakeCurrent(m_Etiketten.end(), 0);
-  deleteLabels(m_Druckliste);
 }
 
 bool CTavikSorviaDoc::SaveModified() {

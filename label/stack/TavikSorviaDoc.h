@@ -153,7 +153,6 @@ class CTavikSorviaDoc : public CDocument {
 
   CSize m_sizeDoc;
   int32_t m_nAktuell = 0;  // number of the current label, from 1; 0 for none
-  CEtikettenListe m_Druckliste;  // owned
   CEtikettenListe m_Etiketten;   // owned
   CPapierFormat* m_pPapierFormat = nullptr;
   CLayout* m_pLayout = nullptr;

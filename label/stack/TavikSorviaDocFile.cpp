@@ -105,6 +105,8 @@ void CTavikSorviaDoc::FinishLoad(CStackContent& stack) {
 }
 
 bool CTavikSorviaDoc::OnOpenDocument(const QString& path) {
+  // Every label that names a missing symbol would say so in a box of its own.
+  messages::Batch batch;
   AskKeepUebernehmen();
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {

@@ -6,6 +6,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "Units.h"
+
 namespace label {
 
 CSpinButton::CSpinButton(QLineEdit* buddy, QWidget* parent) : QWidget(parent), m_pBuddy(buddy) {
@@ -36,11 +38,11 @@ void CSpinButton::setValue(int value) { m_nPos = std::clamp(value, m_nLower, m_n
 
 void CSpinButton::step(int delta) {
   // The buddy's text is the current value when the user typed into it.
-  bool ok = false;
-  const int typed = static_cast<int>(m_pBuddy->text().section(QLatin1Char(' '), 0, 0).toDouble(&ok));
-  if (ok) m_nPos = std::clamp(typed, m_nLower, m_nUpper);
+  if (const auto typed = parseTypedNumber(m_pBuddy->text()))
+    m_nPos = int(std::clamp<double>(*typed, m_nLower, m_nUpper));
   m_nPos = std::clamp(m_nPos + delta, m_nLower, m_nUpper);
   m_pBuddy->setText(QString::number(m_nPos));
+  emit stepped();
 }
 
 bool CSpinButton::eventFilter(QObject* watched, QEvent* event) {

@@ -25,6 +25,10 @@ class CSpinButton : public QWidget {
   // Steps by delta within the range and writes the new value into the buddy.
   void step(int delta);
 
+ signals:
+  // The buddy holds a new value from an arrow: it applies at once.
+  void stepped();
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSettings>
+#include <cmath>
+#include <optional>
 
 #include "Units.h"
 #include "ColorRef.h"
@@ -501,17 +503,22 @@ void CTavikSorviaView::UpdatePropertyBar() {
 }
 
 void CTavikSorviaView::ConnectBars() {
-  const auto edits = [this](QLineEdit* edit, int id) {
-    connect(edit, &QLineEdit::textChanged, this, [this, id](const QString& text) { OnBarEdit(id, text, false); });
-    connect(edit, &QLineEdit::returnPressed, this, [this, id, edit] { OnBarEdit(id, edit->text(), true); });
+  // A typed value applies when the user leaves the edit or presses Enter, so
+  // that the bar never rewrites a number while it is being typed; an arrow
+  // step applies at once.
+  const auto edits = [this](QLineEdit* edit, CSpinButton* spin, int id) {
+    connect(edit, &QLineEdit::editingFinished, this, [this, id, edit] {
+      if (edit->isModified()) OnBarEdit(id, edit->text());
+    });
+    connect(spin, &CSpinButton::stepped, this, [this, id, edit] { OnBarEdit(id, edit->text()); });
   };
-  edits(m_pTextBar->anzahlEdit(), 1037);
-  edits(m_pSymbolBar->anzahlEdit(), 1037);
-  edits(m_pTextBar->sizeEdit(), 1038);
-  edits(m_pTextBar->heightEdit(), 1039);
-  edits(m_pTextBar->widthEdit(), 1040);
-  edits(m_pSymbolBar->heightEdit(), 2038);  // symbol height
-  edits(m_pSymbolBar->widthEdit(), 2039);   // symbol width
+  edits(m_pTextBar->anzahlEdit(), m_pTextBar->anzahlSpin(), 1037);
+  edits(m_pSymbolBar->anzahlEdit(), m_pSymbolBar->anzahlSpin(), 1037);
+  edits(m_pTextBar->sizeEdit(), m_pTextBar->sizeSpin(), 1038);
+  edits(m_pTextBar->heightEdit(), m_pTextBar->heightSpin(), 1039);
+  edits(m_pTextBar->widthEdit(), m_pTextBar->widthSpin(), 1040);
+  edits(m_pSymbolBar->heightEdit(), m_pSymbolBar->heightSpin(), 2038);  // symbol height
+  edits(m_pSymbolBar->widthEdit(), m_pSymbolBar->widthSpin(), 2039);    // symbol width
   connect(m_pTextBar->styleList(), &QComboBox::activated, this, &CTavikSorviaView::OnStyle);
   connect(m_pTextBar->fontList(), &QComboBox::textActivated, this, &CTavikSorviaView::OnFont);
   connect(m_pTextBar->alignList(), &QComboBox::activated, this, &CTavikSorviaView::OnAlign);
@@ -523,26 +530,56 @@ void CTavikSorviaView::ConnectBars() {
   connect(m_pSymbolBar->uebernehmenCheck(), &QCheckBox::clicked, this, &CTavikSorviaView::OnUebernehmen);
 }
 
-void CTavikSorviaView::OnBarEdit(int id, const QString& text, bool enter) {
-  if (m_bBarUpdate || !CurrentLabel()) return;
+void CTavikSorviaView::OnBarEdit(int id, const QString& text) {
+  if (m_bBarUpdate || m_bBarCheck || !CurrentLabel()) return;
+  // The message box takes the focus; the edit must not report itself again.
+  m_bBarCheck = true;
+  ApplyBarEdit(id, text);
+  m_bBarCheck = false;
+  // The bar shows what was taken, or the value kept after a refused entry.
+  UpdatePropertyBar();
+}
+
+void CTavikSorviaView::ApplyBarEdit(int id, const QString& text) {
+  const std::optional<double> number = parseTypedNumber(text);
+  if (id == 1037) {
+    if (!number || *number != std::trunc(*number))
+      messages::inform(QStringLiteral("Geben Sie bitte eine ganze Zahl ein."));
+    else if (*number < 0 || *number > 32767)
+      messages::inform(QStringLiteral("Geben Sie bitte eine ganze Zahl zwischen 0 und 32767 ein."));
+    else
+      m_pDoc->SetAnzahl(int32_t(*number), true);
+    return;
+  }
+  // Lengths stay within the label: its width for widths, its height otherwise.
   const QSize size = LabelSize();
-  const double mm = parseDecimal(text);
+  const bool across = id == 1040 || id == 2039;
+  const int dimension = across ? size.width() : size.height();
+  const double limit = dimension / 10.0;
+  if (!number) {
+    messages::inform(QStringLiteral("Geben Sie bitte eine Zahl ein."));
+    return;
+  }
+  if (*number < 0 || *number > limit) {
+    messages::inform(QStringLiteral("Geben Sie bitte eine Zahl zwischen 0 und %1 ein.").arg(formatGeneral4(limit)));
+    return;
+  }
+  const double mm = *number;
   switch (id) {
-    case 1037: m_pDoc->SetAnzahl(parseInteger(text), enter); return;
     case 2038:  // symbol height
-      if (m_pSelSymbol) m_pDoc->SetSymbolHeight(*m_pSelSymbol, mmToUnits(mm, size.height()));
+      if (m_pSelSymbol) m_pDoc->SetSymbolHeight(*m_pSelSymbol, mmToUnits(mm, dimension));
       return;
     case 2039:  // symbol width
-      if (m_pSelSymbol) m_pDoc->SetSymbolWidth(*m_pSelSymbol, mmToUnits(mm, size.width()));
+      if (m_pSelSymbol) m_pDoc->SetSymbolWidth(*m_pSelSymbol, mmToUnits(mm, dimension));
       return;
     case 1038:
-      if (m_pSelFeld) m_pDoc->SetFontSize(*m_pSelFeld, mmToFontSize(mm, size.height()));
+      if (m_pSelFeld) m_pDoc->SetFontSize(*m_pSelFeld, mmToFontSize(mm, dimension));
       return;
     case 1039:
-      if (m_pSelFeld) m_pDoc->SetFieldHeight(*m_pSelFeld, mmToUnits(mm, size.height()));
+      if (m_pSelFeld) m_pDoc->SetFieldHeight(*m_pSelFeld, mmToUnits(mm, dimension));
       return;
     case 1040:
-      if (m_pSelFeld) m_pDoc->SetFieldWidth(*m_pSelFeld, mmToUnits(mm, size.width()));
+      if (m_pSelFeld) m_pDoc->SetFieldWidth(*m_pSelFeld, mmToUnits(mm, dimension));
       return;
     default: return;
   }

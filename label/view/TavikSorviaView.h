@@ -60,6 +60,13 @@ class CTavikSorviaView : public QWidget, public CStackView {
 
   void OnCancelEditCntr();
 
+  // "Drucken...": the dialog, then the run on the chosen printer. False when
+  // nothing could go to a printer: a stack that cannot be printed, no
+  // printer, a failed run (each told); a cancelled dialog or run is no failure.
+  bool OnFilePrint();
+  // "Druckvorschau"; its "Drucken..." starts a normal print.
+  void OnFilePrintPreview();
+
   // Clears both selections (before the stack is replaced, among others).
   void ClearSelection();
   // Creates the control of a field of the current label; false after the message.
@@ -109,7 +116,8 @@ class CTavikSorviaView : public QWidget, public CStackView {
   // Selects the first text or price field at a point, or gives the view the focus.
   void SelectFieldAt(QPoint point);
   void ConnectBars();
-  void OnBarEdit(int id, const QString& text, bool enter);
+  void OnBarEdit(int id, const QString& text);
+  void ApplyBarEdit(int id, const QString& text);
   void OnStyle(int index);
   void OnFont(const QString& name);
   void OnAlign(int index);
@@ -126,6 +134,7 @@ class CTavikSorviaView : public QWidget, public CStackView {
   QTimer m_AutoSaveTimer;
   bool m_bLayoutLauf = false;
   bool m_bBarUpdate = false;
+  bool m_bBarCheck = false;  // a bar entry is being applied
   // The label shown was left: the property bars show the next one anew.
   bool m_bBarStale = false;
   QPointer<CTextBar> m_pTextBar;

@@ -61,9 +61,9 @@ inline std::string ifVar(const std::string& variable) {
 inline const std::string kElse = "ELSE Statement";
 inline const std::string kEndIf = "ENDIF Statement";
 
-// The sections of one script of the page.
-inline std::string scriptText(int number, const std::string& name, const std::vector<std::string>& items) {
-  const std::string section = "Script_" + std::to_string(number);
+// The sections of one script and its items.
+inline std::string scriptSections(const std::string& section, const std::string& name,
+                                  const std::vector<std::string>& items) {
   std::string text = "[" + section + "]\nname = " + name + "\nnumScriptItems = " + std::to_string(items.size()) + "\n";
   for (size_t i = 0; i < items.size(); ++i) {
     text += "[" + section + "_ScriptItem_" + std::to_string(i + 1) + "]\nname = ";
@@ -71,6 +71,11 @@ inline std::string scriptText(int number, const std::string& name, const std::ve
     text += "\n";
   }
   return text;
+}
+
+// The sections of one script of the page.
+inline std::string scriptText(int number, const std::string& name, const std::vector<std::string>& items) {
+  return scriptSections("Script_" + std::to_string(number), name, items);
 }
 
 class ScriptTest : public ::testing::Test {

@@ -32,6 +32,33 @@ TEST(MessageSeam, RecorderRestoresThePreviousSeam) {
   EXPECT_EQ(outer.texts(), QStringList{"outer"});
 }
 
+TEST(MessageSeam, ABatchShowsRepeatedMessagesOnceAndListsWhatDiffers) {
+  RecordingMessages recorder;
+  recorder.script({Answer::Yes});
+  {
+    messages::Batch batch;
+    for (const char* name : {"Bio", "Apfel", "Bio", "Apfel"}) {
+      messages::inform(QStringLiteral("Das Symbol\n%1\nist nicht definiert").arg(QLatin1String(name)));
+      messages::inform(QStringLiteral("Das Symbol wird auf _kein Symbol_ gesetzt."));
+    }
+    // One-line messages and messages whose first line differs stay apart.
+    messages::inform(QStringLiteral("Das Symbol wird entfernt."));
+    messages::inform(QStringLiteral("Datei nicht gefunden!\n/a"));
+    messages::inform(QStringLiteral("Unerwartetes Dateiformat.\n/a"));
+    EXPECT_TRUE(recorder.texts().isEmpty());
+    // A question shows what was gathered first and is answered at once.
+    EXPECT_EQ(messages::ask(QStringLiteral("Weiter?")), Answer::Yes);
+    messages::inform(QStringLiteral("Das Symbol wird entfernt."));
+  }
+  EXPECT_EQ(recorder.texts(), QStringList({"Das Symbol\nBio, Apfel\nist nicht definiert",
+                                           "Das Symbol wird auf _kein Symbol_ gesetzt.", "Das Symbol wird entfernt.",
+                                           "Datei nicht gefunden!\n/a", "Unerwartetes Dateiformat.\n/a", "Weiter?",
+                                           "Das Symbol wird entfernt."}));
+  // The batch has handed the seam back.
+  messages::inform(QStringLiteral("danach"));
+  EXPECT_EQ(recorder.texts().size(), 8);
+}
+
 TEST(MessageSeam, DefaultSeamGivesTheCautiousAnswer) {
   messages::StderrSeam seam;
   EXPECT_EQ(seam.show("?", Buttons::YesNo, messages::Icon::Question), Answer::No);

@@ -271,10 +271,17 @@ TEST_F(StackFileTest, FailedOpenKeepsTheOpenStack) {
   EXPECT_EQ(messages.texts().size(), 1);
 }
 
-// A symbol the store does not know loads as "kein Symbol".
+// A symbol the store does not know loads as "kein Symbol", and the user
+// hears of it once however many labels name it.
 TEST_F(StackFileTest, UnknownSymbolLoadsAsKeinSymbol) {
+  doc->OnNewDocument();
+  for (int i = 0; i < 3; ++i) doc->AddLabel(doc->NoPosition());
+  const QString path = tmp.filePath(QStringLiteral("vier.et2"));
+  ASSERT_TRUE(doc->SaveStackFile(path));
+  doc = std::make_unique<CTavikSorviaDoc>(*app);
   app->m_mapSymbole.erase("Apfel");
-  ASSERT_TRUE(doc->OnOpenDocument(fixturePath("stack_example.et2")));
+  ASSERT_TRUE(doc->OnOpenDocument(path));
+  ASSERT_EQ(doc->m_Etiketten.size(), 4u);
   EXPECT_EQ(doc->CurrentLabel()->m_Symbole[0]->m_strSymbol, "kein Symbol");
   EXPECT_NE(doc->CurrentLabel()->m_Symbole[0]->m_pItem, nullptr);
   EXPECT_EQ(messages.texts(), (QStringList{

@@ -61,13 +61,13 @@ TEST_F(SymbolTest, AutomaticWidthKeepsThePicturesProportions) {
   EXPECT_EQ(symbol()->m_bAuto, 1);
   // 400 units high = 16 mm, so 32 mm wide = 533 units of 0.06 mm.
   EXPECT_EQ(symbol()->m_rect.right, 600 + 533);
-  EXPECT_EQ(bar->widthEdit()->text(), QStringLiteral("31.98 mm"));
-  bar->heightEdit()->setText(QStringLiteral("8"));
+  EXPECT_EQ(bar->widthEdit()->text(), QStringLiteral("32 mm"));
+  enter(bar->heightEdit(), QStringLiteral("8"));
   EXPECT_EQ(symbol()->m_rect.bottom, 50 + 200);
   EXPECT_EQ(symbol()->m_rect.right, 600 + 266);
   // With the automatic width, a typed width keeps the width and fits the height.
   symbol()->m_rect.right = 600 + 300;
-  bar->widthEdit()->setText(QStringLiteral("99"));
+  enter(bar->widthEdit(), QStringLiteral("50"));
   EXPECT_EQ(symbol()->m_rect.Width(), 300);
   EXPECT_EQ(symbol()->m_rect.Height(), 225);
 }

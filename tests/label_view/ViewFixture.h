@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QTest>
 
 #include "AppFixture.h"
@@ -15,6 +16,14 @@
 #include "TavikSorviaView.h"
 
 namespace label {
+
+// Types into a bar edit as a user does: the value applies on Enter.
+inline void enter(QLineEdit* edit, const QString& text) {
+  edit->selectAll();
+  QTest::keyClick(edit, Qt::Key_Delete);
+  QTest::keyClicks(edit, text);
+  QTest::keyClick(edit, Qt::Key_Return);
+}
 
 class ViewFixture : public AppFixture {
  protected:

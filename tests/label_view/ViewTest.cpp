@@ -163,21 +163,68 @@ TEST_F(ViewTest, PropertyBarShowsAndTakesMillimetres) {
   EXPECT_EQ(bar->fontList()->currentText(), QStringLiteral("Arial"));
   EXPECT_EQ(bar->styleList()->currentIndex(), 1);  // bold
   EXPECT_EQ(bar->anzahlEdit()->text(), QStringLiteral("1"));
-  bar->widthEdit()->setText(QStringLiteral("45"));
-  EXPECT_EQ(field(0)->m_rect.right, 50 + 750);
-  bar->sizeEdit()->setText(QStringLiteral("5.2"));
+  // Typing changes nothing until Enter; the text stays as typed meanwhile.
+  bar->widthEdit()->selectAll();
+  QTest::keyClicks(bar->widthEdit(), QStringLiteral("4"));
+  EXPECT_EQ(field(0)->m_rect.right, 50 + 500);
+  QTest::keyClicks(bar->widthEdit(), QStringLiteral("5,5"));
+  EXPECT_EQ(bar->widthEdit()->text(), QStringLiteral("45,5"));
+  QTest::keyClick(bar->widthEdit(), Qt::Key_Return);
+  EXPECT_EQ(field(0)->m_rect.right, 50 + 758);
+  EXPECT_EQ(bar->widthEdit()->text(), QStringLiteral("45.5 mm"));
+  enter(bar->sizeEdit(), QStringLiteral("5.2"));
   EXPECT_EQ(field(0)->m_nSchriftgroesse, 100);
-  bar->sizeEdit()->setText(QStringLiteral("10.4"));
+  enter(bar->sizeEdit(), QStringLiteral("10.4 mm"));
   EXPECT_EQ(field(0)->m_nSchriftgroesse, 200);
-  bar->heightEdit()->setText(QStringLiteral("12"));
+  enter(bar->heightEdit(), QStringLiteral("12"));
   EXPECT_EQ(field(0)->m_rect.bottom, 50 + 300);
-  bar->anzahlEdit()->setText(QStringLiteral("3"));
+  EXPECT_EQ(bar->heightEdit()->text(), QStringLiteral("12 mm"));
+  enter(bar->anzahlEdit(), QStringLiteral("3"));
   EXPECT_EQ(current()->m_nAnzahl, 3);
   EXPECT_EQ(current()->m_bChanged, 1);
-  EXPECT_EQ(edit(0)->geometry(), view()->Mapping().toPixel(QRect(50, 50, 750, 300)));
+  EXPECT_EQ(edit(0)->geometry(), view()->Mapping().toPixel(QRect(50, 50, 758, 300)));
+  // An arrow applies at once.
+  bar->heightSpin()->step(1);
+  EXPECT_EQ(field(0)->m_rect.bottom, 50 + 325);
   // Refilling the bars does not write back into the field.
   view()->UpdatePropertyBar();
   EXPECT_EQ(field(0)->m_nSchriftgroesse, 200);
+  EXPECT_TRUE(messages.texts().isEmpty());
+}
+
+TEST_F(ViewTest, ThePropertyBarRefusesWhatDoesNotFitTheLabel) {
+  view()->SelectField(field(0));
+  CTextBar* bar = frame()->textBar();
+  const CRect rect = field(0)->m_rect;
+  const int size = field(0)->m_nSchriftgroesse;
+  // The label is 60 mm wide and 40 mm high.
+  const struct {
+    QLineEdit* edit;
+    const char* typed;
+    const char* message;
+  } cases[] = {
+      {bar->anzahlEdit(), "-7", "Geben Sie bitte eine ganze Zahl zwischen 0 und 32767 ein."},
+      {bar->anzahlEdit(), "99999999999", "Geben Sie bitte eine ganze Zahl zwischen 0 und 32767 ein."},
+      {bar->anzahlEdit(), "abc", "Geben Sie bitte eine ganze Zahl ein."},
+      {bar->anzahlEdit(), "2,5", "Geben Sie bitte eine ganze Zahl ein."},
+      {bar->widthEdit(), "99999", "Geben Sie bitte eine Zahl zwischen 0 und 60 ein."},
+      {bar->widthEdit(), "abc", "Geben Sie bitte eine Zahl ein."},
+      {bar->widthEdit(), "", "Geben Sie bitte eine Zahl ein."},
+      {bar->heightEdit(), "-1", "Geben Sie bitte eine Zahl zwischen 0 und 40 ein."},
+      {bar->sizeEdit(), "1e9", "Geben Sie bitte eine Zahl ein."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const QString before = c.edit->text();
+    messages.clear();
+    enter(c.edit, QString::fromLatin1(c.typed));
+    EXPECT_EQ(messages.texts(), QStringList{QString::fromLatin1(c.message)});
+    // The last valid value stays, and the bar shows it again.
+    EXPECT_EQ(c.edit->text(), before);
+    EXPECT_EQ(field(0)->m_rect, rect);
+    EXPECT_EQ(field(0)->m_nSchriftgroesse, size);
+    EXPECT_EQ(current()->m_nAnzahl, 1);
+  }
 }
 
 TEST_F(ViewTest, StyleFontAndAlignmentFromTheBar) {
@@ -306,15 +353,14 @@ TEST_F(ViewTest, AenderungenUebernehmenKeepsTheLookOfTheCurrentLabel) {
 
 TEST_F(ViewTest, CopiesOfTheLabelFromTheBar) {
   QLineEdit* anzahl = frame()->textBar()->anzahlEdit();
-  anzahl->setText(QStringLiteral("4"));
+  enter(anzahl, QStringLiteral("4"));
   EXPECT_EQ(current()->m_nAnzahl, 4);
-  EXPECT_EQ(current()->m_bChanged, 0);  // the count alone does not mark the label
-  QTest::keyClick(anzahl, Qt::Key_Return);
   EXPECT_EQ(current()->m_bChanged, 1);
   EXPECT_TRUE(doc()->IsModified());
   // The spin steps the count.
   frame()->textBar()->anzahlSpin()->step(1);
   EXPECT_EQ(current()->m_nAnzahl, 5);
+  EXPECT_EQ(anzahl->text(), QStringLiteral("5"));
 }
 
 TEST_F(ViewTest, AnAutomaticFieldGrowsWithItsTextAndAFixedOneKeepsItsSize) {

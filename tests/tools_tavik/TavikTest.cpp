@@ -18,24 +18,11 @@
 #include "ModelTestUtil.h"
 #include "TavikCommand.h"
 #include "TavikJson.h"
+#include "TavikProcess.h"
 
 using namespace label;
 
 namespace {
-
-struct Outcome {
-  int exitCode;
-  QByteArray out;
-  QString err;
-};
-
-Outcome tavik(const QStringList& args) {
-  QProcess p;
-  p.start(QStringLiteral(TAVIK_EXE), args);
-  p.waitForFinished(30000);
-  return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
-          QString::fromLocal8Bit(p.readAllStandardError())};
-}
 
 // The same command in this process.
 Outcome runInProcess(const QStringList& args) {

@@ -18,6 +18,7 @@
 #include "TavikJson.h"
 #include "TavikSorvia.h"
 #include "TavikSorviaDoc.h"
+#include "TavikPrint.h"
 #include "Text.h"
 
 namespace label {
@@ -41,7 +42,34 @@ const char* const kUsage =
     "      fields are bound to, as \"Mit Datenbank Verbinden\" does, and writes it to\n"
     "      OUT.et2. DIR holds Tavik.cfg (and symbols/); format and template default\n"
     "      to the start format and template. With --csv every binding reads FILE.csv\n"
-    "      as its table (named after the file) instead of its data source.\n";
+    "      as its table (named after the file) instead of its data source.\n"
+    "  tavik print STACK (--pdf OUT | --printer NAME) [--from N] [--to M]\n"
+    "              [--copies K] [--changed] [--app-path DIR]\n"
+    "      Prints the stack onto its label sheets as \"Drucken\" does with \"Ganzer\n"
+    "      Stapel\" (with --changed \"Alle geänderten\"): sheets N to M (default all;\n"
+    "      a last sheet beyond the run is the run's last), K times (default 1), to\n"
+    "      a PDF file (A4 pages; OUT is replaced only when complete) or a printer.\n"
+    "  tavik render STACK --png OUT [--label N] [--dpi D] [--app-path DIR]\n"
+    "      Draws label N (default 1) as it prints, at D dots per inch (default\n"
+    "      254: one pixel is 0.1 mm), as a PNG picture.\n"
+    "      Both take the configuration from the settings, or from DIR (Tavik.cfg,\n"
+    "      symbols in DIR/symbols).\n"
+    "  tavik import-ets OLD.ets OUT.et2 --app-path DIR [--template NAME --map OLDFIELD=NEWFIELD ...]\n"
+    "      Imports the old stack OLD.ets into the new stack OUT.et2, as \"Alte Stapel\n"
+    "      importieren\" does. Without --template every old label is rebuilt field by\n"
+    "      field on the old stack's paper format (\"1:1 Import\"); with it each old\n"
+    "      label fills a label of the template NAME of that paper format, each\n"
+    "      --map taking the text of the old field OLDFIELD (its default text) into the\n"
+    "      field NEWFIELD (\"Symbol1\", \"Symbol2\", ... for its symbol fields); several\n"
+    "      old fields onto one new field are written one per line. On an error the\n"
+    "      message is printed, nothing is written and the exit status is 1.\n"
+    "  tavik search DIR|STACK... [--text TEXT]\n"
+    "      Lists every label with a search field of the stacks named and of the\n"
+    "      stack files (*.et2) of the folders named (by name), one line each:\n"
+    "      stack file TAB label number TAB search text (line breaks and tabs of the\n"
+    "      text as blanks). With --text only the labels whose search text contains\n"
+    "      TEXT, letter case aside. Files that are no stack files are skipped with a\n"
+    "      note; a STACK or DIR that cannot be read gives the exit status 1.\n";
 
 const char* const kImportHelp =
     "Usage: tavik import-ini INI --app-path DIR [--rename]\n"
@@ -323,7 +351,7 @@ int CTavikRun::Search(const QStringList& places, const QString& text) {
   return status;
 }
 
-int runCommand(CTavikRun& run, const QStringList& arguments) {
+int runCommand(CTavikRun& run, const QStringList& arguments, std::ostream& err) {
   QStringList args = arguments;
   if (args.isEmpty()) return run.Usage();
   if (args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h")) {
@@ -400,6 +428,10 @@ int runCommand(CTavikRun& run, const QStringList& arguments) {
     if (args.isEmpty()) return run.Usage();
     return run.Search(args, text);
   }
+  if (command == QLatin1String("print") || command == QLatin1String("render")) {
+    const int status = command == QLatin1String("print") ? TavikPrint(args, err) : TavikRender(args, err);
+    return status == 2 ? run.Usage() : status;
+  }
   return run.Usage();
 }
 
@@ -407,7 +439,7 @@ int runCommand(CTavikRun& run, const QStringList& arguments) {
 
 int runTavik(const QStringList& arguments, std::ostream& out, std::ostream& err) {
   CTavikRun run(out, err);
-  const int status = runCommand(run, arguments);
+  const int status = runCommand(run, arguments, err);
   // Output lost on a full disk or a closed pipe must not pass for success.
   if (!out.flush()) return run.Fail(QStringLiteral("cannot write to standard output"));
   return status;

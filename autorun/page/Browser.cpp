@@ -1,0 +1,152 @@
+#include "Browser.h"
+
+#include <algorithm>
+
+#include "AsciiCase.h"
+#include "DataFile.h"
+#include "ImageElement.h"
+#include "ImageList.h"
+#include "PageWindow.h"
+#include "PaintContext.h"
+#include "Picture.h"
+#include "ProjectPath.h"
+#include "ShapedRegion.h"
+#include "TextElement.h"
+
+namespace autorun {
+
+namespace {
+
+// Elements by the start of their type, tested in this order: "Image" also
+// starts "ImageList". ActiveX controls are hosted elsewhere: their type makes
+// nothing here, like any other unknown type.
+std::unique_ptr<CElement> createElement(const std::string& type) {
+  if (ascii::startsWithNoCase(type, "Text")) return std::make_unique<CTextElement>();
+  if (ascii::startsWithNoCase(type, "ImageList")) return std::make_unique<CImageList>();
+  if (ascii::startsWithNoCase(type, "Image")) return std::make_unique<CImageElement>();
+  return nullptr;
+}
+
+}  // namespace
+
+CBrowser::CBrowser(CPageWindow* window) : m_pWindow(window) { m_strSection = "Main"; }
+
+bool CBrowser::Load(CDataFile& data) {
+  data.GetString("Main", "watermark", m_strWatermark);
+  data.GetBool("Main", "tiled", m_bTiled);
+  data.GetDecimal("Main", "width", m_nWidth);
+  data.GetDecimal("Main", "height", m_nHeight);
+  data.GetBool("Main", "mouseMove", m_bMouseMove);
+  int windowType = 0;
+  data.GetDecimal("Main", "windowType", windowType);
+  if (windowType == 4) {
+    m_bBackdrop = true;
+    m_strWatermark.clear();
+  } else if (windowType == 3) {
+    int colour = 0xFF00FF;
+    data.GetInt("Main", "transColor", colour);
+    data.GetInt("Main", "tolerance", m_nTolerance);
+    m_bShaped = true;
+    m_crTransparent = PrepareTransparentColour(static_cast<std::uint32_t>(colour), m_nTolerance);
+  }
+  CreateElements(data);
+  LoadChildren(data);
+  CElementContainer::Load(data);
+  SetSize(m_nWidth, m_nHeight);
+  LoadBackground();
+  m_bRegionPending = true;
+  return true;
+}
+
+void CBrowser::CreateElements(CDataFile& data) {
+  int count = 0;
+  data.GetDecimal("Main", "numElements", count);
+  for (const int n : data.NumberedSections("Element_", 1, count)) {
+    std::string type;
+    data.GetString("Element_" + std::to_string(n), "type", type);
+    if (std::unique_ptr<CElement> element = createElement(type)) AddElement(std::move(element));
+  }
+}
+
+void CBrowser::SetSize(int width, int height) {
+  CElementContainer::SetSize(std::clamp(width, 0, kMaxSide), std::clamp(height, 0, kMaxSide));
+}
+
+void CBrowser::LoadBackground() {
+  if (m_bBackdrop) {
+    m_background = m_pWindow ? m_pWindow->GrabScreenUnderWindow().convertToFormat(QImage::Format_RGB32) : QImage();
+  } else if (m_background.isNull() && !m_strWatermark.empty()) {
+    CPicture picture;
+    const std::string path = ResolvePath(m_strWatermark);
+    if (ascii::containsNoCase(m_strWatermark, ".gif")) picture.LoadGif(path, m_bShaped ? 4 : 0, m_pictures.Left());
+    else picture.LoadBmp(path, m_pictures.Left());
+    m_pictures.Take(picture.Pixels());
+    m_background = picture.Image();
+  }
+  m_stretched = QImage();
+}
+
+const QImage& CBrowser::Stretched() {
+  if (m_stretched.size() != QSize(m_nWidth, m_nHeight) && !m_background.isNull())
+    m_stretched = m_background.scaled(m_nWidth, m_nHeight, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+  return m_stretched;
+}
+
+bool CBrowser::Paint(CPaintContext& context) {
+  QPainter& painter = context.Painter();
+  const QRect page(0, 0, m_nWidth, m_nHeight);
+  if (m_background.isNull()) {
+    painter.fillRect(page, Qt::white);
+  } else if (m_bBackdrop) {
+    painter.drawImage(0, 0, m_background);
+  } else if (!m_bTiled) {
+    painter.drawImage(0, 0, Stretched());
+    ApplyRegion();
+  } else {
+    // Copies at every multiple of the picture's size, as a brush lays them.
+    painter.fillRect(page, QBrush(m_background));
+  }
+  return CElementContainer::Paint(context);
+}
+
+void CBrowser::ApplyRegion() {
+  if (!m_bShaped || !m_bRegionPending || m_bTiled || m_background.isNull() || m_nWidth <= 0 || m_nHeight <= 0)
+    return;
+  m_bRegionPending = false;
+  const QRegion region = RegionFromPicture(Stretched(), m_crTransparent, static_cast<std::uint32_t>(m_nTolerance));
+  if (m_pWindow) m_pWindow->SetWindowRegion(region);
+}
+
+void CBrowser::StopAnimations() {
+  for (const auto& child : Children()) {
+    if (!ascii::startsWithNoCase(child->m_strType, "image")) continue;
+    if (auto* image = dynamic_cast<CImageElement*>(child.get())) image->StopAnimation();
+  }
+}
+
+CPictureBudget* CBrowser::PicturesOf(const CElement* element) {
+  CBrowser* page = PageOf(element);
+  return page ? &page->m_pictures : nullptr;
+}
+
+std::int64_t CBrowser::PicturePixelsLeft(const CElement* element) {
+  const CPictureBudget* budget = PicturesOf(element);
+  return budget ? budget->Left() : CPicture::kMaxPixels;
+}
+
+bool CBrowser::AnimationsShown() const {
+  for (const auto& child : Children()) {
+    const auto* image = dynamic_cast<const CImageElement*>(child.get());
+    if (image && !image->AnimationShown()) return false;
+  }
+  return true;
+}
+
+CBrowser* CBrowser::PageOf(const CElement* element) {
+  for (CElement* parent = element ? element->m_pParent : nullptr; parent; parent = parent->m_pParent) {
+    if (auto* page = dynamic_cast<CBrowser*>(parent)) return page;
+  }
+  return nullptr;
+}
+
+}  // namespace autorun

@@ -1,0 +1,555 @@
+#include "MainWnd.h"
+
+#include <algorithm>
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+
+#include "Browser.h"
+#include "Cp1252.h"
+#include "DataFile.h"
+#include "MessageSeam.h"
+#include "PageAccessible.h"
+#include "PaintContext.h"
+#include "ProjectPath.h"
+#include "Script.h"
+#include "SingleInstance.h"
+
+namespace autorun {
+
+std::string g_strCommandArg;
+
+namespace {
+
+QString fromBytes(const std::string& text) { return QString::fromStdU16String(cp1252::toUtf16(text)); }
+
+bool fileExists(const std::string& path) {
+  return !path.empty() && QFileInfo::exists(QString::fromStdString(projectpath::nativeName(path)));
+}
+
+QRect screenRect() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return screen ? screen->geometry() : QRect(0, 0, 800, 600);
+}
+
+// The program's own icon: a disc with a start arrow.
+QIcon builtInIcon() {
+  QPixmap pixmap(32, 32);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setBrush(QColor(0x1F, 0x5F, 0xA8));
+  painter.setPen(Qt::NoPen);
+  painter.drawEllipse(1, 1, 30, 30);
+  painter.setBrush(Qt::white);
+  const QPoint arrow[] = {{12, 8}, {25, 16}, {12, 24}};
+  painter.drawPolygon(arrow, 3);
+  painter.end();
+  return QIcon(pixmap);
+}
+
+}  // namespace
+
+CMainWnd::CMainWnd() : m_document(this) {
+  static const bool accessible = (CPageAccessible::Install(), true);
+  Q_UNUSED(accessible);
+  m_document.Context().SetWindow(this);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setMouseTracking(true);
+  setFocusPolicy(Qt::StrongFocus);
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    // A new screen size may call for another data file.
+    connect(screen, &QScreen::geometryChanged, this,
+            [this] { QCoreApplication::postEvent(this, new CWindowEvent(WindowMessage::Reload)); });
+  }
+}
+
+CMainWnd::~CMainWnd() {
+  ForgetAccessibleElements();
+  m_document.Clear();
+}
+
+bool CMainWnd::Start(const std::string& commandArg) {
+  m_strFailure.clear();
+  if (!SelectProject(commandArg)) {
+    const std::string program = cp1252::fromUtf8(QCoreApplication::applicationFilePath().toStdString());
+    const std::string archive = projectpath::changeExtension(program, ".zez");
+    m_archive.Open(projectpath::nativeName(archive));
+    if (!SelectProject(commandArg) && !SelectProject(archive)) {
+      m_strFailure = commandArg.empty()
+                         ? QStringLiteral("No project to show: name a project file (.zez or .zeb), or put \"%1\" "
+                                          "beside the program.")
+                               .arg(fromBytes(projectpath::fileName(archive)))
+                         : QStringLiteral("The project \"%1\" cannot be found.").arg(fromBytes(commandArg));
+      return false;
+    }
+  }
+  return LoadProject(true);
+}
+
+bool CMainWnd::SelectProject(const std::string& path) {
+  if (path.empty()) return false;
+  const std::string full = ResolvePath(path);
+  const std::string width = std::to_string(screenRect().width());
+  m_strResolutionName = projectpath::fileName(projectpath::changeExtension(full, "") + width + ".zeb");
+  m_strGenericName = projectpath::fileName(projectpath::changeExtension(path, ".zeb"));
+  if (fileExists(full)) {
+    g_strProjectDir = projectpath::folderOf(full);
+    m_strProjectPath = full;
+    return true;
+  }
+  if (m_archive.Count() > 0) {
+    m_strProjectPath = m_strGenericName;
+    return true;
+  }
+  return false;
+}
+
+bool CMainWnd::ChooseDataFile() {
+  const bool opened = m_archive.Count() == 0;
+  if (opened) m_archive.Open(projectpath::nativeName(m_strProjectPath));
+  m_pDataFile = m_archive.FindByName(m_strResolutionName);
+  if (!m_pDataFile) m_pDataFile = m_archive.FindByName(m_strGenericName);
+  // A container opened just now has no other file to fall back on than itself.
+  if (!m_pDataFile && opened && m_archive.Count() > 0) m_pDataFile = m_archive.At(0);
+  if (!m_pDataFile && !opened) {
+    auto dataFile = std::make_unique<CDataFile>();
+    if (dataFile->LoadProjectFile(projectpath::nativeName(m_strProjectPath), m_strResolutionName))
+      m_pDataFile = m_archive.Add(std::move(dataFile));
+  }
+  if (m_pDataFile) return true;
+  m_strFailure = opened ? QStringLiteral("The project \"%1\" cannot be read: it is no autorun project container, "
+                                         "or it is damaged.")
+                              .arg(fromBytes(m_strProjectPath))
+                        : QStringLiteral("The page \"%1\" is not in the project.").arg(fromBytes(m_strProjectPath));
+  return false;
+}
+
+bool CMainWnd::LoadProject(bool checkSingleInstance) {
+  if (!ChooseDataFile()) return false;
+  auto copy = m_pDataFile->Copy();
+  ForgetAccessibleElements();
+  m_document.Clear();
+  m_pPressed = m_pHover = m_pKeyboardFocus = nullptr;
+  const QRect screen = screenRect();
+  m_resolution.Apply(*copy, screen.width(), screen.height());
+
+  std::string title;
+  copy->GetString("Main", "title", title);
+  setWindowTitle(fromBytes(title));
+  if (checkSingleInstance && CheckSingleInstance(windowTitle())) return false;
+
+  CScript::RunPreLoadScripts(*copy);
+  SetIcon(*copy);
+  int width = 200, height = 200, type = 0;
+  copy->GetDecimal("Main", "width", width);
+  copy->GetDecimal("Main", "height", height);
+  copy->GetDecimal("Main", "windowType", type);
+  ApplyWindowType(type, width, height);
+  update();
+  m_document.Load(*copy);
+  m_pWorkingCopy = std::move(copy);
+  if (CBrowser* page = Page()) {
+    if (!size().isEmpty()) page->SetSize(this->width(), this->height());
+    // A shaped window takes its outline before it shows.
+    page->ApplyRegion();
+    page->FireEvent("OnLoad");
+  }
+  return true;
+}
+
+bool CMainWnd::CheckSingleInstance(const QString& title) {
+  m_pInstance = std::make_unique<CSingleInstance>(title);
+  connect(m_pInstance.get(), &CSingleInstance::anotherStarted, this,
+          [this] { QCoreApplication::postEvent(this, new CWindowEvent(WindowMessage::AlreadyRunning)); });
+  return m_pInstance->AnotherRuns();
+}
+
+void CMainWnd::SetIcon(const CDataFile& data) {
+  std::string icon;
+  data.GetString("Main", "icon", icon);
+  const std::string path = ResolvePath(icon);
+  m_icon = fileExists(path) ? QIcon(QString::fromStdString(projectpath::nativeName(path))) : QIcon();
+  if (m_icon.isNull() || m_icon.availableSizes().isEmpty()) m_icon = builtInIcon();
+  setWindowIcon(m_icon);
+}
+
+void CMainWnd::ApplyWindowType(int type, int width, int height) {
+  Qt::WindowFlags flags;
+  switch (type) {
+    case 1:  // a dialog frame, no caption
+      flags = Qt::Dialog | Qt::CustomizeWindowHint;
+      break;
+    case 2:  // a thin border, no caption
+      flags = Qt::Window | Qt::CustomizeWindowHint;
+      break;
+    case 3:  // shaped by the background
+      flags = Qt::Window | Qt::FramelessWindowHint;
+      break;
+    case 4:  // a screen backdrop, above other windows
+      flags = Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
+      break;
+    default:  // caption with system menu and minimise button
+      flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+              Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+      break;
+  }
+  m_nWindowType = type;
+  // Changing the flags hides the window: only when they change.
+  if (windowFlags() != flags) setWindowFlags(flags);
+  // The whole window until a shaped page gives its outline.
+  clearMask();
+  setFixedSize(std::clamp(width, 0, CBrowser::kMaxSide), std::clamp(height, 0, CBrowser::kMaxSide));
+  const QRect screen = screenRect();
+  move(screen.x() + (screen.width() - this->width()) / 2, screen.y() + (screen.height() - this->height()) / 2);
+}
+
+QImage CMainWnd::RenderPage() {
+  CBrowser* page = Page();
+  if (!page) return {};
+  int width = 0, height = 0;
+  page->GetSize(width, height);
+  QImage buffer(width, height, QImage::Format_RGB32);
+  if (buffer.isNull()) return {};
+  CPaintContext context(buffer, QRegion(buffer.rect()));
+  m_document.Paint(context);
+  return buffer;
+}
+
+void CMainWnd::paintEvent(QPaintEvent* event) {
+  CBrowser* page = Page();
+  if (!page) return;
+  int width = 0, height = 0;
+  page->GetSize(width, height);
+  QImage buffer(width, height, QImage::Format_RGB32);
+  if (buffer.isNull()) return;
+  {
+    CPaintContext context(buffer, event->region());
+    m_document.Paint(context);
+    if (m_pKeyboardFocus) {
+      CRect rect;
+      m_pKeyboardFocus->GetRect(rect);
+      context.Painter().setPen(QPen(Qt::black, 1, Qt::DotLine));
+      context.Painter().drawRect(toQRect(rect).adjusted(0, 0, -1, -1));
+    }
+  }
+  const QRect area = event->region().boundingRect() & buffer.rect();
+  QPainter(this).drawImage(area.topLeft(), buffer, area);
+}
+
+bool CMainWnd::event(QEvent* event) {
+  // Messages still on their way when the window closed go nowhere, as they
+  // would to a destroyed window.
+  const bool message = event->type() >= static_cast<QEvent::Type>(WindowMessage::ChangePage) &&
+                       event->type() <= static_cast<QEvent::Type>(WindowMessage::PrevPage);
+  if (message && m_bClosed) return true;
+  switch (static_cast<int>(event->type())) {
+    case static_cast<int>(WindowMessage::Start):
+      if (!Start(g_strCommandArg)) {
+        Fail(m_strFailure);
+        return true;
+      }
+      show();
+      update();
+      return true;
+    case static_cast<int>(WindowMessage::ChangePage):
+      ChangePage(static_cast<CWindowEvent*>(event)->m_strParameters);
+      return true;
+    case static_cast<int>(WindowMessage::Reload):
+      ChangePage(std::nullopt);
+      return true;
+    case static_cast<int>(WindowMessage::NextPage):
+    case static_cast<int>(WindowMessage::PrevPage): {
+      const bool next = event->type() == static_cast<QEvent::Type>(WindowMessage::NextPage);
+      if (CDataFile* entry = next ? m_archive.Next(m_pDataFile) : m_archive.Prev(m_pDataFile)) ChangePageTo(entry);
+      return true;
+    }
+    case static_cast<int>(WindowMessage::AlreadyRunning):
+      AlreadyRunning();
+      return true;
+    case QEvent::KeyPress: {
+      // Tab moves between the page's elements, not to other widgets.
+      auto* key = static_cast<QKeyEvent*>(event);
+      if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+        keyPressEvent(key);
+        return true;
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  return QWidget::event(event);
+}
+
+bool CMainWnd::FollowPageChange() {
+  if (++m_nChainedPageChanges <= kMaxChainedPageChanges) return true;
+  if (m_nChainedPageChanges == kMaxChainedPageChanges + 1) {
+    messages::inform(QStringLiteral("The pages of this project keep changing to each other without end; "
+                                    "the page \"%1\" stays.")
+                         .arg(fromBytes(m_pDataFile ? m_pDataFile->m_strEntryName : m_strProjectPath)));
+  }
+  return false;
+}
+
+void CMainWnd::ChangePage(const std::optional<std::string>& project) {
+  if (!FollowPageChange()) return;
+  if (project && !SelectProject(*project)) {
+    show();
+    update();
+    return;
+  }
+  if (!LoadProject(false)) {
+    Fail(m_strFailure);
+    return;
+  }
+  show();
+  update();
+}
+
+void CMainWnd::ChangePageTo(CDataFile* entry) { ChangePage(entry->m_strEntryName); }
+
+void CMainWnd::Fail(const QString& reason) {
+  if (!reason.isEmpty()) messages::inform(reason);
+  emit failed(reason);
+  PostClose();
+}
+
+void CMainWnd::AlreadyRunning() {
+  if (isMinimized()) showNormal();
+  raise();
+  activateWindow();
+  setFocus();
+}
+
+void CMainWnd::InvalidateRect(const QRect& rect) { update(rect); }
+
+void CMainWnd::SetWindowRegion(const QRegion& region) { setMask(region); }
+
+QImage CMainWnd::GrabScreenUnderWindow() {
+  QScreen* screen = QGuiApplication::primaryScreen();
+  const QRect area = frameGeometry() & screenRect();
+  if (!screen || area.isEmpty()) return {};
+  return screen->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
+}
+
+void CMainWnd::PostClose() { QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection); }
+
+void CMainWnd::PostChangePage(const std::string& project) {
+  QCoreApplication::postEvent(this, new CWindowEvent(WindowMessage::ChangePage, project));
+}
+
+void CMainWnd::PostNextPage() { QCoreApplication::postEvent(this, new CWindowEvent(WindowMessage::NextPage)); }
+
+void CMainWnd::PostPrevPage() { QCoreApplication::postEvent(this, new CWindowEvent(WindowMessage::PrevPage)); }
+
+void CMainWnd::Minimize() { showMinimized(); }
+
+void CMainWnd::FireEvent(CElement* element, const char* event) {
+  if (auto* scriptable = dynamic_cast<CScriptableObject*>(element)) scriptable->FireEvent(event);
+}
+
+void CMainWnd::InvalidateElement(const CElement* element) {
+  if (!element) return;
+  CRect rect;
+  element->GetRect(rect);
+  update(toQRect(rect));
+}
+
+void CMainWnd::SetCursorFor(const CElement* element) {
+  if (!element || element->m_strCursor == "arrow") setCursor(Qt::ArrowCursor);
+  else if (element->m_strCursor == "hand") setCursor(Qt::PointingHandCursor);
+}
+
+void CMainWnd::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton || !Page()) return;
+  m_nChainedPageChanges = 0;
+  const QPoint at = event->position().toPoint();
+  CElement* hit = m_document.ElementAt({at.x(), at.y()});
+  if (m_pPressed) m_pPressed->m_bPressed = false;
+  m_pPressed = hit;
+  bool dragging = true;
+  if (hit) {
+    hit->m_bPressed = true;
+    dragging = hit->m_bMouseMoveable;
+    FireEvent(hit, "OnMouseDown");
+  }
+  // Scripts may have changed the page's keys; the page itself stays until the
+  // next page change is handled.
+  if (dragging && Page()->MouseMove()) {
+    m_pressOffset = event->globalPosition().toPoint() - pos();
+    setCursor(Qt::SizeAllCursor);
+  } else {
+    m_pressOffset.reset();
+  }
+  InvalidateElement(hit);
+}
+
+void CMainWnd::mouseMoveEvent(QMouseEvent* event) {
+  if (!Page()) return;
+  const QPoint at = event->position().toPoint();
+  CElement* hit = m_document.ElementAt({at.x(), at.y()});
+  SetCursorFor(hit);
+  if (event->buttons() == Qt::LeftButton && Page()->MouseMove()) {
+    setCursor(Qt::SizeAllCursor);
+    if (m_pressOffset) {
+      const QRect screen = screenRect();
+      const QRect frame = frameGeometry();
+      const QPoint target = event->globalPosition().toPoint() - *m_pressOffset;
+      move(std::clamp(target.x(), screen.left(), std::max(screen.left(), screen.right() + 1 - frame.width())),
+           std::clamp(target.y(), screen.top(), std::max(screen.top(), screen.bottom() + 1 - frame.height())));
+    } else {
+      setCursor(Qt::ArrowCursor);
+    }
+  }
+  if (hit == m_pHover) return;
+  if (CElement* previous = m_pHover) {
+    FireEvent(previous, "OnMouseOut");
+    InvalidateElement(previous);
+  }
+  m_pHover = hit;
+  if (hit) {
+    if (hit->m_strCursor == "hand") setCursor(Qt::PointingHandCursor);
+    FireEvent(hit, "OnMouseIn");
+    InvalidateElement(hit);
+  }
+  // Leaving the pressed element cancels its click.
+  if (hit != m_pPressed && m_pPressed) {
+    m_pPressed->m_bPressed = false;
+    m_pPressed = nullptr;
+  }
+}
+
+void CMainWnd::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton || !Page()) return;
+  m_nChainedPageChanges = 0;
+  const QPoint at = event->position().toPoint();
+  CElement* hit = m_document.ElementAt({at.x(), at.y()});
+  if (hit && hit == m_pPressed) {
+    FireEvent(hit, "OnMouseUp");
+    InvalidateElement(hit);
+  }
+  m_pressOffset.reset();
+  if (m_bWindowMoved) {
+    m_bWindowMoved = false;
+    RecaptureBackdrop();
+  }
+  if (m_pPressed) {
+    m_pPressed->m_bPressed = false;
+    m_pPressed = nullptr;
+  }
+}
+
+const std::vector<CElementAccessible*>& CMainWnd::AccessibleElements() const {
+  if (m_accessibleElements.empty() && Page()) {
+    for (const auto& element : Page()->LoadedChildren()) {
+      auto* accessible = new CElementAccessible(const_cast<CMainWnd*>(this), element.get());
+      QAccessible::registerAccessibleInterface(accessible);
+      m_accessibleElements.push_back(accessible);
+    }
+  }
+  return m_accessibleElements;
+}
+
+void CMainWnd::ForgetAccessibleElements() {
+  if (m_accessibleElements.empty()) return;
+  for (CElementAccessible* accessible : m_accessibleElements)
+    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(accessible));
+  m_accessibleElements.clear();
+  if (QAccessible::isActive()) {
+    QAccessibleEvent event(this, QAccessible::ObjectReorder);
+    QAccessible::updateAccessibility(&event);
+  }
+}
+
+void CMainWnd::Click(CElement* element) {
+  m_nChainedPageChanges = 0;
+  FireEvent(element, "OnMouseDown");
+  FireEvent(element, "OnMouseUp");
+  InvalidateElement(element);
+}
+
+void CMainWnd::keyPressEvent(QKeyEvent* event) {
+  const CBrowser* page = Page();
+  if (!page) return;
+  // Elements with scripts are what a click can reach; the keyboard reaches
+  // the same ones in page order.
+  std::vector<CElement*> reachable;
+  for (const auto& child : page->LoadedChildren()) {
+    const auto* scriptable = dynamic_cast<const CScriptableObject*>(child.get());
+    if (scriptable && !scriptable->Scripts().empty()) reachable.push_back(child.get());
+  }
+  switch (event->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: {
+      if (reachable.empty()) return;
+      const auto it = std::find(reachable.begin(), reachable.end(), m_pKeyboardFocus);
+      const bool forward = event->key() == Qt::Key_Tab;
+      size_t index = 0;
+      if (it != reachable.end()) {
+        const size_t current = static_cast<size_t>(it - reachable.begin());
+        index = forward ? (current + 1) % reachable.size() : (current + reachable.size() - 1) % reachable.size();
+      } else if (!forward) {
+        index = reachable.size() - 1;
+      }
+      InvalidateElement(m_pKeyboardFocus);
+      m_pKeyboardFocus = reachable[index];
+      InvalidateElement(m_pKeyboardFocus);
+      return;
+    }
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+      if (m_pKeyboardFocus) Click(m_pKeyboardFocus);
+      return;
+    default:
+      QWidget::keyPressEvent(event);
+  }
+}
+
+void CMainWnd::moveEvent(QMoveEvent* event) {
+  m_bWindowMoved = true;
+  QWidget::moveEvent(event);
+}
+
+void CMainWnd::changeEvent(QEvent* event) {
+  // A backdrop shows what is under it: focus changes may have changed that.
+  if (event->type() == QEvent::ActivationChange && m_nWindowType == 4) RecaptureBackdrop();
+  QWidget::changeEvent(event);
+}
+
+void CMainWnd::RecaptureBackdrop() {
+  CBrowser* page = Page();
+  if (m_nWindowType != 4 || !page || m_bRecapturing) return;
+  // Hiding and showing changes the focus again: those changes need no new capture.
+  if (m_lastRecapture.isValid() && m_lastRecapture.elapsed() < 500) return;
+  m_bRecapturing = true;
+  const bool visible = isVisible();
+  hide();
+  QCoreApplication::processEvents();
+  page->LoadBackground();
+  page->StopAnimations();
+  if (visible) show();
+  update();
+  m_lastRecapture.start();
+  m_bRecapturing = false;
+}
+
+void CMainWnd::closeEvent(QCloseEvent* event) {
+  event->accept();
+  if (m_bClosed) return;
+  m_bClosed = true;
+  ForgetAccessibleElements();
+  m_document.Clear();
+  m_pPressed = m_pHover = m_pKeyboardFocus = nullptr;
+  m_pInstance.reset();
+  emit closed();
+}
+
+}  // namespace autorun

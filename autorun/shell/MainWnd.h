@@ -1,0 +1,162 @@
+#pragma once
+// The program's one window: it finds the project, chooses the data file made
+// for the screen width, keeps one instance per title, takes the look of the
+// project's window type, paints the page through a back buffer, feeds mouse
+// events to the elements and changes pages when scripts ask for it.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QIcon>
+#include <QWidget>
+
+#include "BrowserDocument.h"
+#include "MultiFileZez.h"
+#include "MultiResolution.h"
+#include "PageWindow.h"
+#include "WindowCommands.h"
+
+namespace autorun {
+
+class CBrowser;
+class CElementAccessible;
+class CSingleInstance;
+
+// The command-line argument when exactly one was given, else empty.
+extern std::string g_strCommandArg;
+
+// The window's private messages: posted to it as events.
+enum class WindowMessage {
+  ChangePage = QEvent::User + 10,
+  Start = QEvent::User + 11,
+  Reload = QEvent::User + 12,
+  AlreadyRunning = QEvent::User + 13,
+  NextPage = QEvent::User + 14,
+  PrevPage = QEvent::User + 15,
+};
+
+class CWindowEvent : public QEvent {
+ public:
+  explicit CWindowEvent(WindowMessage message, std::string parameters = {})
+      : QEvent(static_cast<QEvent::Type>(message)), m_strParameters(std::move(parameters)) {}
+  // The project a page change names.
+  const std::string m_strParameters;
+};
+
+class CMainWnd : public QWidget, public CPageWindow, public CWindowCommands {
+  Q_OBJECT
+
+ public:
+  // Page changes that follow each other with no user input between them are
+  // pages sending each other on: after this many the window stops following.
+  static constexpr int kMaxChainedPageChanges = 32;
+
+  CMainWnd();
+  ~CMainWnd() override;
+
+  // Finds the project named on the command line (or the archive named after
+  // the program) and loads it with the single-instance test. On failure the
+  // reason is in Failure(); a second instance fails with an empty reason.
+  // The Start message does this and shows the window.
+  bool Start(const std::string& commandArg);
+  // Takes a project path or archive entry name: true when a file of that name
+  // exists or the archive holds data files.
+  bool SelectProject(const std::string& path);
+  // Loads the selected project into the document (see the class comment).
+  bool LoadProject(bool checkSingleInstance);
+  // True when another instance runs with this title.
+  bool CheckSingleInstance(const QString& title);
+
+  // The page painted into an image of its size.
+  QImage RenderPage();
+
+  CBrowserDocument& Document() { return m_document; }
+  CBrowser* Page() const { return m_document.Page(); }
+  const CDataFile* DataFile() const { return m_pDataFile; }
+  const CMultiFileZez& Archive() const { return m_archive; }
+  int WindowType() const { return m_nWindowType; }
+  const QString& Failure() const { return m_strFailure; }
+
+  // A click from the keyboard or an assistive tool: "OnMouseDown", then "OnMouseUp".
+  void Click(CElement* element);
+  // The element that Tab moved to, or null.
+  const CElement* KeyboardFocus() const { return m_pKeyboardFocus; }
+  // The page's elements as assistive tools see them, made when first asked for.
+  const std::vector<CElementAccessible*>& AccessibleElements() const;
+
+  // The page's window.
+  void InvalidateRect(const QRect& rect) override;
+  void SetWindowRegion(const QRegion& region) override;
+  QImage GrabScreenUnderWindow() override;
+
+  // What scripts ask for; posted, so a running script finishes first.
+  void PostClose() override;
+  void PostChangePage(const std::string& project) override;
+  void PostNextPage() override;
+  void PostPrevPage() override;
+  void Minimize() override;
+
+ signals:
+  // The window gave up and closes: no project, a failed page change, or a
+  // second instance (which has no reason to give).
+  void failed(const QString& reason);
+  // The window closed: the program ends.
+  void closed();
+
+ protected:
+  bool event(QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  bool ChooseDataFile();
+  void ApplyWindowType(int type, int width, int height);
+  void SetIcon(const CDataFile& data);
+  // Loads the page named by a page change (or the same page again) and shows it.
+  void ChangePage(const std::optional<std::string>& project);
+  void ChangePageTo(CDataFile* entry);
+  bool FollowPageChange();
+  void Fail(const QString& reason);
+  void AlreadyRunning();
+  // A screen backdrop shows the screen as it is now.
+  void RecaptureBackdrop();
+  void SetCursorFor(const CElement* element);
+  void FireEvent(CElement* element, const char* event);
+  void InvalidateElement(const CElement* element);
+  // Before the page's elements go away.
+  void ForgetAccessibleElements();
+
+  CBrowserDocument m_document;
+  CElement* m_pPressed = nullptr;
+  CElement* m_pHover = nullptr;
+  CElement* m_pKeyboardFocus = nullptr;  // element that Tab moved to, drawn with a focus frame
+  std::string m_strProjectPath;
+  std::string m_strGenericName;
+  std::string m_strResolutionName;
+  int m_nWindowType = 0;
+  CDataFile* m_pDataFile = nullptr;
+  std::unique_ptr<CDataFile> m_pWorkingCopy;  // what the page was loaded from
+  CMultiResolution m_resolution;
+  CMultiFileZez m_archive;
+  std::unique_ptr<CSingleInstance> m_pInstance;
+  QIcon m_icon;
+  std::optional<QPoint> m_pressOffset;  // where the window was grabbed for dragging
+  bool m_bWindowMoved = false;
+  bool m_bRecapturing = false;
+  bool m_bClosed = false;
+  QElapsedTimer m_lastRecapture;
+  int m_nChainedPageChanges = 0;
+  QString m_strFailure;
+  mutable std::vector<CElementAccessible*> m_accessibleElements;  // owned by Qt's accessibility
+};
+
+}  // namespace autorun

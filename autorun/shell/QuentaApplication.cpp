@@ -1,0 +1,136 @@
+#include "QuentaApplication.h"
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QPainter>
+
+#include "Browser.h"
+#include "Cp1252.h"
+#include "MainWnd.h"
+#include "MessageBoxSeam.h"
+#include "Script.h"
+
+namespace autorun {
+
+namespace {
+
+// Traced items go to standard error: their section, type and result code.
+void traceItem(const CScriptItem& item, int code) {
+  std::fprintf(stderr, "trace: %s %s -> %d\n", cp1252::toUtf8(item.m_strSection).c_str(),
+               cp1252::toUtf8(item.m_strName).c_str(), code);
+}
+
+// The first page as a picture: page changes its scripts asked for are
+// followed, and animations show their first frame.
+int render(CMainWnd& window, const QString& path) {
+  window.setAttribute(Qt::WA_DontShowOnScreen);
+  if (!window.Start(g_strCommandArg)) {
+    const QString reason = window.Failure().isEmpty()
+                               ? QStringLiteral("Another autorun window shows \"%1\".").arg(window.windowTitle())
+                               : window.Failure();
+    std::fprintf(stderr, "autorun: %s\n", qPrintable(reason));
+    return 1;
+  }
+  QElapsedTimer waited;
+  waited.start();
+  QImage picture;
+  do {
+    QApplication::processEvents();
+    if (!window.Page()) break;
+    picture = window.RenderPage();  // also gives animations what lies under them
+    if (window.Page()->AnimationsShown()) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  } while (waited.elapsed() < 3000);
+  if (!window.Page()) {
+    std::fprintf(stderr, "autorun: the project closed its window before its page was painted\n");
+    return 1;
+  }
+  picture = window.RenderPage();
+  if (!window.mask().isEmpty()) {
+    // A shaped window: what lies outside its outline is transparent.
+    QImage shaped(picture.size(), QImage::Format_ARGB32);
+    shaped.fill(Qt::transparent);
+    QPainter painter(&shaped);
+    painter.setClipRegion(window.mask());
+    painter.drawImage(0, 0, picture);
+    painter.end();
+    picture = shaped;
+  }
+  if (!picture.save(path, "PNG")) {
+    std::fprintf(stderr, "autorun: cannot write %s\n", qPrintable(path));
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+CCommandLine CCommandLine::Parse(const QStringList& words) {
+  CCommandLine options;
+  QStringList projects;
+  for (int i = 0; i < words.size(); ++i) {
+    const QString& word = words[i];
+    if (word == QLatin1String("--help") || word == QLatin1String("-h")) {
+      options.bHelp = true;
+    } else if (word == QLatin1String("--trace")) {
+      options.bTrace = true;
+    } else if (word == QLatin1String("--render")) {
+      if (i + 1 >= words.size()) {
+        options.strError = QStringLiteral("--render needs the name of the picture to write");
+        return options;
+      }
+      options.strRender = words[++i];
+    } else if (word.startsWith(QLatin1String("--"))) {
+      options.strError = QStringLiteral("unknown option %1").arg(word);
+      return options;
+    } else {
+      projects << word;
+    }
+  }
+  if (projects.size() == 1) {
+    // Project paths are relative to the program's folder; a file named
+    // relative to the current folder is meant from there.
+    const QFileInfo file(projects.first());
+    const QString project = file.exists() ? file.absoluteFilePath() : projects.first();
+    options.strProject = cp1252::fromUtf8(project.toStdString());
+  }
+  return options;
+}
+
+const char* CCommandLine::Usage() {
+  return "usage: autorun [--trace] [PROJECT]\n"
+         "       autorun --render PNG [--trace] [PROJECT]\n"
+         "\n"
+         "Shows the autorun project PROJECT (a .zez or .zeb container) in its window.\n"
+         "Without a project, the container named after the program with \".zez\" is shown.\n"
+         "\n"
+         "  --render PNG  load the project as usual (PreLoad and OnLoad scripts included),\n"
+         "                paint its first page off screen at its window size, save it as\n"
+         "                PNG and exit; status 1 with the reason when it cannot be loaded\n"
+         "  --trace       write every script item that runs to standard error\n"
+         "  --help        show this text\n";
+}
+
+int CQuentaApplication::Run() {
+  g_strCommandArg = m_options.strProject;
+  CMainWnd window;
+  if (m_options.bTrace) window.Document().Context().SetTrace(traceItem);
+  if (!m_options.strRender.isEmpty()) return render(window, m_options.strRender);
+
+  messages::MessageBoxSeam boxes;
+  messages::install(&boxes);
+  int status = 0;
+  QObject::connect(&window, &CMainWnd::failed, [&status](const QString& reason) { status = reason.isEmpty() ? 0 : 1; });
+  QObject::connect(&window, &CMainWnd::closed, [] { QApplication::exit(); });
+  QCoreApplication::postEvent(&window, new CWindowEvent(WindowMessage::Start));
+  QApplication::exec();
+  messages::install(nullptr);
+  return status;
+}
+
+}  // namespace autorun

@@ -1,0 +1,37 @@
+#pragma once
+// The program: its command line, its one window, and the two ways it runs:
+// on screen until the window closes, or painting the first page into a
+// picture file (--render).
+
+#include <string>
+
+#include <QString>
+#include <QStringList>
+
+namespace autorun {
+
+struct CCommandLine {
+  QString strRender;  // --render PNG: the picture to write
+  bool bTrace = false;
+  bool bHelp = false;
+  QString strError;         // why the words are not a command line; empty when they are
+  std::string strProject;  // the one project word (Windows-1252), else empty
+
+  // The words after the program's name. Two or more project words are all
+  // ignored, as if none had been given; a project word that names a file
+  // from the current folder becomes its full path.
+  static CCommandLine Parse(const QStringList& words);
+  static const char* Usage();
+};
+
+class CQuentaApplication {
+ public:
+  explicit CQuentaApplication(const CCommandLine& options) : m_options(options) {}
+  // Runs the program; the exit status.
+  int Run();
+
+ private:
+  const CCommandLine m_options;
+};
+
+}  // namespace autorun

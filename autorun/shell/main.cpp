@@ -1,0 +1,31 @@
+// autorun: shows a start-screen project in its window.
+
+#include <cstdio>
+
+#include <QApplication>
+
+#include "Cp1252.h"
+#include "ProjectPath.h"
+#include "QuentaApplication.h"
+
+int main(int argc, char** argv) {
+  // A picture painted off screen needs no display.
+  for (int i = 1; i < argc; ++i) {
+    if (QByteArray(argv[i]) == "--render" && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+      qputenv("QT_QPA_PLATFORM", "offscreen");
+  }
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("autorun"));
+  QApplication::setQuitOnLastWindowClosed(false);
+  const autorun::CCommandLine options = autorun::CCommandLine::Parse(QApplication::arguments().mid(1));
+  if (options.bHelp) {
+    std::fputs(autorun::CCommandLine::Usage(), stdout);
+    return 0;
+  }
+  if (!options.strError.isEmpty()) {
+    std::fprintf(stderr, "autorun: %s\n%s", qPrintable(options.strError), autorun::CCommandLine::Usage());
+    return 2;
+  }
+  autorun::g_strProgramDir = cp1252::fromUtf8(QApplication::applicationDirPath().toStdString()) + "/";
+  return autorun::CQuentaApplication(options).Run();
+}

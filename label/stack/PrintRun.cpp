@@ -1,0 +1,98 @@
+#include "PrintRun.h"
+
+#include <algorithm>
+
+#include "Etikette.h"
+#include "MessageSeam.h"
+#include "PapierFormat.h"
+#include "TavikSorviaDoc.h"
+#include "Text.h"
+
+namespace label {
+
+QString CannotPrintReason(const CPapierFormat* format) {
+  if (!format) return QStringLiteral("Der Stapel hat kein Papierformat und kann nicht gedruckt werden.");
+  if (format->m_nLabelsX < 1 || format->m_nLabelsY < 1)
+    return QStringLiteral(
+               "Das Papierformat \"%1\" hat keine Etikettenplätze;\nder Stapel kann nicht gedruckt werden.")
+        .arg(toQString(format->m_strName));
+  return QString();
+}
+
+std::optional<CPrintRun> CPrintRun::Prepare(CTavikSorviaDoc& doc) {
+  const QString reason = CannotPrintReason(doc.m_pPapierFormat);
+  if (!reason.isEmpty()) {
+    messages::inform(reason);
+    return std::nullopt;
+  }
+  // The label shown may hold typed text only its controls know.
+  if (CEtikette* shown = doc.CurrentLabel())
+    for (CTavikObj* field : shown->m_Texte) field->RefreshFromEdit();
+  return CPrintRun(*doc.m_pPapierFormat, doc.m_Etiketten);
+}
+
+CPrintRun::CPrintRun(const CPapierFormat& format, const CEtikettenListe& labels) : m_Format(format) {
+  m_Druckliste.reserve(labels.size());
+  for (CEtikette* label : labels) m_Druckliste.push_back({label, label->m_nAnzahl});
+  Recount();
+}
+
+void CPrintRun::SetAnzahlen(const std::vector<int32_t>& counts) {
+  for (size_t i = 0; i < m_Druckliste.size(); ++i)
+    m_Druckliste[i].m_nAnzahl = i < counts.size() ? counts[i] : 0;
+  Recount();
+}
+
+void CPrintRun::KeepChangedOnly() {
+  for (CDruckEintrag& entry : m_Druckliste)
+    if (!entry.m_pLabel->m_bChanged) entry.m_nAnzahl = 0;
+  Recount();
+}
+
+void CPrintRun::Recount() {
+  m_Ende.resize(m_Druckliste.size());
+  int64_t sum = 0;
+  for (size_t i = 0; i < m_Druckliste.size(); ++i) {
+    // A negative count (a damaged file) prints nothing, like 0.
+    sum += std::max(m_Druckliste[i].m_nAnzahl, 0);
+    m_Ende[i] = sum;
+  }
+}
+
+int64_t CPrintRun::LabelsPerSheet() const {
+  return std::max<int64_t>(m_Format.m_nLabelsX, 0) * std::max<int64_t>(m_Format.m_nLabelsY, 0);
+}
+
+int64_t CPrintRun::Sheets() const {
+  const int64_t n = LabelsPerSheet();
+  return n < 1 ? 0 : (Total() + n - 1) / n;
+}
+
+int64_t CPrintRun::PreviewSheets() const {
+  const int64_t n = LabelsPerSheet();
+  if (n < 1) return 0;
+  if (Total() > 0) return Sheets();
+  return (int64_t(m_Druckliste.size()) + n - 1) / n;
+}
+
+CEtikette* CPrintRun::LabelAt(int64_t sheet, int32_t row, int32_t column) const {
+  const int64_t n = LabelsPerSheet();
+  if (sheet < 1 || row < 1 || column < 1 || row > m_Format.m_nLabelsY || column > m_Format.m_nLabelsX)
+    return nullptr;
+  const int64_t position = (sheet - 1) * n + int64_t(row - 1) * m_Format.m_nLabelsX + (column - 1);
+  // The first label whose copies end after the position; labels without copies end where the one before did.
+  const auto it = std::upper_bound(m_Ende.begin(), m_Ende.end(), position);
+  return it == m_Ende.end() ? nullptr : m_Druckliste[size_t(it - m_Ende.begin())].m_pLabel;
+}
+
+QPointF CPrintRun::Place(int32_t row, int32_t column) const {
+  return QPointF(double(m_Format.m_nRandLinks) + double(column - 1) * m_Format.m_nPitchX,
+                 double(m_Format.m_nRandOben) + double(row - 1) * m_Format.m_nPitchY);
+}
+
+QSizeF CPrintRun::RequiredPaper() const {
+  return QSizeF(double(m_Format.m_nLabelsX) * m_Format.m_nPitchX + m_Format.m_nRandLinks,
+                double(m_Format.m_nLabelsY) * m_Format.m_nPitchY + m_Format.m_nRandOben);
+}
+
+}  // namespace label

@@ -1,0 +1,93 @@
+#pragma once
+// One print or preview run of a stack: which labels are printed how often
+// (the print list) and where each copy lands on the sheets. Labels fill each
+// sheet row by row, left to right and top to bottom, each label repeated as
+// often as its count says; the next sheet goes on exactly where the previous
+// one stopped. Window-free, so that the program's dialog and preview and
+// `tavik print` share it.
+
+#include <QPointF>
+#include <QSizeF>
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "StackFile.h"
+
+namespace label {
+
+class CEtikette;
+class CPapierFormat;
+class CTavikSorviaDoc;
+
+// Bounds of the print dialog's entries.
+constexpr int32_t kMaxBogen = 15767;    // "von", "bis" and "Anzahl Kopien"
+constexpr int32_t kMaxAlleAuf = 32785;  // "Alle auf :"
+
+// The sheets of a run that are printed: "von" to "bis", "Anzahl Kopien"
+// times, each time complete and in order.
+struct CDruckBereich {
+  int32_t m_nVon = 1;
+  int32_t m_nBis = 1;
+  int32_t m_nKopien = 1;
+};
+
+// A label of the print list with the copies this run prints of it. The
+// stack's label itself is not copied (a copy of a large stack would double
+// its memory); the run's counts never reach the stack.
+struct CDruckEintrag {
+  CEtikette* m_pLabel = nullptr;
+  int32_t m_nAnzahl = 0;
+};
+
+class CPrintRun {
+ public:
+  // "Prepare printing": every label of the document, in stack order, with its
+  // own count; the current label carries what its controls show. Refuses a
+  // stack without a paper format with at least one label per sheet (after a
+  // message).
+  static std::optional<CPrintRun> Prepare(CTavikSorviaDoc& doc);
+
+  CPrintRun(const CPapierFormat& format, const CEtikettenListe& labels);
+
+  const CPapierFormat& Format() const { return m_Format; }
+  const std::vector<CDruckEintrag>& Druckliste() const { return m_Druckliste; }
+
+  // The counts of this run, one per print-list label in order (labels past
+  // the end of `counts` print nothing).
+  void SetAnzahlen(const std::vector<int32_t>& counts);
+  // "Alle geänderten": labels not changed since the stack was last saved
+  // print nothing.
+  void KeepChangedOnly();
+
+  int64_t LabelsPerSheet() const;  // N = rows x columns
+  int64_t Total() const { return m_Ende.empty() ? 0 : m_Ende.back(); }
+  int64_t Sheets() const;  // ceil(Total / N)
+  // The preview shows every sheet of the run; when no label has a copy to
+  // print, one empty place per label.
+  int64_t PreviewSheets() const;
+
+  // The label at row `row`, column `column` (both from 1) of sheet `sheet`
+  // (from 1); nullptr for an empty place.
+  CEtikette* LabelAt(int64_t sheet, int32_t row, int32_t column) const;
+  // The top-left corner of that place in 0.1 mm from the corner of the sheet.
+  QPointF Place(int32_t row, int32_t column) const;
+  // The sheet size the format needs: columns x pitch + left margin wide,
+  // rows x pitch + top margin high, in 0.1 mm.
+  QSizeF RequiredPaper() const;
+
+ private:
+  void Recount();
+
+  const CPapierFormat& m_Format;
+  std::vector<CDruckEintrag> m_Druckliste;
+  // Where each print-list label's copies end in the run (running sum of the
+  // counts), so that any place on any sheet finds its label at once.
+  std::vector<int64_t> m_Ende;
+};
+
+// The message for a stack that cannot be printed, empty when it can.
+QString CannotPrintReason(const CPapierFormat* format);
+
+}  // namespace label

@@ -1,0 +1,55 @@
+#pragma once
+// Labels on paper, for the printer, the PDF file, the print preview and
+// `tavik render`. The painter works in 0.1 mm from the corner of the
+// physical sheet with y pointing down (PaperPainter sets that up); the
+// rectangles of LabelToPaper keep the paper mapping's y pointing up, so a
+// label reaches from (0, 0) to (W, -H) there.
+
+#include <QSizeF>
+#include <cstdint>
+#include <functional>
+
+#include "Archive.h"
+
+class QPagedPaintDevice;
+class QPainter;
+
+namespace label {
+
+class CEtikette;
+class CPrintRun;
+class CTavikObj;
+struct CDruckBereich;
+
+// A field rectangle in label units as 0.1 mm on a label `label` (W x H) in
+// size, y pointing up; every product truncated toward zero.
+CRect LabelToPaper(const CRect& rect, CSize label);
+
+// Makes the painter draw in 0.1 mm from the sheet's corner, whatever the
+// device's resolution.
+void PaperPainter(QPainter& painter);
+
+// Draws one label with its top-left corner at the painter's origin. Default
+// texts and "kein Symbol" are not printed; a null label draws nothing.
+void DrawLabel(QPainter& painter, const CEtikette* label, CSize labelSize);
+
+// Draws a field's text into `rect` (as LabelToPaper gives it): its character
+// format at a cell height of m_nSchriftgroesse x 1.175 thousandths of the
+// label height, wrapped, aligned and clipped to the rectangle.
+void PrintText(QPainter& painter, const CTavikObj& field, const CRect& rect, CSize labelSize);
+
+// Draws sheet `sheet` of a run onto a page of `paper` (0.1 mm): every label
+// at its place; the preview also frames every place, empty ones too.
+void PrintSheet(QPainter& painter, const CPrintRun& run, int64_t sheet, bool preview, QSizeF paper);
+
+// Told after each page with the pages done and the pages of the run; false
+// cancels the run.
+using PrintProgress = std::function<bool(int64_t done, int64_t total)>;
+
+// The page loop: sheets "von" to "bis", as often as the copies say, each
+// time complete and in order, one page per sheet. False when the device
+// fails or the run is cancelled.
+bool PrintSheets(QPagedPaintDevice& device, const CPrintRun& run, const CDruckBereich& range,
+                 const PrintProgress& progress = {});
+
+}  // namespace label

@@ -1,0 +1,117 @@
+#include "Printer.h"
+
+#include <QFileInfo>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include "PrintRun.h"
+#include "SafeSave.h"
+
+namespace label {
+
+namespace {
+
+class CSystemPrinters : public CPrinterSeam {
+ public:
+  bool UseDefaultPrinter(QPrinter& printer) override {
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull()) return false;
+    printer.setOutputFormat(QPrinter::NativeFormat);
+    printer.setPrinterName(info.printerName());
+    return true;
+  }
+
+  bool SetupPrinter(QPrinter& printer, QWidget* parent) override {
+    QPrintDialog dialog(&printer, parent);
+    // Sheets and copies are chosen in "Drucken"; here only the printer and its paper.
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    dialog.setOption(QAbstractPrintDialog::PrintCollateCopies, false);
+    dialog.setOption(QAbstractPrintDialog::PrintShowPageSize, true);
+    return dialog.exec() == QDialog::Accepted;
+  }
+};
+
+CPrinterSeam* g_pPrinters = nullptr;
+
+}  // namespace
+
+CPrinterSeam& Printers() {
+  static CSystemPrinters system;
+  return g_pPrinters ? *g_pPrinters : system;
+}
+
+CPrinterSeam* InstallPrinterSeam(CPrinterSeam* seam) {
+  CPrinterSeam* previous = g_pPrinters;
+  g_pPrinters = seam;
+  return previous;
+}
+
+void PrepareLabelPrinter(QPrinter& printer) {
+  printer.setFullPage(true);
+  printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
+bool UsePrinterNamed(QPrinter& printer, const QString& name) {
+  const QPrinterInfo info = QPrinterInfo::printerInfo(name);
+  if (info.isNull()) return false;
+  printer.setOutputFormat(QPrinter::NativeFormat);
+  printer.setPrinterName(info.printerName());
+  return true;
+}
+
+QString PrinterDeviceName(const QPrinter& printer) {
+  if (printer.outputFormat() == QPrinter::PdfFormat) return QFileInfo(printer.outputFileName()).fileName();
+  return printer.printerName();
+}
+
+QSizeF PrinterPaper(const QPrinter& printer) {
+  return printer.pageLayout().fullRect(QPageLayout::Millimeter).size() * 10;
+}
+
+bool PaperFits(QSizeF paper, QSizeF required) {
+  return paper.width() >= required.width() && paper.height() >= required.height();
+}
+
+QString PaperWarning() {
+  return QStringLiteral(
+      "Das Papierformat des Drucker entspricht ggf.\nnicht dem gewählten Papierformat.\nStellen Sie "
+      "sicher,\ndas "
+      "Papierformat korrekt eingestellt ist!");
+}
+
+PrintResult PrintOnPrinter(QPrinter& printer, const CPrintRun& run, const CDruckBereich& range,
+                           const PrintProgress& progress) {
+  if (printer.outputFormat() == QPrinter::PdfFormat)
+    return PrintToPdf(printer.outputFileName(), printer.pageLayout().pageSize(), run, range, progress);
+  // The platform does not report a job for a printer that has gone since it was chosen.
+  if (QPrinterInfo::printerInfo(printer.printerName()).isNull()) return PrintResult::failed;
+  PrepareLabelPrinter(printer);
+  bool cancelled = false;
+  const bool ok = PrintSheets(printer, run, range, [&](int64_t done, int64_t total) {
+    cancelled = progress && !progress(done, total);
+    return !cancelled;
+  });
+  if (ok) return PrintResult::printed;
+  return cancelled ? PrintResult::cancelled : PrintResult::failed;
+}
+
+PrintResult PrintToPdf(const QString& path, const QPageSize& page, const CPrintRun& run,
+                       const CDruckBereich& range, const PrintProgress& progress) {
+  bool cancelled = false;
+  const SaveResult saved = SaveFileSafely(path, [&](QIODevice& file) {
+    QPdfWriter writer(&file);
+    writer.setCreator(QStringLiteral("Tavik Sorvia"));
+    writer.setPageSize(page);
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    return PrintSheets(writer, run, range, [&](int64_t done, int64_t total) {
+      cancelled = progress && !progress(done, total);
+      return !cancelled;
+    });
+  });
+  if (saved == SaveResult::saved) return PrintResult::printed;
+  return cancelled ? PrintResult::cancelled : PrintResult::failed;
+}
+
+}  // namespace label

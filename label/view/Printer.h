@@ -1,0 +1,61 @@
+#pragma once
+// The label program's printer: the system's default printer, the printer
+// setup dialog, and a print run sent to a printer (CUPS) or written as PDF.
+// Pages are whole sheets: one unit is 0.1 mm from the corner of the physical
+// sheet, whatever the printer's printable area.
+
+#include <QPageSize>
+#include <QSizeF>
+#include <QString>
+
+#include "PaperRendering.h"
+
+class QPrinter;
+class QWidget;
+
+namespace label {
+
+class CPrintRun;
+struct CDruckBereich;
+
+// Where the program meets the system's printers, so that tests can stand in.
+class CPrinterSeam {
+ public:
+  virtual ~CPrinterSeam() = default;
+  // Points the printer at the default printer; false when there is none.
+  virtual bool UseDefaultPrinter(QPrinter& printer) = 0;
+  // The printer-setup dialog; false when the user cancels it.
+  virtual bool SetupPrinter(QPrinter& printer, QWidget* parent) = 0;
+};
+
+// The seam in use: the system's printers unless a test installed another.
+CPrinterSeam& Printers();
+// Installs a seam (nullptr restores the system's) and returns the previous one.
+CPrinterSeam* InstallPrinterSeam(CPrinterSeam* seam);
+
+// Whole sheets: full page, no margins.
+void PrepareLabelPrinter(QPrinter& printer);
+// Points the printer at the system printer `name`; false when there is none.
+bool UsePrinterNamed(QPrinter& printer, const QString& name);
+// The name shown for the printer: the queue's name, or the PDF file's.
+QString PrinterDeviceName(const QPrinter& printer);
+// The physical size of the printer's paper in 0.1 mm.
+QSizeF PrinterPaper(const QPrinter& printer);
+// True when a sheet of `required` (0.1 mm) fits onto `paper`.
+bool PaperFits(QSizeF paper, QSizeF required);
+// "Das Papierformat des Drucker entspricht ggf. ...": the sheet needs more
+// paper than the printer has.
+QString PaperWarning();
+
+enum class PrintResult { printed, cancelled, failed };
+
+// Sends the run to the printer. A printer set to PDF output writes its file
+// through a temporary file in the same folder, so that a failed or
+// cancelled run leaves no half-written file.
+PrintResult PrintOnPrinter(QPrinter& printer, const CPrintRun& run, const CDruckBereich& range,
+                           const PrintProgress& progress = {});
+// Writes the run as a PDF file with pages of `page` size.
+PrintResult PrintToPdf(const QString& path, const QPageSize& page, const CPrintRun& run,
+                       const CDruckBereich& range, const PrintProgress& progress = {});
+
+}  // namespace label

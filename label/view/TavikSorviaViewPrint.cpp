@@ -1,0 +1,60 @@
+// The view's print commands: "Drucken..." and "Druckvorschau".
+
+#include <QPrinter>
+#include <QProgressDialog>
+
+#include "DruckenDialog.h"
+#include "MessageSeam.h"
+#include "PrintPreview.h"
+#include "PrintRun.h"
+#include "Printer.h"
+#include "PropertyBars.h"
+#include "TavikSorviaView.h"
+
+namespace label {
+
+bool CTavikSorviaView::OnFilePrint() {
+  std::optional<CPrintRun> run = CPrintRun::Prepare(*m_pDoc);
+  if (!run) return false;
+  QPrinter printer(QPrinter::HighResolution);
+  CDruckenDialog dialog(*run, printer, this);
+  if (dialog.exec() != QDialog::Accepted) return !dialog.NoPrinter();
+  // An empty stack or no copies at all: nothing to print, nothing to say.
+  if (run->Sheets() == 0) return true;
+
+  QProgressDialog progress(QStringLiteral("Die Bogen werden gedruckt..."), QStringLiteral("Abbrechen"), 0, 1,
+                           this);
+  progress.setWindowTitle(QStringLiteral("Drucken"));
+  progress.setWindowModality(Qt::WindowModal);
+  const PrintResult result =
+      PrintOnPrinter(printer, *run, dialog.Bereich(), [&](int64_t done, int64_t total) {
+        progress.setMaximum(int(std::min<int64_t>(total, std::numeric_limits<int>::max())));
+        progress.setValue(int(std::min<int64_t>(done, progress.maximum())));
+        return !progress.wasCanceled();
+      });
+  if (result != PrintResult::failed) return true;
+  if (printer.outputFormat() == QPrinter::PdfFormat)
+    messages::inform(
+        QStringLiteral("Die Datei %1 konnte nicht geschrieben werden.").arg(printer.outputFileName()));
+  else
+    messages::inform(QStringLiteral("Der Druckauftrag konnte nicht gestartet werden."));
+  return false;
+}
+
+void CTavikSorviaView::OnFilePrintPreview() {
+  std::optional<CPrintRun> run = CPrintRun::Prepare(*m_pDoc);
+  if (!run) return;
+  // The preview shows the default printer's paper (A4 without a printer).
+  QPrinter printer(QPrinter::HighResolution);
+  Printers().UseDefaultPrinter(printer);
+  PrepareLabelPrinter(printer);
+  for (QWidget* bar : {static_cast<QWidget*>(m_pTextBar), static_cast<QWidget*>(m_pSymbolBar)})
+    if (bar) bar->hide();
+  CPrintPreview preview(*run, PrinterPaper(printer), this);
+  preview.exec();
+  if (m_pTextBar) m_pTextBar->show();
+  run.reset();
+  if (preview.PrintRequested()) OnFilePrint();
+}
+
+}  // namespace label

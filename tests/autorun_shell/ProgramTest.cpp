@@ -1,0 +1,135 @@
+// The autorun program run as a user runs it: its command line, pictures of
+// the demo pages, and a second start with the same title.
+
+#include <QDir>
+#include <QImage>
+#include <QLocalSocket>
+#include <QProcess>
+
+#include "QuentaApplication.h"
+#include "ShellFixture.h"
+#include "SingleInstance.h"
+
+using namespace autorun;
+
+namespace {
+
+struct ProgramRun {
+  int status = -1;
+  QString out;
+  QString err;
+};
+
+ProgramRun run(const QStringList& arguments) {
+  QProcess process;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  process.setProcessEnvironment(environment);
+  process.start(QStringLiteral(AUTORUN_PROGRAM), arguments);
+  if (!process.waitForFinished(60000)) {
+    process.kill();
+    process.waitForFinished();
+    return {};
+  }
+  return {process.exitCode(), QString::fromLocal8Bit(process.readAllStandardOutput()),
+          QString::fromLocal8Bit(process.readAllStandardError())};
+}
+
+QString demo(const char* name) { return QStringLiteral(DEMO_PROJECTS "/") + QLatin1String(name); }
+QString rendered(const char* name) { return QStringLiteral(RENDER_DIR "/") + QLatin1String(name); }
+
+TEST(Program, ExplainsItsCommandLine) {
+  const ProgramRun help = run({QStringLiteral("--help")});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_TRUE(help.out.contains(QStringLiteral("--render PNG"))) << help.out.toStdString();
+  const ProgramRun wrong = run({QStringLiteral("--colour")});
+  EXPECT_EQ(wrong.status, 2);
+  EXPECT_TRUE(wrong.err.contains(QStringLiteral("unknown option --colour")));
+  EXPECT_EQ(run({QStringLiteral("--render")}).status, 2);
+}
+
+TEST(Program, TwoProjectWordsAreIgnoredAltogether) {
+  EXPECT_EQ(CCommandLine::Parse({QStringLiteral("a.zez"), QStringLiteral("b.zez")}).strProject, "");
+  EXPECT_EQ(CCommandLine::Parse({QStringLiteral("--trace"), QStringLiteral("a.zez")}).strProject, "a.zez");
+}
+
+TEST(Program, RenderSaysWhyAProjectCannotBeShown) {
+  TempDir folder;
+  const ProgramRun missing = run({QStringLiteral("--render"), QString::fromStdString(folder.file("x.png")),
+                           QString::fromStdString(folder.file("missing.zez"))});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_TRUE(missing.err.contains(QStringLiteral("cannot be found"))) << missing.err.toStdString();
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(folder.file("x.png"))));
+
+  QFile damaged(QString::fromStdString(folder.file("damaged.zez")));
+  ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+  damaged.write(QByteArray("Vexo") + QByteArray(40, '\xFF'));
+  damaged.close();
+  const ProgramRun unreadable = run({QStringLiteral("--render"), QString::fromStdString(folder.file("x.png")), damaged.fileName()});
+  EXPECT_EQ(unreadable.status, 1);
+  EXPECT_TRUE(unreadable.err.contains(QStringLiteral("cannot be read"))) << unreadable.err.toStdString();
+}
+
+TEST(Program, RendersTheDemoStartPageWithItsPicturesAndTracesItsScripts) {
+  const QString png = rendered("demo-start.png");
+  const ProgramRun render = run({QStringLiteral("--render"), png, QStringLiteral("--trace"), demo("autorun.zez")});
+  ASSERT_EQ(render.status, 0) << render.err.toStdString();
+  EXPECT_TRUE(render.err.contains(QStringLiteral("trace: Script_1_ScriptItem_1 SetVariable -> 0")))
+      << render.err.toStdString();
+  const QImage page(png);
+  ASSERT_EQ(page.size(), QSize(640, 480));
+  EXPECT_EQ(page.pixel(100, 150) & 0xFFFFFF, 0x163C6Eu);  // the BMP logo's inner disc
+  const QRgb star = page.pixel(245, 115);  // the GIF star, yellow
+  EXPECT_TRUE(qRed(star) > 0xE0 && qGreen(star) > 0xA0 && qBlue(star) < 0x40) << std::hex << star;
+  EXPECT_GT(qRed(page.pixel(340, 100)), 0xE0);            // the JPEG's sunset sky
+  EXPECT_EQ(page.pixel(525, 420) & 0xFFFFFF, 0xF0F0F0u);  // the Exit push button
+}
+
+TEST(Program, RendersAShapedWindowWithTransparencyOutsideItsOutline) {
+  const QString png = rendered("demo-shaped.png");
+  const ProgramRun render = run({QStringLiteral("--render"), png, demo("shaped.zez")});
+  ASSERT_EQ(render.status, 0) << render.err.toStdString();
+  const QImage page(png);
+  ASSERT_EQ(page.size(), QSize(360, 360));
+  EXPECT_EQ(qAlpha(page.pixel(2, 2)), 0);
+  EXPECT_EQ(qAlpha(page.pixel(180, 70)), 0);  // the hole
+  EXPECT_EQ(qAlpha(page.pixel(180, 300)), 255);
+}
+
+TEST_F(ShellTest, TheDemoSecondPageShowsItsTiledBackgroundAndButtons) {
+  g_strProgramDir.clear();
+  ASSERT_TRUE(window.Start(QStringLiteral(DEMO_PROJECTS "/autorun.zez").toStdString()));
+  window.PostChangePage("page2");
+  settle();
+  ASSERT_EQ(entryShown(), "page2.zeb");
+  const QImage page = window.RenderPage();
+  page.save(rendered("demo-page2.png"));
+  EXPECT_EQ(page.pixel(1, 1) & 0xFFFFFF, page.pixel(41, 41) & 0xFFFFFF);  // the tile repeats
+  EXPECT_EQ(page.pixel(495, 410) & 0xFFFFFF, 0xF0F0F0u);                    // Exit
+}
+
+TEST(Program, ASecondStartWithTheSameTitleEndsAndTheFirstGoesOn) {
+  QProcess first;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  first.setProcessEnvironment(environment);
+  first.start(QStringLiteral(AUTORUN_PROGRAM), {demo("shaped.zez")});
+  ASSERT_TRUE(first.waitForStarted());
+  // The first is up once its server answers.
+  const QString server = CSingleInstance::ServerName(QStringLiteral("autorun shaped demo"));
+  bool up = false;
+  for (int i = 0; i < 200 && !up; ++i) {
+    QLocalSocket probe;
+    probe.connectToServer(server);
+    up = probe.waitForConnected(100);
+    if (!up) first.waitForFinished(50);
+  }
+  ASSERT_TRUE(up);
+  const ProgramRun second = run({demo("shaped.zez")});
+  EXPECT_EQ(second.status, 0);
+  EXPECT_EQ(first.state(), QProcess::Running);
+  first.kill();
+  first.waitForFinished();
+}
+
+}  // namespace

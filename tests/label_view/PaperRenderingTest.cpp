@@ -1,0 +1,232 @@
+// Labels on paper: the paper mapping, sheets drawn at 254 dpi (one pixel is
+// 0.1 mm) and the PDF a run writes.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "PaperRendering.h"
+#include "PictureItem.h"
+#include "PrintRun.h"
+#include "PrintTestSupport.h"
+#include "Printer.h"
+
+using namespace label;
+
+namespace {
+
+// A picture of 254 dots per inch: one pixel is 0.1 mm.
+QImage paperImage(QSize size) {
+  QImage image(size, QImage::Format_RGB32);
+  image.setDotsPerMeterX(10000);
+  image.setDotsPerMeterY(10000);
+  image.fill(Qt::white);
+  return image;
+}
+
+bool dark(const QImage& image, int x, int y) {
+  return qGray(image.pixel(x, y)) < 128;
+}
+
+// The box of every dark pixel.
+QRect ink(const QImage& image) {
+  QRect box;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (dark(image, x, y)) box |= QRect(x, y, 1, 1);
+  return box;
+}
+
+// Labels whose one symbol covers the whole label with black.
+class BlackLabels {
+ public:
+  BlackLabels(const QString& folder, int count) : m_item(nullptr) {
+    QImage black(8, 8, QImage::Format_RGB32);
+    black.fill(Qt::black);
+    const QString path = folder + QStringLiteral("/black.png");
+    black.save(path);
+    m_item.Link(path);
+    auto* label = new CEtikette;
+    label->m_nAnzahl = count;
+    auto* symbol = new COLEObj;
+    symbol->m_strSymbol = "Schwarz";
+    symbol->m_rect = {0, 0, 1000, 1000};
+    symbol->m_pItem = &m_item;
+    label->m_Symbole.push_back(symbol);
+    list.push_back(label);
+  }
+  ~BlackLabels() {
+    for (CEtikette* l : list) delete l;
+  }
+  CEtikettenListe list;
+
+ private:
+  CPictureItem m_item;
+};
+
+int pdfPages(const QString& path) {
+  QProcess info;
+  info.start(QStringLiteral("pdfinfo"), {path});
+  if (!info.waitForFinished()) return -1;
+  const QString out = QString::fromUtf8(info.readAllStandardOutput());
+  for (const QString& line : out.split('\n'))
+    if (line.startsWith(QLatin1String("Pages:"))) return line.mid(6).trimmed().toInt();
+  return -1;
+}
+
+// Page `page` of a PDF at one pixel per millimetre.
+QImage pdfPage(const QString& path, int page) {
+  const QString prefix = path + QStringLiteral("-page");
+  QProcess::execute(QStringLiteral("pdftoppm"),
+                    {QStringLiteral("-r"), QStringLiteral("25.4"), QStringLiteral("-f"),
+                     QString::number(page), QStringLiteral("-l"), QString::number(page),
+                     QStringLiteral("-singlefile"), QStringLiteral("-png"), path, prefix});
+  return QImage(prefix + QStringLiteral(".png"));
+}
+
+}  // namespace
+
+TEST(PaperRendering, LabelUnitsBecomeTenthsOfAMillimetreWithYPointingUp) {
+  const CRect paper = LabelToPaper({100, 200, 600, 300}, {600, 400});
+  EXPECT_EQ(paper, (CRect{60, -80, 360, -120}));
+  // Products truncate toward zero, the height is taken before any change.
+  EXPECT_EQ(LabelToPaper({333, 333, 666, 667}, {700, 370}), (CRect{233, -123, 466, -246}));
+}
+
+TEST(PaperRendering, EachLabelLiesAtItsPlaceFromTheCornerOfTheSheet) {
+  QTemporaryDir tmp;
+  // 3 columns, 2 rows of 60 x 40 mm, 70 and 45 mm apart, 5 mm from the left, 8 mm from the top.
+  std::unique_ptr<CPapierFormat> format(makeFormat(1, "Test", "3 x 2"));
+  format->m_nLabelsX = 3;
+  format->m_nLabelsY = 2;
+  format->m_nRandLinks = 50;
+  format->m_nRandOben = 80;
+  format->m_nPitchX = 700;
+  format->m_nPitchY = 450;
+  format->m_sizeEtikette = {600, 400};
+  BlackLabels labels(tmp.path(), 5);
+  const CPrintRun run(*format, labels.list);
+
+  QImage page = paperImage(QSize(2200, 1100));
+  {
+    QPainter painter(&page);
+    PaperPainter(painter);
+    PrintSheet(painter, run, 1, false, QSizeF(page.size()));
+  }
+  for (int row = 1; row <= 2; ++row) {
+    for (int column = 1; column <= 3; ++column) {
+      const int x = 50 + (column - 1) * 700, y = 80 + (row - 1) * 450;
+      SCOPED_TRACE(testing::Message() << "row " << row << ", column " << column);
+      const bool filled = (row - 1) * 3 + column <= 5;
+      EXPECT_EQ(dark(page, x, y), filled);
+      EXPECT_EQ(dark(page, x + 599, y + 399), filled);
+      EXPECT_FALSE(dark(page, x - 1, y - 1));
+      EXPECT_FALSE(dark(page, x + 600, y + 400));
+    }
+  }
+
+  // The preview frames every place, the empty one too; the printout frames none.
+  QImage preview = paperImage(page.size());
+  {
+    QPainter painter(&preview);
+    PaperPainter(painter);
+    PrintSheet(painter, run, 2, true, QSizeF(page.size()));
+  }
+  EXPECT_TRUE(dark(preview, 50 + 1400 + 300, 80 + 450));
+  EXPECT_FALSE(dark(preview, 50 + 1400 + 300, 80 + 450 + 200));
+}
+
+TEST(PaperRendering, TextPrintsInItsBoxAtTheCellHeightOfItsFontSize) {
+  TestStack stack({{"HHH", 1}});
+  CTavikObj* field = stack.list.front()->m_Texte.front();
+  field->m_rect = {100, 200, 600, 300};
+  field->m_nSchriftgroesse = 100;
+  field->m_cf.dwEffects = 0;
+  field->m_cf.SetFaceName("Arial");
+  QImage label = paperImage(QSize(600, 400));
+  {
+    QPainter painter(&label);
+    PaperPainter(painter);
+    DrawLabel(painter, stack.list.front(), {600, 400});
+  }
+  // Box: left 60, top 80, right 360, bottom 120. A cell of 46 is a font of
+  // 40 for Liberation Sans, whose capitals are 0.72 of it high.
+  const QRect box = ink(label);
+  ASSERT_FALSE(box.isEmpty());
+  EXPECT_GE(box.left(), 60);
+  EXPECT_LE(box.left(), 64);
+  EXPECT_GE(box.top(), 80);
+  EXPECT_LE(box.bottom(), 120);
+  EXPECT_NEAR(box.height(), 29, 2);
+
+  // A default text is never printed, nor is "kein Symbol".
+  field->m_strStandardText = field->m_strText;
+  auto* kein = new COLEObj;
+  kein->m_strSymbol = kKeinSymbol;
+  stack.list.front()->m_Symbole.push_back(kein);
+  QImage blank = paperImage(QSize(600, 400));
+  {
+    QPainter painter(&blank);
+    PaperPainter(painter);
+    DrawLabel(painter, stack.list.front(), {600, 400});
+  }
+  EXPECT_TRUE(ink(blank).isEmpty());
+}
+
+TEST(PaperRendering, ARunPrintsItsSheetsAsOftenAsTheCopiesSayInOrder) {
+  QTemporaryDir tmp;
+  const auto format = zweckform3474();
+  TestStack stack({{"Erster", 24}, {"Zweiter", 24}, {"Dritter", 24}});
+  const CPrintRun run(*format, stack.list);
+  const QString pdf = tmp.filePath(QStringLiteral("etiketten.pdf"));
+  CDruckBereich range;
+  range.m_nVon = 2;
+  range.m_nBis = 3;
+  range.m_nKopien = 2;
+  ASSERT_EQ(PrintToPdf(pdf, QPageSize(QPageSize::A4), run, range), PrintResult::printed);
+  // Sheets 2, 3, 2, 3.
+  EXPECT_EQ(pdfPages(pdf), 4);
+  const QImage first = pdfPage(pdf, 1), second = pdfPage(pdf, 2);
+  ASSERT_FALSE(first.isNull());
+  EXPECT_EQ(first.width(), 210);  // A4 at one pixel per mm
+  EXPECT_NE(first, second);
+  EXPECT_EQ(pdfPage(pdf, 3), first);
+  EXPECT_EQ(pdfPage(pdf, 4), second);
+}
+
+TEST(PaperRendering, AFailedOrCancelledPdfLeavesNoFileBehindAndTheOldOneIntact) {
+  QTemporaryDir tmp;
+  const auto format = zweckform3474();
+  TestStack stack({{"A", 100}});
+  const CPrintRun run(*format, stack.list);
+  CDruckBereich range;
+  range.m_nBis = 5;
+
+  EXPECT_EQ(PrintToPdf(tmp.filePath(QStringLiteral("fehlt/x.pdf")), QPageSize(QPageSize::A4), run, range),
+            PrintResult::failed);
+  // A printer that has gone since it was chosen.
+  QPrinter gone(QPrinter::HighResolution);
+  gone.setOutputFormat(QPrinter::NativeFormat);
+  gone.setPrinterName(QStringLiteral("Verschwunden"));
+  EXPECT_EQ(PrintOnPrinter(gone, run, range), PrintResult::failed);
+
+  const QString pdf = tmp.filePath(QStringLiteral("alt.pdf"));
+  QFile old(pdf);
+  ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+  old.write("alt");
+  old.close();
+  const auto stopAtTwo = [](int64_t done, int64_t total) {
+    EXPECT_EQ(total, 5);
+    return done < 2;
+  };
+  EXPECT_EQ(PrintToPdf(pdf, QPageSize(QPageSize::A4), run, range, stopAtTwo), PrintResult::cancelled);
+  ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+  EXPECT_EQ(old.readAll(), QByteArray("alt"));
+  EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden), QStringList({QStringLiteral("alt.pdf")}));
+}
