@@ -1,5 +1,6 @@
 #include "Cp1252.h"
 
+#include <algorithm>
 #include <array>
 
 namespace cp1252 {
@@ -141,6 +142,11 @@ bool equalsNoCase(std::string_view a, std::string_view b) {
     if (toLower(a[i]) != toLower(b[i])) return false;
   }
   return true;
+}
+
+bool containsNoCase(std::string_view text, std::string_view part) {
+  const auto same = [](char a, char b) { return toLower(a) == toLower(b); };
+  return part.empty() || std::search(text.begin(), text.end(), part.begin(), part.end(), same) != text.end();
 }
 
 }  // namespace cp1252

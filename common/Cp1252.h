@@ -31,5 +31,7 @@ std::string fromUtf8(std::string_view utf8, bool* lossy = nullptr);
 // partners; every other byte (ß and µ among them) is its own.
 char toLower(char byte);
 bool equalsNoCase(std::string_view a, std::string_view b);
+// Whether `text` holds `part` in the same folding; an empty part is in every text.
+bool containsNoCase(std::string_view text, std::string_view part);
 
 }  // namespace cp1252

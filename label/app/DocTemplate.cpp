@@ -109,6 +109,17 @@ void CSingleDocTemplate::connectCommands() {
   f->onCommand(ID_VORLAGE_ANZEIGEN, [fenster] { OnVorlageAnzeigen(fenster); });
   f->onCommand(ID_VORLAGE_BEARBEITEN, [fenster] { OnVorlageBearbeiten(fenster); });
   f->onCommand(ID_EINSTELLUNGEN, [fenster] { OnEinstellungen(fenster); });
+  // Both may replace the open stack: the title follows, and a stack file opened joins the recent ones.
+  const auto replacing = [this](void (CTavikSorviaView::*command)()) {
+    return [this, command] {
+      const QString before = m_pDoc->PathName();
+      (m_pView->*command)();
+      if (m_pDoc->PathName() != before) documentOpened();
+      else documentChanged();
+    };
+  };
+  f->onCommand(ID_IMPORT, replacing(&CTavikSorviaView::OnImport));
+  f->onCommand(ID_SUCHEN, replacing(&CTavikSorviaView::OnSuchen));
   // The database button exists only with the setting "ODBC".
   if (m_App.m_bODBC)
     f->onCommand(ID_DB_VERBINDEN, [this] {
@@ -154,7 +165,8 @@ void CSingleDocTemplate::ExitInstance() {
 }
 
 void CSingleDocTemplate::documentChanged() {
-  m_pFrame->setDocumentTitle(m_pDoc->PathName().isEmpty() ? QString() : m_pDoc->Title());
+  // An untitled stack is "Unbenannt", an imported one keeps its old title.
+  m_pFrame->setDocumentTitle(m_pDoc->Title());
   m_pView->Redraw();
   m_pView->UpdatePropertyBar();
 }

@@ -177,6 +177,10 @@ const QString kSymbolTaken = QStringLiteral(
 
 }  // namespace
 
+uint32_t ColourOfNumber(int number) {
+  return number >= 0 && number < static_cast<int>(std::size(kColours)) ? kColours[number] : 0;
+}
+
 std::unique_ptr<CTavikObj> BuildIniField(std::string_view line, const CIniNotify& notify) {
   const Items items(line, notify);
   const int colour = items.number(12);
@@ -231,9 +235,8 @@ std::unique_ptr<CTavikObj> BuildIniField(std::string_view line, const CIniNotify
       field->m_nKind = FIELD_PRICE_EURO;
     else
       field->m_nKind = FIELD_TEXT;
-    // A colour number the table does not have gives black.
     const bool known = colour >= 0 && colour < static_cast<int>(std::size(kColours));
-    field->m_crColor = known ? kColours[colour] : 0;
+    field->m_crColor = ColourOfNumber(colour);
     if (!known && notify)
       notify(QStringLiteral("Farbe %1 gibt es nicht (0 bis 13, -1 für ein Symbol); das Feld wird schwarz.")
                  .arg(toQString(std::string(items.text(12)))));

@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -43,6 +44,10 @@ class CNameVergeben {
 // Told of every value the import corrects (the text names the item, not
 // the line).
 using CIniNotify = std::function<void(const QString&)>;
+
+// The colour of a colour number 0 ... 13 of the INI file (old stacks use the
+// same table); black for a number the table does not have.
+uint32_t ColourOfNumber(int number);
 
 // One field of a [layout…] line ("Artikel=300,0,Arial,0,1,l,50,500,950,400,0,1").
 // Sizes and coordinates outside the label box are held within it, and a

@@ -1,6 +1,7 @@
 #include "StackFile.h"
 
 #include <QBuffer>
+#include <QFile>
 
 #include "Archive.h"
 #include "Etikette.h"
@@ -19,6 +20,20 @@ void WriteStackFile(CArchive& ar, CEtikettenListe& labels, const CStackBinding& 
 
 CStackContent::~CStackContent() {
   for (CEtikette* label : labels) delete label;
+}
+
+bool ReadStackFileAt(const QString& path, CStackContent& stack) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  try {
+    CArchive ar(&file, CArchive::load);
+    ReadStackFile(ar, stack.labels, stack.binding);
+  } catch (const CArchiveException&) {
+    for (CEtikette* label : stack.labels) delete label;
+    stack.labels.clear();
+    return false;
+  }
+  return true;
 }
 
 QByteArray StackBytes(CStackContent& stack) {

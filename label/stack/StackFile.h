@@ -41,6 +41,10 @@ struct CStackContent {
   CStackContent& operator=(const CStackContent&) = delete;
 };
 
+// Reads the stack file at `path` as stored, without pictures; false (and
+// nothing read) when it cannot be opened or is no stack file.
+bool ReadStackFileAt(const QString& path, CStackContent& stack);
+
 // The bytes of a stack file, in memory. Reading throws CArchiveException; a
 // document gives the symbol fields their pictures, without one they are read
 // as stored.

@@ -14,16 +14,14 @@ namespace label {
 
 namespace {
 
-constexpr uint32_t kGreyText = 0x888888;
-
 void deleteLabels(CEtikettenListe& labels) {
   for (CEtikette* label : labels) delete label;
   labels.clear();
 }
 
-void informSymbolRemoved() { messages::inform(QStringLiteral("Das Symbol wird entfernt.")); }
-
 }  // namespace
+
+void CTavikSorviaDoc::InformSymbolRemoved() { messages::inform(QStringLiteral("Das Symbol wird entfernt.")); }
 
 CTavikSorviaDoc::CTavikSorviaDoc(CTavikSorviaApp& app) : CDocument(&app), m_App(app) {}
 
@@ -131,7 +129,7 @@ void CTavikSorviaDoc::BuildFromLayout(CEtikette& label) {
     if (field->m_nKind == FIELD_SYMBOL) {
       auto symbol = std::make_unique<COLEObj>();
       if (!symbol->SetSymbolOrKein(field->m_strText, this)) {
-        informSymbolRemoved();
+        InformSymbolRemoved();
         continue;
       }
       symbol->m_rect = field->m_rect;
@@ -467,7 +465,7 @@ COLEObj* CTavikSorviaDoc::ChangeSymbol(COLEObj& old, const std::string& name) {
     *place = chosen;
     if (chosen->m_bAuto) chosen->FitWidthToPicture(LabelSize());
   } else {
-    informSymbolRemoved();
+    InformSymbolRemoved();
     label->m_Symbole.erase(place);
   }
   delete &old;

@@ -15,6 +15,7 @@
 #include "Archive.h"
 #include "Document.h"
 #include "Etikette.h"
+#include "ImportFilter.h"
 #include "SafeSave.h"
 #include "StackFile.h"
 
@@ -28,6 +29,8 @@ class CTavikSorviaApp;
 class CTavikSorviaDoc : public CDocument {
  public:
   using POSITION = CEtikettenListe::iterator;
+  // The colour of a field that shows its default text.
+  static constexpr uint32_t kGreyText = 0x888888;
 
   explicit CTavikSorviaDoc(CTavikSorviaApp& app);
   ~CTavikSorviaDoc() override;
@@ -96,6 +99,18 @@ class CTavikSorviaDoc : public CDocument {
   // stack is then as it was.
   bool FillFromDatabase(const QString& csvFile = QString());
 
+  // ---- "Alte Stapel importieren" (TavikSorviaDocImport.cpp): a new stack on
+  // the old stack's paper format, titled as the old stack. In the 1:1 mode
+  // every old label is rebuilt field by field; in the filter mode every old
+  // label fills a label of the chosen layout through the filter map. The
+  // old labels are deleted.
+  void ImportOldStack(CImportFilter& import);
+  // "Gehe zu" onto label `number` of the stack file `path`: the file keeps it
+  // as its current label (written safely; a file that cannot be written is
+  // left as it was, and the user is told), then the stack opens there. The caller asks about the
+  // open stack's changes first. False when the file does not open.
+  bool OpenStackAt(const QString& path, int32_t number);
+
   // ---- Changes of the current label's fields. Sizes are in label units.
   // "Anzahl"; `commit` (Enter) marks the label and the stack changed.
   void SetAnzahl(int32_t count, bool commit);
@@ -163,6 +178,13 @@ class CTavikSorviaDoc : public CDocument {
   bool ReadStack(CArchive& ar, CStackContent& stack);
   // Takes over the labels read: current label, edit controls.
   void FinishLoad(CStackContent& stack);
+  // "Das Symbol wird entfernt.": a symbol field without any picture goes.
+  static void InformSymbolRemoved();
+  // An old label of the 1:1 import rebuilt as a label of this stack; its
+  // text fields move over from the old label.
+  std::unique_ptr<CEtikette> ConvertOldLabel(CEtikette& old);
+  // The filter import: `old` fills the fields of `label` that the map names.
+  void FillFromOldLabel(CEtikette& label, const CEtikette& old, const CFilterMap& filter);
   // The view lets go of the current label and its controls give back their edits.
   void LeaveCurrentLabel();
   void MakeCurrent(POSITION pos, int32_t number);

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+#include "ImportDialog.h"
 #include "OLEItem.h"
 #include "RectTracker.h"
 #include "ScreenMapping.h"
@@ -78,6 +79,12 @@ class CTavikSorviaView : public QWidget, public CStackView {
   void FieldLeft(CEditCtrlItem* edit);
   // Fills the first Euro field of the current label from a DM amount.
   void UpdateEuro(double amount);
+
+  // "Alte Stapel importieren" and "Etikette Suchen" (TavikSorviaViewSuchen.cpp).
+  void OnImport();
+  void OnSuchen();
+  // What the import asks besides its own dialog.
+  CImportAsk importAsk;
 
   COLEObj* SelectedSymbol() const { return m_pSelSymbol; }
   CTavikObj* SelectedField() const { return m_pSelFeld; }

@@ -92,4 +92,12 @@ TEST(Cp1252, FoldsTheLettersOfTheCodePage) {
   }
 }
 
+TEST(Cp1252, FindsAPartInTheSameFolding) {
+  EXPECT_TRUE(cp1252::containsNoCase("Bio-\xC4pfel rot", "\xE4PFEL"));  // Äpfel, äPFEL
+  EXPECT_TRUE(cp1252::containsNoCase("", ""));
+  EXPECT_TRUE(cp1252::containsNoCase("Birnen", ""));
+  EXPECT_FALSE(cp1252::containsNoCase("Birnen", "birnen "));
+  EXPECT_FALSE(cp1252::containsNoCase("", "a"));
+}
+
 }  // namespace

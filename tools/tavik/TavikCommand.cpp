@@ -8,10 +8,13 @@
 #include <ostream>
 
 #include "ConfigStore.h"
+#include "Cp1252.h"
+#include "ImportFilter.h"
 #include "IniImport.h"
 #include "MessageSeam.h"
 #include "SafeSave.h"
 #include "StackFile.h"
+#include "StackSearch.h"
 #include "TavikJson.h"
 #include "TavikSorvia.h"
 #include "TavikSorviaDoc.h"
@@ -50,7 +53,23 @@ const char* const kUsage =
     "      Draws label N (default 1) as it prints, at D dots per inch (default\n"
     "      254: one pixel is 0.1 mm), as a PNG picture.\n"
     "      Both take the configuration from the settings, or from DIR (Tavik.cfg,\n"
-    "      symbols in DIR/symbols).\n";
+    "      symbols in DIR/symbols).\n"
+    "  tavik import-ets OLD.ets OUT.et2 --app-path DIR [--template NAME --map OLDFIELD=NEWFIELD ...]\n"
+    "      Imports the old stack OLD.ets into the new stack OUT.et2, as \"Alte Stapel\n"
+    "      importieren\" does. Without --template every old label is rebuilt field by\n"
+    "      field on the old stack's paper format (\"1:1 Import\"); with it each old\n"
+    "      label fills a label of the template NAME of that paper format, each\n"
+    "      --map taking the text of the old field OLDFIELD (its default text) into the\n"
+    "      field NEWFIELD (\"Symbol1\", \"Symbol2\", ... for its symbol fields); several\n"
+    "      old fields onto one new field are written one per line. On an error the\n"
+    "      message is printed, nothing is written and the exit status is 1.\n"
+    "  tavik search DIR|STACK... [--text TEXT]\n"
+    "      Lists every label with a search field of the stacks named and of the\n"
+    "      stack files (*.et2) of the folders named (by name), one line each:\n"
+    "      stack file TAB label number TAB search text (line breaks and tabs of the\n"
+    "      text as blanks). With --text only the labels whose search text contains\n"
+    "      TEXT, letter case aside. Files that are no stack files are skipped with a\n"
+    "      note; a STACK or DIR that cannot be read gives the exit status 1.\n";
 
 const char* const kImportHelp =
     "Usage: tavik import-ini INI --app-path DIR [--rename]\n"
@@ -106,6 +125,9 @@ class CTavikRun : public messages::MessageSeam {
   int ImportIni(const QString& iniPath, const QString& appPath, bool rename);
   int Fill(const QString& outPath, const QString& appPath, const QString& formatId, const QString& templateName,
            const QString& csvFile);
+  int ImportEts(const QString& etsPath, const QString& outPath, const QString& appPath, const QString& templateName,
+                const QStringList& maps);
+  int Search(const QStringList& places, const QString& text);
 
  private:
   // Saves through `write`, which throws CArchiveException when the file
@@ -261,6 +283,74 @@ int CTavikRun::Fill(const QString& outPath, const QString& appPath, const QStrin
   return 0;
 }
 
+int CTavikRun::ImportEts(const QString& etsPath, const QString& outPath, const QString& appPath,
+                         const QString& templateName, const QStringList& maps) {
+  if (!QFileInfo(appPath).isDir()) return Fail(QStringLiteral("%1: no such folder").arg(appPath));
+  CTavikSorviaApp app;
+  app.StartUp(appPath);
+  CImportFilter import(app);
+  if (!import.Open(etsPath)) return 1;  // the import has said why
+  if (!templateName.isEmpty()) {
+    const CVorlage* vorlage = nullptr;
+    for (const CVorlage* v : import.m_pFormat->m_Vorlagen)
+      if (v->m_strName == fromQString(templateName)) vorlage = v;
+    if (!vorlage || !vorlage->m_pLayout)
+      return Fail(QStringLiteral("no template \"%1\" on the paper format \"%2\"")
+                      .arg(templateName, toQString(import.m_pFormat->m_strName)));
+    import.m_nMode = CImportFilter::gefiltert;
+    import.ChooseLayout(vorlage->m_pLayout);
+    const auto& oldNames = import.m_Stapel.fieldNames;
+    const auto& newNames = import.m_NeueFelder;
+    for (const QString& map : maps) {
+      // Old field names may be empty (symbols), new ones never are.
+      const qsizetype eq = map.indexOf(QLatin1Char('='));
+      if (eq < 0) return Fail(QStringLiteral("--map %1: OLDFIELD=NEWFIELD expected").arg(map));
+      const std::string alt = fromQString(map.left(eq));
+      const std::string neu = fromQString(map.mid(eq + 1));
+      if (std::find(oldNames.begin(), oldNames.end(), alt) == oldNames.end())
+        return Fail(QStringLiteral("--map %1: the old stack has no field \"%2\"").arg(map, toQString(alt)));
+      if (std::find(newNames.begin(), newNames.end(), neu) == newNames.end())
+        return Fail(QStringLiteral("--map %1: the template has no field \"%2\"").arg(map, toQString(neu)));
+      import.Map(alt, neu);
+    }
+  }
+  CTavikSorviaDoc doc(app);
+  doc.ImportOldStack(import);
+  return doc.SaveStackFile(outPath) ? 0 : 1;
+}
+
+int CTavikRun::Search(const QStringList& places, const QString& text) {
+  const std::string part = fromQString(text);
+  int status = 0;
+  const auto list = [&](const QString& path, bool named) {
+    CStackContent stack;
+    if (!ReadStackFileAt(path, stack)) {
+      Say(QStringLiteral("%1: no stack file, skipped").arg(path));
+      if (named) status = 1;
+      return;
+    }
+    for (const CSearchHit& hit : SearchHits(stack.labels)) {
+      if (!cp1252::containsNoCase(hit.text, part)) continue;
+      std::string line = cp1252::toUtf8(hit.text);
+      std::replace_if(line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n' || c == '\t'; }, ' ');
+      m_out << path.toStdString() << '\t' << hit.number << '\t' << line << '\n';
+    }
+  };
+  for (const QString& place : places) {
+    const QFileInfo info(place);
+    if (!info.exists()) {
+      Say(QStringLiteral("%1: no such file or folder").arg(place));
+      status = 1;
+    } else if (info.isDir()) {
+      const QDir dir(place);
+      for (const QString& name : StackFilesIn(place)) list(dir.filePath(name), false);
+    } else {
+      list(place, true);
+    }
+  }
+  return status;
+}
+
 int runCommand(CTavikRun& run, const QStringList& arguments, std::ostream& err) {
   QStringList args = arguments;
   if (args.isEmpty()) return run.Usage();
@@ -308,6 +398,35 @@ int runCommand(CTavikRun& run, const QStringList& arguments, std::ostream& err) 
         !option("--csv", csvFile) || appPath.isEmpty() || args.size() != 1)
       return run.Usage();
     return run.Fill(args[0], appPath, formatId, templateName, csvFile);
+  }
+  if (command == QLatin1String("import-ets")) {
+    QString appPath, templateName;
+    QStringList maps;
+    for (qsizetype i = 0; i < args.size();) {
+      const QString& a = args[i];
+      if (a == QLatin1String("--app-path") || a == QLatin1String("--template") || a == QLatin1String("--map")) {
+        if (i + 1 >= args.size()) return run.Usage();
+        const QString value = args[i + 1];
+        if (a == QLatin1String("--app-path")) appPath = value;
+        else if (a == QLatin1String("--template")) templateName = value;
+        else maps << value;
+        args.remove(i, 2);
+      } else {
+        ++i;
+      }
+    }
+    if (appPath.isEmpty() || args.size() != 2 || (!maps.isEmpty() && templateName.isEmpty())) return run.Usage();
+    return run.ImportEts(args[0], args[1], appPath, templateName, maps);
+  }
+  if (command == QLatin1String("search")) {
+    QString text;
+    if (const qsizetype at = args.indexOf(QLatin1String("--text")); at >= 0) {
+      if (at + 1 >= args.size()) return run.Usage();
+      text = args[at + 1];
+      args.remove(at, 2);
+    }
+    if (args.isEmpty()) return run.Usage();
+    return run.Search(args, text);
   }
   if (command == QLatin1String("print") || command == QLatin1String("render")) {
     const int status = command == QLatin1String("print") ? TavikPrint(args, err) : TavikRender(args, err);

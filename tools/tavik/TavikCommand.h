@@ -1,7 +1,7 @@
 #pragma once
 // The tavik command line: stacks and configuration stores to and from JSON,
 // the INI import without questions, the database fill, printing and rendering
-// labels.
+// labels, the import of old stacks and the label search.
 
 #include <QStringList>
 #include <iosfwd>
