@@ -1,10 +1,12 @@
 # Helpers that every test, benchmark and fuzz folder uses.
 
-# tavik_add_test(NAME SOURCES... LIBS... [WIDGETS])
+# tavik_add_test(NAME SOURCES... LIBS... [WIDGETS] [ONE_AT_A_TIME])
 # One GoogleTest executable; each test case becomes a ctest test.
 # WIDGETS gives the executable a QApplication on the offscreen platform.
+# ONE_AT_A_TIME keeps its cases from running beside each other, for cases
+# that share something outside their process (a file beside the program).
 function(tavik_add_test name)
-  cmake_parse_arguments(T "WIDGETS" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "WIDGETS;ONE_AT_A_TIME" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} test_support GTest::gtest GTest::gmock)
   if(T_WIDGETS)
@@ -15,9 +17,13 @@ function(tavik_add_test name)
   target_compile_definitions(${name} PRIVATE
     TEST_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures"
     DEMO_DIR="${PROJECT_SOURCE_DIR}/demo")
+  set(lock)
+  if(T_ONE_AT_A_TIME)
+    set(lock RESOURCE_LOCK ${name})
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8" ${lock})
 endfunction()
 
 # tavik_add_benchmark(NAME SOURCES... LIBS...)

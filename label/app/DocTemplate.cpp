@@ -8,6 +8,8 @@
 
 #include "Commands.h"
 #include "EditorBefehle.h"
+#include "ImportDialog.h"
+#include "LayoutAuswahl.h"
 #include "MainFrm.h"
 #include "SplashScreen.h"
 #include "StartUp.h"
@@ -117,6 +119,13 @@ void CSingleDocTemplate::connectCommands() {
       if (m_pDoc->PathName() != before) documentOpened();
       else documentChanged();
     };
+  };
+  // The filter import maps onto a template chosen in "Vorlage auswählen".
+  m_pView->importAsk.vorlage = [app = &m_App](QWidget* parent, CPapierFormat& format, CLayout* preselected) {
+    CLayoutAuswahl dialog(*app, &format, parent);
+    dialog.m_pLayout = preselected;
+    dialog.m_strBisher = VorlagenName(&format, preselected);
+    return dialog.exec() == QDialog::Accepted ? dialog.m_pLayout : nullptr;
   };
   f->onCommand(ID_IMPORT, replacing(&CTavikSorviaView::OnImport));
   f->onCommand(ID_SUCHEN, replacing(&CTavikSorviaView::OnSuchen));

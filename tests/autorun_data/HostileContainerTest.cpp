@@ -200,7 +200,9 @@ class HostileContainer : public ::testing::TestWithParam<Hostile> {
   }
   // The reader takes its limit and, at worst, as much again while its list of lines grows.
   void expectBounded(const Outcome& outcome) {
-    if (!kSanitized) EXPECT_LT(outcome.peakGrowthMB, 3 * static_cast<long>(GetParam().limitMB));
+    if (!kSanitized) {
+      EXPECT_LT(outcome.peakGrowthMB, 3 * static_cast<long>(GetParam().limitMB));
+    }
   }
   TempDir dir;
 };
