@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ActiveXElement.h"
 #include "AsciiCase.h"
 #include "DataFile.h"
 #include "ImageElement.h"
@@ -18,12 +19,12 @@ namespace autorun {
 namespace {
 
 // Elements by the start of their type, tested in this order: "Image" also
-// starts "ImageList". ActiveX controls are hosted elsewhere: their type makes
-// nothing here, like any other unknown type.
+// starts "ImageList".
 std::unique_ptr<CElement> createElement(const std::string& type) {
   if (ascii::startsWithNoCase(type, "Text")) return std::make_unique<CTextElement>();
   if (ascii::startsWithNoCase(type, "ImageList")) return std::make_unique<CImageList>();
   if (ascii::startsWithNoCase(type, "Image")) return std::make_unique<CImageElement>();
+  if (ascii::startsWithNoCase(type, "ActiveX")) return std::make_unique<CActiveXElement>();
   return nullptr;
 }
 

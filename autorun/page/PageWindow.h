@@ -7,6 +7,8 @@
 #include <QRect>
 #include <QRegion>
 
+class QWidget;
+
 namespace autorun {
 
 class CPageWindow {
@@ -19,6 +21,9 @@ class CPageWindow {
   virtual void SetWindowRegion(const QRegion& region) = 0;
   // What the screen shows under the window: its rectangle clipped to the screen.
   virtual QImage GrabScreenUnderWindow() = 0;
+  // The window that hosted controls are children of; null when the page is
+  // not shown (its controls then live without a window).
+  virtual QWidget* ControlParent() { return nullptr; }
 };
 
 }  // namespace autorun

@@ -1,6 +1,7 @@
 #include "ScriptItemFactory.h"
 
 #include "BlockActions.h"
+#include "CallActiveXMethodAction.h"
 #include "InternalCommandAction.h"
 #include "PropertyActions.h"
 #include "VariableActions.h"
@@ -24,6 +25,7 @@ CScriptItemFactory::CScriptItemFactory() {
   Register("GetProperty", make<CGetPropertyAction>);
   Register("SetProperty", make<CSetPropertyAction>);
   Register("InternalCommand", make<CInternalCommandAction>);
+  Register("CallActiveXMethod", make<CCallActiveXMethodAction>);
 }
 
 void CScriptItemFactory::Register(const std::string& typeName, Creator creator) {

@@ -91,6 +91,7 @@ class CMainWnd : public QWidget, public CPageWindow, public CWindowCommands {
   void InvalidateRect(const QRect& rect) override;
   void SetWindowRegion(const QRegion& region) override;
   QImage GrabScreenUnderWindow() override;
+  QWidget* ControlParent() override { return this; }
 
   // What scripts ask for; posted, so a running script finishes first.
   void PostClose() override;

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include <unistd.h>
+
 #include <QApplication>
 
 #include "Cp1252.h"
@@ -14,6 +16,13 @@ int main(int argc, char** argv) {
     if (QByteArray(argv[i]) == "--render" && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
       qputenv("QT_QPA_PLATFORM", "offscreen");
   }
+  // The web browser control's renderer refuses to start sandboxed as root.
+  if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX")) {
+    std::fputs("autorun: running as root, so the web browser control runs without its sandbox\n", stderr);
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+  }
+  // Qt WebEngine shares its OpenGL context with the windows.
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("autorun"));
   QApplication::setQuitOnLastWindowClosed(false);

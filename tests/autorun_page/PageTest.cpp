@@ -1,6 +1,7 @@
 // The page: elements made by type, the sections they read, painting order,
 // hit-testing and the background.
 
+#include "ActiveXElement.h"
 #include "ImageElement.h"
 #include "ImageList.h"
 #include "PageFixture.h"
@@ -13,7 +14,7 @@ namespace {
 
 struct TypeCase {
   const char* type;
-  const char* made;  // "text", "image", "list" or "" for nothing
+  const char* made;  // "text", "image", "list", "activex" or "" for nothing
 };
 
 class ElementTypes : public PageTest, public ::testing::WithParamInterface<TypeCase> {};
@@ -26,6 +27,7 @@ TEST_P(ElementTypes, AreChosenByTheStartOfTheTypeInAnyCase) {
                            : dynamic_cast<CTextElement*>(children[0].get())    ? "text"
                            : dynamic_cast<CImageList*>(children[0].get())      ? "list"
                            : dynamic_cast<CImageElement*>(children[0].get())   ? "image"
+                           : dynamic_cast<CActiveXElement*>(children[0].get()) ? "activex"
                                                                                 : "other";
   EXPECT_EQ(made, c.made);
 }
@@ -34,7 +36,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ElementTypes,
                          ::testing::Values(TypeCase{"Text", "text"}, TypeCase{"TEXTBOX", "text"},
                                            TypeCase{"Image", "image"}, TypeCase{"imageButton", "image"},
                                            TypeCase{"ImageList", "list"}, TypeCase{"IMAGELIST2", "list"},
-                                           TypeCase{"list", ""}, TypeCase{"ActiveX", ""}, TypeCase{"", ""}));
+                                           TypeCase{"list", ""}, TypeCase{"ActiveX", "activex"}, TypeCase{"activexControl", "activex"}, TypeCase{"", ""}));
 
 TEST_F(PageTest, ElementsReadTheSectionOfTheirPositionWhenATypeMakesNothing) {
   // Element_2 makes nothing, so the element made for Element_3 reads Element_2.

@@ -1,0 +1,119 @@
+#include "ControlFactory.h"
+
+#include <cstdio>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPluginLoader>
+#include <QWidget>
+
+#include "ControlPlugin.h"
+#include "ControlsFolder.h"
+#include "Cp1252.h"
+#include "MediaPlayerControl.h"
+#include "ProjectPath.h"
+#include "WebBrowserControl.h"
+
+namespace autorun {
+
+namespace {
+
+QString key(const QString& name) { return name.trimmed().toLower(); }
+
+// Names that the browser control shows rather than a control: addresses and
+// files. A class id in braces or a ProgID is never one (unless such a file exists).
+bool isAddressOrFile(const std::string& name) {
+  if (name.empty() || name.front() == '{') return false;
+  if (name.find(':') != std::string::npos || name.find('/') != std::string::npos ||
+      name.find('\\') != std::string::npos)
+    return true;
+  return QFileInfo::exists(QString::fromStdString(projectpath::nativeName(ResolvePath(name))));
+}
+
+void refuse(const QString& file, const QString& reason) {
+  std::fprintf(stderr, "autorun: the control plug-in %s is refused: %s\n", qPrintable(file), qPrintable(reason));
+}
+
+}  // namespace
+
+CControlFactory& CControlFactory::Instance() {
+  static CControlFactory factory;
+  return factory;
+}
+
+CControlFactory::CControlFactory() : m_pluginFolders{userControlsFolder(), SystemControlsFolder()} {
+  const Creator browser = [](const QString&, QWidget* parent) -> QWidget* { return new CWebBrowserControl(parent); };
+  for (const char* name : {"Shell.Explorer", "Shell.Explorer.1", "Shell.Explorer.2",
+                           "{8856F961-340A-11D0-A96B-00C04FD705A2}", "{EAB22AC3-30C1-11CF-A7EB-0000C05BAE0B}"})
+    Register(QString::fromLatin1(name), browser);
+  const Creator player = [](const QString&, QWidget* parent) -> QWidget* { return new CMediaPlayerControl(parent); };
+  for (const char* name : {"WMPlayer.OCX", "WMPlayer.OCX.7", "{6BF52A52-394A-11D3-B153-00C04F79FAA6}"})
+    Register(QString::fromLatin1(name), player);
+}
+
+QString CControlFactory::SystemControlsFolder() {
+  return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../lib/autorun/controls"));
+}
+
+void CControlFactory::Register(const QString& name, Creator creator) { m_creators[key(name)] = std::move(creator); }
+
+void CControlFactory::Unregister(const QString& name) { m_creators.erase(key(name)); }
+
+void CControlFactory::SetPluginFolders(QStringList folders) {
+  m_pluginFolders = std::move(folders);
+  m_pluginFiles.clear();
+  m_bScanned = false;
+}
+
+QWidget* CControlFactory::Create(const std::string& controlName, QWidget* parent) {
+  const QString name = QString::fromStdU16String(cp1252::toUtf16(controlName));
+  if (const auto it = m_creators.find(key(name)); it != m_creators.end()) return it->second(name, parent);
+  ScanPlugins();
+  if (const auto it = m_pluginFiles.find(key(name)); it != m_pluginFiles.end())
+    return CreateFromPlugin(it->second, name, parent);
+  if (isAddressOrFile(controlName)) {
+    auto* browser = new CWebBrowserControl(parent);
+    browser->Navigate(name);
+    return browser;
+  }
+  return nullptr;
+}
+
+void CControlFactory::ScanPlugins() {
+  if (m_bScanned) return;
+  m_bScanned = true;
+  // The first folder that declares a name keeps it: a user's plug-in before
+  // the system's.
+  for (const QString& folder : m_pluginFolders) {
+    const QDir dir(folder);
+    for (const QFileInfo& file : dir.entryInfoList({QStringLiteral("*.so")}, QDir::Files, QDir::Name)) {
+      // The metadata is read from the file without running any of its code.
+      const QPluginLoader loader(file.absoluteFilePath());
+      const QJsonObject meta = loader.metaData();
+      if (meta.value(QStringLiteral("IID")).toString() != QLatin1String(AUTORUN_CONTROL_PLUGIN_IID)) {
+        refuse(file.absoluteFilePath(), QStringLiteral("it is no autorun control plug-in"));
+        continue;
+      }
+      const QJsonArray names = meta.value(QStringLiteral("MetaData")).toObject().value(QStringLiteral("controls")).toArray();
+      for (const QJsonValue& name : names) {
+        if (name.isString()) m_pluginFiles.try_emplace(key(name.toString()), file.absoluteFilePath());
+      }
+    }
+  }
+}
+
+QWidget* CControlFactory::CreateFromPlugin(const QString& file, const QString& name, QWidget* parent) {
+  QPluginLoader loader(file);
+  QObject* instance = loader.instance();  // kept loaded until the program ends
+  auto* plugin = qobject_cast<CControlPlugin*>(instance);
+  if (!plugin) {
+    refuse(file, instance ? QStringLiteral("it does not make controls") : loader.errorString());
+    return nullptr;
+  }
+  return plugin->CreateControl(name, parent);
+}
+
+}  // namespace autorun

@@ -1,0 +1,55 @@
+#pragma once
+// Makes hosted controls from what an ActiveX element names: a ProgID, a class
+// id in braces, or an address or file that the web browser control shows.
+// The browser and the media player are built in (under the names projects
+// written for the original platform use); any other name is looked up in the
+// control plug-ins of the controls folders.
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace autorun {
+
+class CControlFactory {
+ public:
+  using Creator = std::function<QWidget*(const QString& name, QWidget* parent)>;
+
+  // The factory of the program, with the built-in controls and the per-user
+  // and the system controls folder.
+  static CControlFactory& Instance();
+
+  CControlFactory();
+
+  // Names compare without regard to letter case. A later registration
+  // replaces an earlier one.
+  void Register(const QString& name, Creator creator);
+  void Unregister(const QString& name);
+  // Folders searched for plug-ins, the first one first.
+  void SetPluginFolders(QStringList folders);
+  const QStringList& PluginFolders() const { return m_pluginFolders; }
+
+  // A new control as a child of parent, or null when nothing makes one (the
+  // element then stays an empty host).
+  QWidget* Create(const std::string& controlName, QWidget* parent);
+
+  // The system controls folder: beside the installed program.
+  static QString SystemControlsFolder();
+
+ private:
+  // Reads the names the plug-ins of the folders declare, without loading them.
+  void ScanPlugins();
+  QWidget* CreateFromPlugin(const QString& file, const QString& name, QWidget* parent);
+
+  std::map<QString, Creator> m_creators;   // by lower-case name
+  std::map<QString, QString> m_pluginFiles;  // plug-in file by lower-case name
+  QStringList m_pluginFolders;
+  bool m_bScanned = false;
+};
+
+}  // namespace autorun

@@ -1,0 +1,31 @@
+#include "ExternalObject.h"
+
+#include "Cp1252.h"
+#include "ScriptContext.h"
+#include "ScriptableObject.h"
+#include "WindowCommands.h"
+
+namespace autorun {
+
+long CExternalObject::Invoke(const QString& name, const QVariantList& arguments) {
+  CScriptContext* context = CScriptContext::current();
+  if (name.compare(QLatin1String("ExecuteScript"), Qt::CaseInsensitive) == 0) {
+    // No argument, null or undefined does nothing.
+    if (arguments.isEmpty() || arguments.first().isNull()) return externalresult::Ok;
+    if (arguments.first().metaType().id() != QMetaType::QString) return externalresult::TypeMismatch;
+    if (context && context->Page())
+      context->Page()->FireEvent(cp1252::fromUtf16(arguments.first().toString().toStdU16String()));
+    return externalresult::Ok;
+  }
+  if (name.compare(QLatin1String("close"), Qt::CaseInsensitive) == 0) {
+    if (context && context->Window()) context->Window()->PostClose();
+    return externalresult::Ok;
+  }
+  return externalresult::NotImplemented;
+}
+
+int CExternalObject::invoke(const QString& name, const QVariantList& arguments) {
+  return static_cast<int>(Invoke(name, arguments));
+}
+
+}  // namespace autorun

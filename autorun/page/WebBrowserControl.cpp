@@ -1,0 +1,135 @@
+#include "WebBrowserControl.h"
+
+#include <QFile>
+#include <QVBoxLayout>
+#include <QWebChannel>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineView>
+
+#include "Cp1252.h"
+#include "ExternalObject.h"
+#include "ProjectPath.h"
+
+namespace autorun {
+
+// Tells the control before each navigation, as the original's BeforeNavigate2.
+class CBrowserPage : public QWebEnginePage {
+ public:
+  CBrowserPage(CWebBrowserControl& control) : QWebEnginePage(&control), m_control(control) {}
+
+ protected:
+  bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override {
+    emit m_control.BeforeNavigate2(&m_control, url.toString(), 0, isMainFrame ? QString() : QStringLiteral("_frame"),
+                                   QString(), QString(), false);
+    return true;
+  }
+
+ private:
+  CWebBrowserControl& m_control;
+};
+
+namespace {
+
+QUrl addressOf(const QString& text) {
+  // Anything with a scheme is an address; the rest names a file of the project.
+  const QUrl url(text);
+  if (url.isValid() && url.scheme().size() > 1) return url;
+  const std::string path = ResolvePath(cp1252::fromUtf16(text.toStdU16String()));
+  return QUrl::fromLocalFile(QString::fromStdString(projectpath::nativeName(path)));
+}
+
+}  // namespace
+
+QString CWebBrowserControl::BridgeScript() {
+  QFile channel(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
+  QString script = channel.open(QIODevice::ReadOnly) ? QString::fromUtf8(channel.readAll()) : QString();
+  // Pages call window.external.ExecuteScript("name") and window.external.close()
+  // as they did in the original browser: the members answer at once, the
+  // calls travel over the channel, those made before it is up wait in a queue.
+  script += QStringLiteral(R"JS(
+(function () {
+  var queue = [], target = null;
+  function send(name, args) {
+    if (target) target.invoke(name, args); else queue.push([name, args]);
+  }
+  function typeMismatch() {
+    var e = new Error("Type mismatch"); e.number = -2146828275; return e;
+  }
+  var external = {
+    ExecuteScript: function (name) {
+      if (arguments.length === 0 || name === null || name === undefined) return;
+      if (typeof name !== "string") throw typeMismatch();
+      send("ExecuteScript", [name]);
+    },
+    close: function () { send("close", []); }
+  };
+  external.executeScript = external.executescript = external.ExecuteScript;
+  external.Close = external.close;
+  try { Object.defineProperty(window, "external", { value: external, configurable: true }); }
+  catch (e) { window.external = external; }
+  function start() {
+    if (!(window.qt && qt.webChannelTransport)) { setTimeout(start, 0); return; }
+    new QWebChannel(qt.webChannelTransport, function (channel) {
+      target = channel.objects.autorunExternal;
+      while (queue.length) { var call = queue.shift(); target.invoke(call[0], call[1]); }
+    });
+  }
+  start();
+})();
+)JS");
+  return script;
+}
+
+CWebBrowserControl::CWebBrowserControl(QWidget* parent)
+    : QWidget(parent), m_pView(new QWebEngineView(this)), m_pChannel(new QWebChannel(this)),
+      m_pExternal(new CExternalObject(this)) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(m_pView);
+  setFocusProxy(m_pView);
+  auto* page = new CBrowserPage(*this);
+  m_pView->setPage(page);
+  m_pChannel->registerObject(QStringLiteral("autorunExternal"), m_pExternal);
+  page->setWebChannel(m_pChannel);
+  QWebEngineScript bridge;
+  bridge.setName(QStringLiteral("autorun-external"));
+  bridge.setSourceCode(BridgeScript());
+  bridge.setInjectionPoint(QWebEngineScript::DocumentCreation);
+  bridge.setWorldId(QWebEngineScript::MainWorld);
+  bridge.setRunsOnSubFrames(false);
+  page->scripts().insert(bridge);
+
+  connect(page, &QWebEnginePage::loadStarted, this, [this] { m_bBusy = true; });
+  connect(page, &QWebEnginePage::urlChanged, this,
+          [this](const QUrl& url) { emit NavigateComplete2(this, url.toString()); });
+  connect(page, &QWebEnginePage::loadFinished, this, [this](bool) {
+    m_bBusy = false;
+    emit DocumentComplete(this, LocationURL());
+  });
+  connect(page, &QWebEnginePage::titleChanged, this, [this](const QString& title) { emit TitleChange(title); });
+  connect(page, &QWebEnginePage::linkHovered, this, [this](const QString& link) { emit StatusTextChange(link); });
+  connect(page, &QWebEnginePage::loadProgress, this, [this](int progress) { emit ProgressChange(progress, 100); });
+}
+
+CWebBrowserControl::~CWebBrowserControl() = default;
+
+QString CWebBrowserControl::LocationURL() const { return m_pView->url().toString(); }
+
+QString CWebBrowserControl::LocationName() const {
+  const QString title = m_pView->title();
+  return title.isEmpty() ? LocationURL() : title;
+}
+
+void CWebBrowserControl::Navigate(const QString& URL) { m_pView->setUrl(addressOf(URL)); }
+
+void CWebBrowserControl::GoBack() { m_pView->back(); }
+
+void CWebBrowserControl::GoForward() { m_pView->forward(); }
+
+void CWebBrowserControl::Refresh() { m_pView->reload(); }
+
+void CWebBrowserControl::Stop() { m_pView->stop(); }
+
+}  // namespace autorun

@@ -1,0 +1,60 @@
+#pragma once
+// The web browser control: a Qt WebEngine view with the members that scripts
+// of projects written for the original platform's browser control use, and
+// window.external for the pages it shows.
+
+#include <QString>
+#include <QWidget>
+
+class QWebChannel;
+class QWebEngineView;
+
+namespace autorun {
+
+class CExternalObject;
+
+class CWebBrowserControl : public QWidget {
+  Q_OBJECT
+  Q_PROPERTY(QString LocationURL READ LocationURL)
+  Q_PROPERTY(QString LocationName READ LocationName)
+  Q_PROPERTY(bool Busy READ Busy)
+
+ public:
+  explicit CWebBrowserControl(QWidget* parent = nullptr);
+  ~CWebBrowserControl() override;
+
+  QString LocationURL() const;
+  QString LocationName() const;
+  bool Busy() const { return m_bBusy; }
+  QWebEngineView* View() const { return m_pView; }
+
+  // The page's bridge to window.external: injected at document creation, it
+  // queues calls made before the web channel is ready.
+  static QString BridgeScript();
+
+ public slots:
+  // An address, or a file name relative to the project.
+  void Navigate(const QString& URL);
+  void GoBack();
+  void GoForward();
+  void Refresh();
+  void Stop();
+
+ signals:
+  void BeforeNavigate2(QObject* pDisp, const QString& URL, int Flags, const QString& TargetFrameName,
+                       const QString& PostData, const QString& Headers, bool Cancel);
+  void NavigateComplete2(QObject* pDisp, const QString& URL);
+  void DocumentComplete(QObject* pDisp, const QString& URL);
+  void TitleChange(const QString& Text);
+  void StatusTextChange(const QString& Text);
+  void ProgressChange(int Progress, int ProgressMax);
+
+ private:
+  friend class CBrowserPage;
+  QWebEngineView* m_pView;
+  QWebChannel* m_pChannel;
+  CExternalObject* m_pExternal;
+  bool m_bBusy = false;
+};
+
+}  // namespace autorun

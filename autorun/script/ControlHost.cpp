@@ -1,0 +1,16 @@
+#include "ControlHost.h"
+
+#include "ScriptContext.h"
+
+namespace autorun {
+
+void CControlHost::FireControlEvent(const std::string& eventName, CVariableList parameters) {
+  CScriptContext* context = CScriptContext::current();
+  if (!context) return;
+  CVariableStores& variables = context->Variables();
+  variables.PushFrame(std::move(parameters));
+  FireEvent(eventName);
+  variables.PopFrame();
+}
+
+}  // namespace autorun
