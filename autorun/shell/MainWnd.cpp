@@ -17,9 +17,11 @@
 #include "MessageSeam.h"
 #include "PageAccessible.h"
 #include "PaintContext.h"
+#include "RegistryStore.h"
 #include "ProjectPath.h"
 #include "Script.h"
 #include "SingleInstance.h"
+#include "X11AppBarShell.h"
 
 namespace autorun {
 
@@ -56,7 +58,10 @@ QIcon builtInIcon() {
 
 }  // namespace
 
-CMainWnd::CMainWnd() : m_document(this) {
+CMainWnd::CMainWnd()
+    : m_document(this),
+      m_pAppBarShell(std::make_unique<CX11AppBarShell>(*this, [this](int id) { m_appBar.OnTimer(id); })),
+      m_appBar(*m_pAppBarShell) {
   static const bool accessible = (CPageAccessible::Install(), true);
   Q_UNUSED(accessible);
   m_document.Context().SetWindow(this);
@@ -64,9 +69,12 @@ CMainWnd::CMainWnd() : m_document(this) {
   setMouseTracking(true);
   setFocusPolicy(Qt::StrongFocus);
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
-    // A new screen size may call for another data file.
-    connect(screen, &QScreen::geometryChanged, this,
-            [this] { QCoreApplication::postEvent(this, new CWindowEvent(WindowMessage::Reload)); });
+    // A new screen size may call for another data file; an app bar only
+    // starts again from its edge.
+    connect(screen, &QScreen::geometryChanged, this, [this] {
+      if (m_bAppBar) m_appBar.OnDisplayChange();
+      else QCoreApplication::postEvent(this, new CWindowEvent(WindowMessage::Reload));
+    });
   }
 }
 
@@ -137,6 +145,7 @@ bool CMainWnd::LoadProject(bool checkSingleInstance) {
   ForgetAccessibleElements();
   m_document.Clear();
   m_pPressed = m_pHover = m_pKeyboardFocus = nullptr;
+  m_appBar.Unregister();
   const QRect screen = screenRect();
   m_resolution.Apply(*copy, screen.width(), screen.height());
 
@@ -151,7 +160,15 @@ bool CMainWnd::LoadProject(bool checkSingleInstance) {
   copy->GetDecimal("Main", "width", width);
   copy->GetDecimal("Main", "height", height);
   copy->GetDecimal("Main", "windowType", type);
-  ApplyWindowType(type, width, height);
+  CAppBarManager::Options bar;
+  m_bAppBar = ReadAppBarOptions(*copy, bar);
+  if (m_bAppBar) {
+    m_nWindowType = type;
+    clearMask();
+    m_appBar.SetUp(bar);
+  } else {
+    ApplyWindowType(type, width, height);
+  }
   update();
   m_document.Load(*copy);
   m_pWorkingCopy = std::move(copy);
@@ -161,7 +178,37 @@ bool CMainWnd::LoadProject(bool checkSingleInstance) {
     page->ApplyRegion();
     page->FireEvent("OnLoad");
   }
+  if (m_bAppBar) m_appBar.PageShown();
   return true;
+}
+
+bool CMainWnd::ReadAppBarOptions(const CDataFile& data, CAppBarManager::Options& options) {
+  std::string flag, key;
+  data.GetString("Main", "flag", flag);
+  data.GetString("Main", "registryKey", key);
+  data.GetDecimal("Main", "width", options.width);
+  data.GetDecimal("Main", "height", options.height);
+  CIniRegistryStore userStore(CIniRegistryStore::DefaultPath());
+  const CRegistryStore* registry = m_document.Context().Registry();
+  if (!registry) registry = &userStore;
+  if (flag == "registry" && registry->HasKey(key)) {
+    std::uint32_t appBar = 0, onTop = 0, autoHide = 0;
+    registry->ReadDword(key, "appbar", appBar);
+    registry->ReadDword(key, "OnTop", onTop);
+    registry->ReadDword(key, "AutoHide", autoHide);
+    // The original read at most ten bytes of the position.
+    if (registry->ReadString(key, "Position", options.position) && options.position.size() > 9)
+      options.position.resize(9);
+    options.onTop = onTop == 1;
+    options.autoHide = autoHide == 1;
+    return appBar == 1;
+  }
+  bool appBar = false;
+  data.GetBool("Main", "appbar", appBar);
+  data.GetBool("Main", "AppBar_AlwaysOnTop", options.onTop);
+  data.GetString("Main", "Position", options.position);
+  data.GetBool("Main", "AppBar_AutoHide", options.autoHide);
+  return appBar;
 }
 
 bool CMainWnd::CheckSingleInstance(const QString& title) {
@@ -322,6 +369,10 @@ void CMainWnd::Fail(const QString& reason) {
 }
 
 void CMainWnd::AlreadyRunning() {
+  if (m_bAppBar) {
+    messages::inform(windowTitle() + QStringLiteral(" is already running."), messages::Icon::Information);
+    return;
+  }
   if (isMinimized()) showNormal();
   raise();
   activateWindow();
@@ -516,6 +567,22 @@ void CMainWnd::keyPressEvent(QKeyEvent* event) {
 void CMainWnd::moveEvent(QMoveEvent* event) {
   m_bWindowMoved = true;
   QWidget::moveEvent(event);
+  if (!m_bAppBar) return;
+  m_appBar.OnMove();
+  m_appBar.OnWindowPosChanged();
+}
+
+void CMainWnd::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (!m_bAppBar) return;
+  m_appBar.OnSize();
+  if (CBrowser* page = Page(); page && !size().isEmpty()) page->SetSize(width(), height());
+}
+
+void CMainWnd::enterEvent(QEnterEvent* event) {
+  // The mouse touching a collapsed bar slides it out.
+  if (m_bAppBar) m_appBar.OnHitTest();
+  QWidget::enterEvent(event);
 }
 
 void CMainWnd::changeEvent(QEvent* event) {
@@ -545,6 +612,7 @@ void CMainWnd::closeEvent(QCloseEvent* event) {
   event->accept();
   if (m_bClosed) return;
   m_bClosed = true;
+  if (m_bAppBar) m_appBar.Unregister();
   ForgetAccessibleElements();
   m_document.Clear();
   m_pPressed = m_pHover = m_pKeyboardFocus = nullptr;

@@ -13,6 +13,7 @@
 #include <QIcon>
 #include <QWidget>
 
+#include "AppBarManager.h"
 #include "BrowserDocument.h"
 #include "MultiFileZez.h"
 #include "MultiResolution.h"
@@ -24,6 +25,7 @@ namespace autorun {
 class CBrowser;
 class CElementAccessible;
 class CSingleInstance;
+class CX11AppBarShell;
 
 // The command-line argument when exactly one was given, else empty.
 extern std::string g_strCommandArg;
@@ -78,6 +80,9 @@ class CMainWnd : public QWidget, public CPageWindow, public CWindowCommands {
   const CDataFile* DataFile() const { return m_pDataFile; }
   const CMultiFileZez& Archive() const { return m_archive; }
   int WindowType() const { return m_nWindowType; }
+  // The app bar a project made of the window (see IsAppBar).
+  CAppBarManager& AppBar() { return m_appBar; }
+  bool IsAppBar() const { return m_bAppBar; }
   const QString& Failure() const { return m_strFailure; }
 
   // A click from the keyboard or an assistive tool: "OnMouseDown", then "OnMouseUp".
@@ -115,11 +120,16 @@ class CMainWnd : public QWidget, public CPageWindow, public CWindowCommands {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void enterEvent(QEnterEvent* event) override;
   void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
   bool ChooseDataFile();
+  // The app bar options of the project, from "Main" or from the registry key
+  // it names; false when the project is no app bar.
+  bool ReadAppBarOptions(const CDataFile& data, CAppBarManager::Options& options);
   void ApplyWindowType(int type, int width, int height);
   void SetIcon(const CDataFile& data);
   // Loads the page named by a page change (or the same page again) and shows it.
@@ -137,6 +147,9 @@ class CMainWnd : public QWidget, public CPageWindow, public CWindowCommands {
   void ForgetAccessibleElements();
 
   CBrowserDocument m_document;
+  std::unique_ptr<CX11AppBarShell> m_pAppBarShell;
+  CAppBarManager m_appBar;
+  bool m_bAppBar = false;
   CElement* m_pPressed = nullptr;
   CElement* m_pHover = nullptr;
   CElement* m_pKeyboardFocus = nullptr;  // element that Tab moved to, drawn with a focus frame

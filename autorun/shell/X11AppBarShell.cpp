@@ -1,0 +1,261 @@
+#include "X11AppBarShell.h"
+
+#include <array>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+#include <thread>
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+#include <xcb/xcb.h>
+
+#include "MessageSeam.h"
+
+namespace autorun {
+
+namespace {
+
+xcb_connection_t* connection() {
+  auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  return x11 ? x11->connection() : nullptr;
+}
+
+xcb_window_t rootWindow(xcb_connection_t* c) { return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root; }
+
+xcb_atom_t atom(xcb_connection_t* c, const char* name) {
+  xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(strlen(name)), name), nullptr);
+  const xcb_atom_t result = reply ? reply->atom : XCB_ATOM_NONE;
+  std::free(reply);
+  return result;
+}
+
+// A property of 32-bit values; empty when the window has none.
+std::vector<uint32_t> readCardinals(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property, xcb_atom_t type) {
+  xcb_get_property_reply_t* reply =
+      xcb_get_property_reply(c, xcb_get_property(c, 0, window, property, type, 0, 32), nullptr);
+  std::vector<uint32_t> values;
+  if (reply && reply->format == 32) {
+    const auto* data = static_cast<const uint32_t*>(xcb_get_property_value(reply));
+    values.assign(data, data + xcb_get_property_value_length(reply) / 4);
+  }
+  std::free(reply);
+  return values;
+}
+
+bool windowExists(xcb_connection_t* c, xcb_window_t window) {
+  xcb_get_geometry_reply_t* reply = xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr);
+  std::free(reply);
+  return reply != nullptr;
+}
+
+// The root property that names the window auto-hiding on an edge.
+std::string autoHideProperty(int edge) { return "_AUTORUN_AUTOHIDE_BAR_" + std::to_string(edge); }
+
+CRect toCRect(const QRect& r) { return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
+
+}  // namespace
+
+CX11AppBarShell::CX11AppBarShell(QWidget& window, std::function<void(int)> onTimer)
+    : m_window(window), m_onTimer(std::move(onTimer)) {
+  m_window.installEventFilter(this);
+}
+
+bool CX11AppBarShell::eventFilter(QObject* watched, QEvent* event) {
+  // Qt makes a new native window when the window's flags change: the bar's
+  // properties go with the window that is shown.
+  if (watched == &m_window && m_bDock && (event->type() == QEvent::WinIdChange || event->type() == QEvent::Show)) {
+    WriteDockType();
+    if (m_bRegistered) WriteStrut(m_nEdge, m_strip);
+  }
+  return false;
+}
+
+CX11AppBarShell::~CX11AppBarShell() = default;
+
+bool CX11AppBarShell::New() {
+  m_bRegistered = true;
+  // The strut comes with the bar's first position.
+  return true;
+}
+
+bool CX11AppBarShell::Remove() {
+  m_bRegistered = false;
+  m_bDock = false;
+  if (xcb_connection_t* c = connection(); c && m_window.testAttribute(Qt::WA_WState_Created)) {
+    xcb_delete_property(c, static_cast<xcb_window_t>(m_window.winId()), atom(c, "_NET_WM_STRUT_PARTIAL"));
+    xcb_delete_property(c, static_cast<xcb_window_t>(m_window.winId()), atom(c, "_NET_WM_STRUT"));
+    xcb_flush(c);
+  }
+  return true;
+}
+
+void CX11AppBarShell::QueryPos(int edge, CRect& rect) {
+  // The strip starts at the screen's edge; other bars' strips are the window
+  // manager's to keep apart.
+  const CRect screen = ScreenRect();
+  switch (edge) {
+    case 0: rect.left = screen.left; break;
+    case 1: rect.top = screen.top; break;
+    case 2: rect.right = screen.right; break;
+    default: rect.bottom = screen.bottom; break;
+  }
+}
+
+void CX11AppBarShell::SetPos(int edge, const CRect& rect) {
+  m_nEdge = edge;
+  m_strip = rect;
+  if (m_bRegistered) WriteStrut(edge, rect);
+}
+
+void CX11AppBarShell::WriteStrut(int edge, const CRect& rect) {
+  xcb_connection_t* c = connection();
+  if (!c || !m_bRegistered || !m_window.testAttribute(Qt::WA_WState_Created) || rect.right <= rect.left ||
+      rect.bottom <= rect.top)
+    return;
+  const CRect screen = ScreenRect();
+  // left, right, top, bottom, then the start and end of each along its edge.
+  std::array<uint32_t, 12> strut{};
+  auto thickness = [](int n) { return static_cast<uint32_t>(std::max(n, 0)); };
+  switch (edge) {
+    case 0: strut = {thickness(rect.right - screen.left), 0, 0, 0, thickness(rect.top), thickness(rect.bottom - 1)}; break;
+    case 1: strut[2] = thickness(rect.bottom - screen.top); strut[8] = thickness(rect.left); strut[9] = thickness(rect.right - 1); break;
+    case 2: strut[1] = thickness(screen.right - rect.left); strut[6] = thickness(rect.top); strut[7] = thickness(rect.bottom - 1); break;
+    default: strut[3] = thickness(screen.bottom - rect.top); strut[10] = thickness(rect.left); strut[11] = thickness(rect.right - 1); break;
+  }
+  const auto window = static_cast<xcb_window_t>(m_window.winId());
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, atom(c, "_NET_WM_STRUT_PARTIAL"), XCB_ATOM_CARDINAL, 32, 12,
+                      strut.data());
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, atom(c, "_NET_WM_STRUT"), XCB_ATOM_CARDINAL, 32, 4,
+                      strut.data());
+  xcb_flush(c);
+}
+
+CAppBarShell::AutoHideBar CX11AppBarShell::GetAutoHideBar(int edge) {
+  xcb_connection_t* c = connection();
+  if (!c) return AutoHideBar::None;
+  const std::vector<uint32_t> value =
+      readCardinals(c, rootWindow(c), atom(c, autoHideProperty(edge).c_str()), XCB_ATOM_WINDOW);
+  if (value.empty() || value[0] == 0) return AutoHideBar::None;
+  if (m_window.testAttribute(Qt::WA_WState_Created) && value[0] == m_window.winId()) return AutoHideBar::This;
+  // A bar whose program ended left its name behind.
+  return windowExists(c, value[0]) ? AutoHideBar::Other : AutoHideBar::None;
+}
+
+bool CX11AppBarShell::SetAutoHideBar(int edge, bool on) {
+  xcb_connection_t* c = connection();
+  if (!c) return true;
+  const xcb_atom_t property = atom(c, autoHideProperty(edge).c_str());
+  if (on) {
+    const auto window = static_cast<uint32_t>(m_window.winId());
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, rootWindow(c), property, XCB_ATOM_WINDOW, 32, 1, &window);
+  } else {
+    xcb_delete_property(c, rootWindow(c), property);
+  }
+  xcb_flush(c);
+  return true;
+}
+
+void CX11AppBarShell::WindowPosChanged() {}
+
+std::string CX11AppBarShell::LastError() { return "The X server refused the change of the app bar."; }
+
+void CX11AppBarShell::ReportError(const std::string& text) { messages::inform(QString::fromStdString(text)); }
+
+CRect CX11AppBarShell::ScreenRect() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return toCRect(screen ? screen->geometry() : QRect(0, 0, 800, 600));
+}
+
+CRect CX11AppBarShell::WorkArea() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return toCRect(screen ? screen->availableGeometry() : QRect(0, 0, 800, 600));
+}
+
+CRect CX11AppBarShell::WindowRect() { return toCRect(m_window.geometry()); }
+
+void CX11AppBarShell::MoveWindow(const CRect& rect) {
+  m_window.setGeometry(rect.left, rect.top, std::max(rect.right - rect.left, 0), std::max(rect.bottom - rect.top, 0));
+}
+
+void CX11AppBarShell::SetTopmost(bool on) {
+  if (m_window.testAttribute(Qt::WA_WState_Created) && m_window.windowFlags().testFlag(Qt::WindowStaysOnTopHint) == on) return;
+  const bool visible = m_window.isVisible();
+  m_window.setWindowFlag(Qt::WindowStaysOnTopHint, on);
+  WriteDockType();
+  if (visible) m_window.show();
+}
+
+void CX11AppBarShell::MakeToolWindow() {
+  m_bDock = true;
+  const Qt::WindowFlags flags = Qt::Tool | Qt::FramelessWindowHint |
+                                (m_window.windowFlags() & Qt::WindowStaysOnTopHint);
+  if (m_window.windowFlags() != flags) m_window.setWindowFlags(flags);
+  m_window.setMinimumSize(0, 0);
+  m_window.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  WriteDockType();
+}
+
+void CX11AppBarShell::WriteDockType() {
+  // Qt writes the window type when it creates the native window: it takes
+  // this property, which says "dock".
+  if (!m_window.testAttribute(Qt::WA_WState_Created)) return;
+  if (QWindow* handle = m_window.windowHandle()) handle->setProperty("_q_xcb_wm_window_type", 0x000004);
+  xcb_connection_t* c = connection();
+  if (!c) return;
+  const xcb_atom_t dock = atom(c, "_NET_WM_WINDOW_TYPE_DOCK");
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(m_window.winId()),
+                      atom(c, "_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 1, &dock);
+  xcb_flush(c);
+}
+
+void CX11AppBarShell::UpdateWindow() { m_window.repaint(); }
+
+CPoint CX11AppBarShell::CursorPos() {
+  const QPoint p = QCursor::pos();
+  return {p.x(), p.y()};
+}
+
+bool CX11AppBarShell::AnotherWindowActive() {
+  xcb_connection_t* c = connection();
+  if (!c) return QGuiApplication::focusWindow() == nullptr;
+  const std::vector<uint32_t> active =
+      readCardinals(c, rootWindow(c), atom(c, "_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW);
+  if (active.empty() || active[0] == 0) return false;
+  // Windows of this program count as the bar's own.
+  for (const QWindow* window : QGuiApplication::topLevelWindows()) {
+    if (window->handle() && window->winId() == active[0]) return false;
+  }
+  return true;
+}
+
+void CX11AppBarShell::StartTimer(int id, int milliseconds) {
+  QTimer*& timer = m_timers[id];
+  if (!timer) {
+    timer = new QTimer(this);
+    connect(timer, &QTimer::timeout, this, [this, id] { m_onTimer(id); });
+  }
+  timer->start(milliseconds);
+}
+
+void CX11AppBarShell::StopTimer(int id) {
+  if (const auto it = m_timers.find(id); it != m_timers.end()) it->second->stop();
+}
+
+long long CX11AppBarShell::Now() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+void CX11AppBarShell::Pause() {
+  // The slide holds the window's thread, as the bar's slide always did; the
+  // window is painted at every step.
+  QCoreApplication::sendPostedEvents(&m_window, QEvent::UpdateRequest);
+  std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
+}  // namespace autorun
