@@ -1,0 +1,120 @@
+// The web browser control on a real Qt WebEngine: pages call the project
+// through window.external, and the control's events reach the element's scripts.
+
+#include <functional>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QWebEngineView>
+
+#include "ActiveXElement.h"
+#include "PageFixture.h"
+#include "RecordingMessages.h"
+#include "VariantPrinting.h"
+#include "WebBrowserControl.h"
+#include "WindowCommands.h"
+
+using namespace autorun;
+
+namespace {
+
+class RecordingCommands : public CWindowCommands {
+ public:
+  void PostClose() override { ++closes; }
+  void PostChangePage(const std::string&) override {}
+  void PostNextPage() override {}
+  void PostPrevPage() override {}
+  void Minimize() override {}
+  int closes = 0;
+};
+
+// Page scripts that count their runs in variables of their names.
+std::string countingScript(int number, const std::string& name) {
+  const std::string section = "Script_" + std::to_string(number);
+  return "[" + section + "]\nname = " + name + "\nnumScriptItems = 1\n[" + section +
+         "_ScriptItem_1]\nname = Modify Variable\nmainOp = Plus\ntargetVar = " + name + "\nvalueType = 3\nvalue = 1\n";
+}
+
+class BrowserTest : public PageTest {
+ protected:
+  BrowserTest() { document.Context().SetWindow(&commands); }
+  ~BrowserTest() override {
+    document.Clear();
+    document.Context().SetWindow(nullptr);
+  }
+
+  void setVariable(const std::string& name, const CVariant& value) {
+    CVariableList* store = nullptr;
+    ASSERT_EQ(document.Context().Variables().StoreFor(0, store), 0);
+    CVariableStores::FindOrCreate(*store, name).m_value = value;
+  }
+  CVariant valueOf(const std::string& name) {
+    const CVariable* variable = document.Context().Variables().Lookup(name);
+    return variable ? variable->m_value : CVariant::string("<missing>");
+  }
+  // Runs the event loop until the condition holds or 20 seconds passed.
+  static bool waitFor(const std::function<bool()>& condition) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition() && timer.elapsed() < 20000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return condition();
+  }
+
+  RecordingCommands commands;
+};
+
+TEST_F(BrowserTest, APageRunsProjectScriptsThroughWindowExternalAndClosesTheProgram) {
+  write("page.html",
+        "<html><head><title>Start</title><script>\n"
+        // Called while the page is still being read: before the channel is up.
+        "window.external.ExecuteScript('Early');\n"
+        "function mismatch() { try { window.external.ExecuteScript(42); } catch (e) {\n"
+        "  if (e.number === -2146828275) window.external.ExecuteScript('Mismatch'); } }\n"
+        "</script></head><body onload=\"mismatch(); window.external.ExecuteScript('Loaded');\n"
+        " window.external.ExecuteScript(null); window.external.close();\">page</body></html>");
+  for (const char* name : {"Early", "Mismatch", "Loaded", "done"}) setVariable(name, CVariant::i4(0));
+  setVariable("where", CVariant::string(""));
+  load("numElements = 1\nnumScripts = 3",
+       "[Element_1]\ntype = ActiveX\nid = web\ncontrolName = page.html\nwidth = 300\nheight = 200\nnumScripts = 1\n"
+       "[Element_1_Script_1]\nname = DocumentComplete\nnumScriptItems = 1\n"
+       "[Element_1_Script_1_ScriptItem_1]\nname = Modify Variable\nmainOp = Equals\ntargetVar = where\nsrcVar = URL\n" +
+           countingScript(1, "Early") + countingScript(2, "Mismatch") + countingScript(3, "Loaded"));
+  CActiveXElement* element = this->element<CActiveXElement>(0);
+  ASSERT_NE(qobject_cast<CWebBrowserControl*>(element->Control()), nullptr);
+  ASSERT_TRUE(waitFor([&] { return commands.closes > 0; }));
+  EXPECT_EQ(valueOf("Early"), CVariant::i4(1));
+  EXPECT_EQ(valueOf("Mismatch"), CVariant::i4(1));
+  EXPECT_EQ(valueOf("Loaded"), CVariant::i4(1));
+  EXPECT_TRUE(waitFor([&] { return valueOf("where").text().find("page.html") != std::string::npos; }))
+      << valueOf("where").text();
+  // The event's URL was a variable of its script only.
+  EXPECT_EQ(valueOf("URL"), CVariant::string("<missing>"));
+}
+
+TEST_F(BrowserTest, ScriptsNavigateAndReadWhereTheBrowserIs) {
+  write("a.html", "<html><head><title>First page</title></head><body>a</body></html>");
+  write("b.html", "<html><head><title>Second page</title></head><body>b</body></html>");
+  setVariable("name", CVariant::string(""));
+  load("numElements = 1\nnumScripts = 2",
+       "[Element_1]\ntype = ActiveX\nid = web\nCLSID = {8856F961-340A-11D0-A96B-00C04FD705A2}\nwidth = 300\nheight = 200\n"
+       "[Script_1]\nname = Go\nnumScriptItems = 1\n"
+       "[Script_1_ScriptItem_1]\nname = CallActiveXMethod\ncontrolId = web\nmethod = Navigate\nnumParameters = 1\n"
+       "[Script_1_ScriptItem_1_Param_0]\nvarName = target\n"
+       "[Script_2]\nname = Read\nnumScriptItems = 1\n"
+       "[Script_2_ScriptItem_1]\nname = GetProperty\ncontrolId = web\nproperty = LocationName\nvariableName = name\n");
+  auto* browser = qobject_cast<CWebBrowserControl*>(element<CActiveXElement>(0)->Control());
+  ASSERT_NE(browser, nullptr);
+  setVariable("target", CVariant::string("|APPPATH|a.html"));
+  setVariable("APPPATH", CVariant::string(folder.file("")));
+  document.Page()->FireEvent("Go");
+  ASSERT_TRUE(waitFor([&] { return browser->LocationName() == QStringLiteral("First page") && !browser->Busy(); }));
+  document.Page()->FireEvent("Read");
+  EXPECT_EQ(valueOf("name"), CVariant::string("First page"));
+  setVariable("target", CVariant::string("b.html"));
+  document.Page()->FireEvent("Go");
+  ASSERT_TRUE(waitFor([&] { return browser->LocationName() == QStringLiteral("Second page"); }));
+  browser->GoBack();
+  EXPECT_TRUE(waitFor([&] { return browser->LocationName() == QStringLiteral("First page"); }));
+}
+
+}  // namespace
