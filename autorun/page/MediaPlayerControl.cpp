@@ -28,6 +28,8 @@ CMediaPlayerControl::CMediaPlayerControl(QWidget* parent)
   });
   connect(&m_player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
     if (status == QMediaPlayer::LoadedMedia && m_nState == Undefined) SetState(Ready);
+    // The end may come just before or after the player stops.
+    if (status == QMediaPlayer::EndOfMedia) SetState(MediaEnded);
   });
 }
 
