@@ -106,7 +106,16 @@ void CControlFactory::ScanPlugins() {
 }
 
 QWidget* CControlFactory::CreateFromPlugin(const QString& file, const QString& name, QWidget* parent) {
+  if (m_refused.count(file)) return nullptr;
   QPluginLoader loader(file);
+  if (m_loadCheck && !loader.isLoaded()) {
+    QString reason;
+    if (!m_loadCheck(file, reason)) {
+      m_refused[file] = reason;
+      refuse(file, reason);
+      return nullptr;
+    }
+  }
   QObject* instance = loader.instance();  // kept loaded until the program ends
   auto* plugin = qobject_cast<CControlPlugin*>(instance);
   if (!plugin) {

@@ -19,6 +19,9 @@ namespace autorun {
 class CControlFactory {
  public:
   using Creator = std::function<QWidget*(const QString& name, QWidget* parent)>;
+  // Tries a plug-in before it is loaded into the program; false with the
+  // reason refuses it.
+  using LoadCheck = std::function<bool(const QString& file, QString& reason)>;
 
   // The factory of the program, with the built-in controls and the per-user
   // and the system controls folder.
@@ -33,6 +36,9 @@ class CControlFactory {
   // Folders searched for plug-ins, the first one first.
   void SetPluginFolders(QStringList folders);
   const QStringList& PluginFolders() const { return m_pluginFolders; }
+  // The program tries each plug-in in a process of its own first, so that one
+  // that crashes while loading cannot take the program with it.
+  void SetLoadCheck(LoadCheck check) { m_loadCheck = std::move(check); }
 
   // A new control as a child of parent, or null when nothing makes one (the
   // element then stays an empty host).
@@ -49,6 +55,8 @@ class CControlFactory {
   std::map<QString, Creator> m_creators;   // by lower-case name
   std::map<QString, QString> m_pluginFiles;  // plug-in file by lower-case name
   QStringList m_pluginFolders;
+  LoadCheck m_loadCheck;
+  std::map<QString, QString> m_refused;  // reason by plug-in file, for those the check refused
   bool m_bScanned = false;
 };
 

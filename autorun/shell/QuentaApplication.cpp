@@ -8,8 +8,12 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPainter>
+#include <QPluginLoader>
+#include <QProcess>
 
 #include "Browser.h"
+#include "ControlFactory.h"
+#include "ControlPlugin.h"
 #include "Cp1252.h"
 #include "MainWnd.h"
 #include "MessageBoxSeam.h"
@@ -70,6 +74,33 @@ int render(CMainWnd& window, const QString& path) {
 
 }  // namespace
 
+int probeControlPlugin(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  QPluginLoader loader(QString::fromLocal8Bit(argv[2]));
+  return qobject_cast<CControlPlugin*>(loader.instance()) ? 0 : 1;
+}
+
+bool checkControlPlugin(const QString& file, QString& reason) {
+  QProcess probe;
+  probe.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  probe.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--probe-control"), file});
+  if (!probe.waitForFinished(10000)) {
+    probe.kill();
+    probe.waitForFinished();
+    reason = QStringLiteral("it did not finish loading within 10 seconds");
+    return false;
+  }
+  if (probe.exitStatus() == QProcess::CrashExit) {
+    reason = QStringLiteral("it crashed while loading");
+    return false;
+  }
+  if (probe.exitCode() != 0) {
+    reason = QStringLiteral("it cannot be loaded as a control plug-in");
+    return false;
+  }
+  return true;
+}
+
 CCommandLine CCommandLine::Parse(const QStringList& words) {
   CCommandLine options;
   QStringList projects;
@@ -118,6 +149,7 @@ const char* CCommandLine::Usage() {
 
 int CQuentaApplication::Run() {
   g_strCommandArg = m_options.strProject;
+  CControlFactory::Instance().SetLoadCheck(checkControlPlugin);
   CMainWnd window;
   if (m_options.bTrace) window.Document().Context().SetTrace(traceItem);
   if (!m_options.strRender.isEmpty()) return render(window, m_options.strRender);

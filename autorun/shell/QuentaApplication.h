@@ -24,6 +24,14 @@ struct CCommandLine {
   static const char* Usage();
 };
 
+// "autorun --probe-control FILE": loads the control plug-in and ends; status
+// 0 when it is one. The program runs this before it loads a plug-in itself.
+int probeControlPlugin(int argc, char** argv);
+
+// The check the program's control factory runs on each plug-in before it
+// loads it: the plug-in is loaded in a process of its own first.
+bool checkControlPlugin(const QString& file, QString& reason);
+
 class CQuentaApplication {
  public:
   explicit CQuentaApplication(const CCommandLine& options) : m_options(options) {}

@@ -11,6 +11,8 @@
 #include "QuentaApplication.h"
 
 int main(int argc, char** argv) {
+  // The program tries a control plug-in here before it loads it.
+  if (argc == 3 && QByteArray(argv[1]) == "--probe-control") return autorun::probeControlPlugin(argc, argv);
   // A picture painted off screen needs no display.
   for (int i = 1; i < argc; ++i) {
     if (QByteArray(argv[i]) == "--render" && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

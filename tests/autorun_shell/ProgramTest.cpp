@@ -133,3 +133,33 @@ TEST(Program, ASecondStartWithTheSameTitleEndsAndTheFirstGoesOn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Program, AControlPlugInThatCrashesWhileLoadingIsRefusedAndThePageStillShows) {
+  TempDir folder;
+  const QString controls = QString::fromStdString(folder.file("data/autorun/controls"));
+  ASSERT_TRUE(QDir().mkpath(controls));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(CRASHING_CONTROL), controls + "/crashing.so"));
+  const std::string project = folder.file("crash.zez");
+  ASSERT_TRUE(zez::writeFile(project,
+                             zez::serialise({{"crash.zeb", "[Main]\ntitle = crash\nwidth = 100\nheight = 80\nnumElements = 1\n"
+                                                           "[Element_1]\ntype = ActiveX\ncontrolName = Crash.Control\n"
+                                                           "width = 50\nheight = 40\n"}}),
+                             false));
+  QProcess process;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  environment.insert(QStringLiteral("XDG_DATA_HOME"), QString::fromStdString(folder.file("data")));
+  process.setProcessEnvironment(environment);
+  process.start(QStringLiteral(AUTORUN_PROGRAM),
+                {QStringLiteral("--render"), QString::fromStdString(folder.file("crash.png")), QString::fromStdString(project)});
+  ASSERT_TRUE(process.waitForFinished(60000));
+  const QString errors = QString::fromLocal8Bit(process.readAllStandardError());
+  EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(process.exitCode(), 0) << errors.toStdString();
+  EXPECT_TRUE(errors.contains(QStringLiteral("crashing.so is refused: it crashed while loading"))) << errors.toStdString();
+  EXPECT_TRUE(QFile::exists(QString::fromStdString(folder.file("crash.png"))));
+}
+
+}  // namespace
