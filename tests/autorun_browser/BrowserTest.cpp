@@ -8,6 +8,8 @@
 #include <QWebEngineView>
 
 #include "ActiveXElement.h"
+#include "MainWnd.h"
+#include "TextElement.h"
 #include "PageFixture.h"
 #include "RecordingMessages.h"
 #include "VariantPrinting.h"
@@ -27,6 +29,14 @@ class RecordingCommands : public CWindowCommands {
   void Minimize() override {}
   int closes = 0;
 };
+
+// Runs the event loop until the condition holds or 20 seconds passed.
+bool waitFor(const std::function<bool()>& condition) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!condition() && timer.elapsed() < 20000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  return condition();
+}
 
 // Page scripts that count their runs in variables of their names.
 std::string countingScript(int number, const std::string& name) {
@@ -52,14 +62,6 @@ class BrowserTest : public PageTest {
     const CVariable* variable = document.Context().Variables().Lookup(name);
     return variable ? variable->m_value : CVariant::string("<missing>");
   }
-  // Runs the event loop until the condition holds or 20 seconds passed.
-  static bool waitFor(const std::function<bool()>& condition) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition() && timer.elapsed() < 20000) QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return condition();
-  }
-
   RecordingCommands commands;
 };
 
@@ -115,6 +117,26 @@ TEST_F(BrowserTest, ScriptsNavigateAndReadWhereTheBrowserIs) {
   ASSERT_TRUE(waitFor([&] { return browser->LocationName() == QStringLiteral("Second page"); }));
   browser->GoBack();
   EXPECT_TRUE(waitFor([&] { return browser->LocationName() == QStringLiteral("First page"); }));
+}
+
+TEST(DemoBrowserPage, ShowsItsWebPageWhichRunsTheProjectsScript) {
+  CMainWnd window;
+  RecordingMessages messages;
+  ASSERT_TRUE(window.Start(DEMO_PICTURES "/autorun.zez"));
+  window.PostChangePage("browser");
+  auto text = [&](const char* id) {
+    auto* element = dynamic_cast<CTextElement*>(window.Document().Context().Ids().Find(id));
+    return element ? element->Text() : std::string();
+  };
+  // The title follows the page's title through the TitleChange event.
+  ASSERT_TRUE(waitFor([&] { return text("title") == "The browser shows: Welcome"; })) << text("title");
+  auto* browser = qobject_cast<CWebBrowserControl*>(
+      dynamic_cast<CActiveXElement*>(window.Document().Context().Ids().Find("web"))->Control());
+  ASSERT_NE(browser, nullptr);
+  ASSERT_TRUE(waitFor([&] { return !browser->Busy(); }));
+  browser->View()->page()->runJavaScript(QStringLiteral("document.getElementById('greet').click()"));
+  EXPECT_TRUE(waitFor([&] { return text("status").find("Greet") != std::string::npos; })) << text("status");
+  window.Document().Clear();
 }
 
 }  // namespace
