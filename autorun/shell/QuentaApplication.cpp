@@ -144,6 +144,8 @@ const char* CCommandLine::Usage() {
          "                paint its first page off screen at its window size, save it as\n"
          "                PNG and exit; status 1 with the reason when it cannot be loaded\n"
          "  --trace       write every script item that runs to standard error\n"
+         "  --probe-control FILE\n"
+         "                load the control plug-in FILE and exit: status 0 when it is one\n"
          "  --help        show this text\n";
 }
 
