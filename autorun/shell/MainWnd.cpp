@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QScreen>
 
+#include "ActiveXElement.h"
 #include "Browser.h"
 #include "Cp1252.h"
 #include "DataFile.h"
@@ -530,11 +531,13 @@ void CMainWnd::keyPressEvent(QKeyEvent* event) {
   const CBrowser* page = Page();
   if (!page) return;
   // Elements with scripts are what a click can reach; the keyboard reaches
-  // the same ones in page order.
+  // the same ones in page order, and the hosted controls.
   std::vector<CElement*> reachable;
   for (const auto& child : page->LoadedChildren()) {
     const auto* scriptable = dynamic_cast<const CScriptableObject*>(child.get());
-    if (scriptable && !scriptable->Scripts().empty()) reachable.push_back(child.get());
+    const auto* hosted = dynamic_cast<const CActiveXElement*>(child.get());
+    if ((scriptable && !scriptable->Scripts().empty()) || (hosted && hosted->Control()))
+      reachable.push_back(child.get());
   }
   switch (event->key()) {
     case Qt::Key_Tab:
@@ -552,6 +555,9 @@ void CMainWnd::keyPressEvent(QKeyEvent* event) {
       InvalidateElement(m_pKeyboardFocus);
       m_pKeyboardFocus = reachable[index];
       InvalidateElement(m_pKeyboardFocus);
+      // A control takes the keys itself; it hands the focus back by its own Tab.
+      if (const auto* hosted = dynamic_cast<const CActiveXElement*>(m_pKeyboardFocus); hosted && hosted->Control())
+        hosted->Control()->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
       return;
     }
     case Qt::Key_Return:
