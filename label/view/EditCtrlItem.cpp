@@ -228,6 +228,14 @@ void CEditCtrlItem::focusInEvent(QFocusEvent* event) {
   emit focusGained();
 }
 
+void CEditCtrlItem::showEvent(QShowEvent* event) {
+  // A field shows its text from the top, as it prints. The text edit would
+  // scroll to the caret on its first showing, and each scroll of a control
+  // looks at every field it overlaps: on a label of thousands of fields,
+  // showing them would cost the square of their number.
+  QAbstractScrollArea::showEvent(event);
+}
+
 void CEditCtrlItem::focusOutEvent(QFocusEvent* event) {
   QTextEdit::focusOutEvent(event);
   emit focusLost();
