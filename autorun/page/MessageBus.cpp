@@ -66,7 +66,7 @@ bool CMessageBus::Listen() {
                            .arg(folder)
                            .arg(QDateTime::currentMSecsSinceEpoch(), 15, 10, QLatin1Char('0'))
                            .arg(QCoreApplication::applicationPid())
-                           .arg(++counter);
+                           .arg(++counter, 6, 10, QLatin1Char('0'));
   return m_server.listen(name);
 }
 
