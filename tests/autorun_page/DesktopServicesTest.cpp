@@ -144,18 +144,16 @@ TEST(FileDrag, CarriesTheFilesAddressAndEndsWhenTheUserLetsGo) {
   EXPECT_EQ(data->urls(), QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/tmp/a b.pdf"))});
   EXPECT_EQ(data->data(QStringLiteral("text/uri-list")).trimmed(), QByteArray("file:///tmp/a%20b.pdf"));
 
+  // The offscreen platform ends a drag at once; a desktop runs it until the
+  // user lets go, here Escape, so that the test cannot hang there either.
   QWidget window;
   window.show();
-  bool cancelled = false;
-  QTimer::singleShot(100, &window, [&] {
+  QTimer::singleShot(200, &window, [&] {
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(&window, &escape);
-    cancelled = true;
   });
   CFileDrag::Start(&window, QStringLiteral("/tmp/a b.pdf"));
-  // Either the platform ran the drag until Escape, or it has none and the drag ended at once.
-  if (!cancelled) QApplication::processEvents();
-  SUCCEED();
+  CFileDrag::Start(nullptr, QStringLiteral("/tmp/a b.pdf"));  // no source: no drag
 }
 
 class MessageBusTest : public ::testing::Test {
