@@ -3,6 +3,7 @@
 
 #include "ActionFixture.h"
 #include "ProgramActions.h"
+#include "WindowCommands.h"
 
 using namespace autorun;
 
@@ -123,6 +124,44 @@ TEST_F(ActionTest, ExecuteGlobalScriptWithoutAPageStopsTheScript) {
   context.SetPage(nullptr);
   CScript::RunPreLoadScripts(data);
   EXPECT_EQ(MarkItem::log, Lines{});
+}
+
+// What a window was asked to do.
+class RecordingWindow : public CWindowCommands {
+ public:
+  void PostClose() override { requests.push_back("close"); }
+  void PostChangePage(const std::string& project) override { requests.push_back("change page " + project); }
+  void PostNextPage() override { requests.push_back("next"); }
+  void PostPrevPage() override { requests.push_back("prev"); }
+  void Minimize() override { requests.push_back("minimize"); }
+  Lines requests;
+};
+
+TEST_F(ActionTest, InternalCommandsExitOnlyExactlyThePagesInAnyCase) {
+  RecordingWindow window;
+  context.SetWindow(&window);
+  const struct {
+    const char* command;
+    Lines requests;
+  } cases[] = {
+      {"Exit", {"close"}},
+      {"exit", {}},
+      {"EXIT", {}},
+      {"ChangePage", {"change page second"}},
+      {"changepage", {"change page second"}},
+      {"CHANGEPAGE", {"change page second"}},
+      {"nextPage", {"next"}},
+      {"PREVPAGE", {"prev"}},
+      {"minimize", {"minimize"}},
+      {"Quit", {}},
+  };
+  for (const auto& c : cases) {
+    window.requests.clear();
+    EXPECT_EQ(run({std::string("InternalCommand;command = ") + c.command + ";parameters = second", mark("after")}),
+              Lines{"after"});
+    EXPECT_EQ(window.requests, c.requests) << c.command;
+  }
+  context.SetWindow(nullptr);
 }
 
 TEST(RunProgramParameters, SplitIntoWords) {
