@@ -126,11 +126,12 @@ const char* CCommandLine::Usage() {
 
 int CQuentaApplication::Run() {
   g_strCommandArg = m_options.strProject;
+  // Made before the window: its unload scripts still reach it.
+  CDryRunServices dryRun(
+      [](const std::string& line) { std::fprintf(stderr, "dry-run: %s\n", cp1252::toUtf8(line).c_str()); },
+      CDesktopServices::CookieFile().toStdString(), cp1252::fromUtf8(userControlsFolder().toStdString()) + "/");
   CMainWnd window;
   if (m_options.bTrace) window.Document().Context().SetTrace(traceItem);
-  CDryRunServices dryRun([](const std::string& line) { std::fprintf(stderr, "dry-run: %s\n", cp1252::toUtf8(line).c_str()); },
-                         CDesktopServices::CookieFile().toStdString(),
-                         cp1252::fromUtf8(userControlsFolder().toStdString()) + "/");
   if (m_options.bDryRun) window.Document().Context().SetServices(&dryRun);
   if (!m_options.strRender.isEmpty()) return render(window, m_options.strRender);
 

@@ -146,8 +146,9 @@ TEST(Program, ADryRunLogsTheEffectsInsteadOfDoingThem) {
       "SetCookie;URL = http://example.com/;Cookie = visited;data = yes;days = 1",
       "SaveToFile;useTemDir = false;path = choice.txt;key = k;value = v",
   };
-  const std::string text = "[Main]\ntitle = dry run\nwidth = 100\nheight = 100\nnumScripts = 1\n" +
-                           scriptSections("Script_1", "OnLoad", std::vector<std::string>(std::begin(items), std::end(items)));
+  const std::string text = "[Main]\ntitle = dry run\nwidth = 100\nheight = 100\nnumScripts = 2\n" +
+                           scriptSections("Script_1", "OnLoad", std::vector<std::string>(std::begin(items), std::end(items))) +
+                           scriptSections("Script_2", "OnUnload", {"PlaySound;path = bye.wav"});
   ASSERT_TRUE(zez::writeFile(folder.file("dry.zez"), zez::serialise({{"dry.zeb", text}}), false));
   qputenv("XDG_DATA_HOME", QByteArray::fromStdString(folder.file("data")));
   const ProgramRun dry = run({QStringLiteral("--dry-run"), QStringLiteral("--render"),
@@ -163,6 +164,7 @@ TEST(Program, ADryRunLogsTheEffectsInsteadOfDoingThem) {
       QStringLiteral("dry-run: run \"%1player.exe\" \"/REGSERVER\"").arg(project),
       QStringLiteral("dry-run: drag \"%1brochure.pdf\"").arg(project),
       QStringLiteral("dry-run: set cookie \"http://example.com/\" \"visited\" \"yes; expires = "),
+      QStringLiteral("dry-run: play \"%1bye.wav\"").arg(project),
   };
   QStringList logged;
   for (const QString& line : dry.err.split(QLatin1Char('\n'))) {
