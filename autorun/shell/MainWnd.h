@@ -14,6 +14,8 @@
 #include <QWidget>
 
 #include "BrowserDocument.h"
+#include "DesktopServices.h"
+#include "MessageBus.h"
 #include "MultiFileZez.h"
 #include "MultiResolution.h"
 #include "PageWindow.h"
@@ -134,8 +136,12 @@ class CMainWnd : public QWidget, public CPageWindow, public CWindowCommands {
   void InvalidateElement(const CElement* element);
   // Before the page's elements go away.
   void ForgetAccessibleElements();
+  // A window message another autorun window posted.
+  void ReceiveMessage(unsigned message, unsigned wParam, int lParam);
 
   CBrowserDocument m_document;
+  CDesktopServices m_desktop;
+  CMessageBus m_bus;
   CElement* m_pPressed = nullptr;
   CElement* m_pHover = nullptr;
   CElement* m_pKeyboardFocus = nullptr;  // element that Tab moved to, drawn with a focus frame
