@@ -40,15 +40,16 @@ int CSetCookie::Execute() {
   if (const CVariable* variable = m_strCookieVar.empty() ? nullptr : variables.Lookup(m_strCookieVar);
       variable && variable->m_value.type() == VarType::String)
     name = variable->m_value.text();
-  std::string data = m_strData;
   if (const CVariable* variable = m_strDataVar.empty() ? nullptr : variables.Lookup(m_strDataVar)) {
     CVariant text;
-    if (variable->m_value.convertedTo(VarType::String, text)) data = text.text();
+    if (variable->m_value.convertedTo(VarType::String, text)) m_strData = text.text();
   }
-  if (data.empty()) return itemresult::Ok;
-  // Every run sends the configured data with one expiry clause of its own.
-  if (data.back() != ';') data += ';';
-  system->SetCookie(m_strUrl, name, data + ExpiryClause(std::time(nullptr), m_nDays));
+  if (m_strData.empty()) return itemresult::Ok;
+  // The clause stays in the item's data, so a later run without a variable
+  // sends the earlier clause too; of several, the cookie file keeps the last.
+  if (m_strData.back() != ';') m_strData += ';';
+  m_strData += ExpiryClause(std::time(nullptr), m_nDays);
+  system->SetCookie(m_strUrl, name, m_strData);
   return itemresult::Ok;
 }
 
