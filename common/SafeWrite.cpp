@@ -18,13 +18,13 @@ constexpr size_t kBlock = 64 * 1024;
 
 // Creates a new file beside path under a name nobody else uses. The kernel
 // applies the umask to the mode, as it does for the file being replaced.
-int createTemporary(const std::string& path, std::string& temp) {
+int createTemporary(const std::string& path, unsigned mode, std::string& temp) {
   std::random_device random;
   for (int attempt = 0; attempt < 100; ++attempt) {
     char suffix[24];
     std::snprintf(suffix, sizeof suffix, ".%08x.tmp", static_cast<unsigned>(random()));
     temp = path + suffix;
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   return -1;
@@ -42,7 +42,7 @@ bool writeAll(int fd, std::string_view bytes) {
 
 }  // namespace
 
-CSafeFile::CSafeFile(std::string path) : m_path(std::move(path)) {}
+CSafeFile::CSafeFile(std::string path, unsigned newFileMode) : m_path(std::move(path)), m_newFileMode(newFileMode) {}
 
 CSafeFile::~CSafeFile() {
   if (m_fd < 0) return;
@@ -57,7 +57,7 @@ bool CSafeFile::Fail() {
 }
 
 bool CSafeFile::Open() {
-  m_fd = createTemporary(m_path, m_temp);
+  m_fd = createTemporary(m_path, m_newFileMode, m_temp);
   if (m_fd < 0) return Fail();
   struct stat old;
   if (::stat(m_path.c_str(), &old) == 0 && ::fchmod(m_fd, old.st_mode & 07777) != 0) return Fail();
@@ -97,8 +97,8 @@ bool CSafeFile::Commit() {
   return true;
 }
 
-bool WriteFileSafely(const std::string& path, std::string_view bytes, std::string* why) {
-  CSafeFile file(path);
+bool WriteFileSafely(const std::string& path, std::string_view bytes, std::string* why, unsigned newFileMode) {
+  CSafeFile file(path, newFileMode);
   const bool ok = file.Open() && file.Write(bytes) && file.Commit();
   if (!ok && why) *why = file.Why();
   return ok;

@@ -3,7 +3,9 @@
 // go to a temporary file with a unique name in the same folder, which
 // replaces the target only once it is completely written and flushed to the
 // disk. A failed write removes the temporary file and leaves the previous
-// file as it was. An existing file keeps its permissions.
+// file as it was. An existing file keeps its permissions; a new one gets the
+// mode given (less the umask), so that files private to the user are never
+// readable by others, not even for a moment.
 
 #include <string>
 #include <string_view>
@@ -15,7 +17,7 @@ namespace safewrite {
 // file goes.
 class CSafeFile {
  public:
-  explicit CSafeFile(std::string path);
+  explicit CSafeFile(std::string path, unsigned newFileMode = 0666);
   ~CSafeFile();
   CSafeFile(const CSafeFile&) = delete;
   CSafeFile& operator=(const CSafeFile&) = delete;
@@ -35,6 +37,7 @@ class CSafeFile {
   bool Fail();
 
   std::string m_path;
+  unsigned m_newFileMode;
   std::string m_temp;
   int m_fd = -1;
   bool m_ok = true;
@@ -44,6 +47,7 @@ class CSafeFile {
 
 // The whole file at once: true when path now holds bytes; else false, with
 // the reason in why when given.
-bool WriteFileSafely(const std::string& path, std::string_view bytes, std::string* why = nullptr);
+bool WriteFileSafely(const std::string& path, std::string_view bytes, std::string* why = nullptr,
+                     unsigned newFileMode = 0666);
 
 }  // namespace safewrite

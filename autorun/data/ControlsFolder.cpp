@@ -5,7 +5,7 @@
 namespace autorun {
 
 QString userControlsFolder() {
-  return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/autorun/controls";
+  return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/autorun/controls");
 }
 
 }  // namespace autorun

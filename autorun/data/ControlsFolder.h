@@ -1,11 +1,11 @@
 #pragma once
-// Where a user's control plug-ins live.
+// The per-user folder that controls are installed into and looked up from.
 
 #include <QString>
 
 namespace autorun {
 
-// The per-user controls folder.
+// <generic data location>/autorun/controls, without a trailing separator.
 QString userControlsFolder();
 
 }  // namespace autorun

@@ -316,13 +316,13 @@ bool CDataFile::ReadTextFile(const std::string& path) {
   return !m_lines.empty();
 }
 
-bool CDataFile::WriteTextFile(const std::string& path) const {
+bool CDataFile::WriteTextFile(const std::string& path, unsigned newFileMode) const {
   std::string text;
   for (const std::string& line : m_lines) {
     text += line;
     text += m_strSeparator;
   }
-  return safewrite::WriteFileSafely(path, text);
+  return safewrite::WriteFileSafely(path, text, nullptr, newFileMode);
 }
 
 std::vector<int> CDataFile::NumberedSections(const std::string& prefix, int first, int last) const {

@@ -63,7 +63,8 @@ class CDataFile {
   bool ReadTextFile(const std::string& path);
   // Writes every line ended by the separator. The file is replaced only once
   // the new text is completely written; false leaves the old file as it was.
-  bool WriteTextFile(const std::string& path) const;
+  // A new file gets newFileMode (less the umask).
+  bool WriteTextFile(const std::string& path, unsigned newFileMode = 0666) const;
 
   // The next section header at or after a line: its position and name, or
   // false at the end of the text.

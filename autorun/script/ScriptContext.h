@@ -15,6 +15,7 @@ namespace autorun {
 class CRegistryStore;
 class CScriptItem;
 class CScriptableObject;
+class CSystemServices;
 class CWindowCommands;
 
 class CScriptContext {
@@ -44,6 +45,11 @@ class CScriptContext {
   CWindowCommands* Window() const { return m_pWindow; }
   void SetWindow(CWindowCommands* window) { m_pWindow = window; }
 
+  // Documents, programs, sound, messages, registration, drags and cookies;
+  // null when scripts run without a system (those actions then do nothing).
+  CSystemServices* Services() const { return m_pServices; }
+  void SetServices(CSystemServices* services) { m_pServices = services; }
+
   // Told about every executed item and its result code (for authors tracing
   // a project); empty by default.
   using Trace = std::function<void(const CScriptItem& item, int code)>;
@@ -58,6 +64,7 @@ class CScriptContext {
   CRegistryStore* m_pRegistry = nullptr;
   CScriptableObject* m_pPage = nullptr;
   CWindowCommands* m_pWindow = nullptr;
+  CSystemServices* m_pServices = nullptr;
   Trace m_trace;
 };
 

@@ -2,7 +2,15 @@
 
 #include "BlockActions.h"
 #include "CallActiveXMethodAction.h"
+#include "CookieActions.h"
+#include "DocumentActions.h"
+#include "DragAction.h"
+#include "ExecuteGlobalScriptAction.h"
 #include "InternalCommandAction.h"
+#include "KeyValueFileActions.h"
+#include "PlaySoundAction.h"
+#include "PostMessageAction.h"
+#include "ProgramActions.h"
 #include "PropertyActions.h"
 #include "VariableActions.h"
 
@@ -25,6 +33,20 @@ CScriptItemFactory::CScriptItemFactory() {
   Register("GetProperty", make<CGetPropertyAction>);
   Register("SetProperty", make<CSetPropertyAction>);
   Register("InternalCommand", make<CInternalCommandAction>);
+  Register("ShellExecute", make<CShellExecuteAction>);
+  Register("OpenFolder", make<COpenFolderAction>);
+  Register("LaunchHtml", make<CLaunchHtmlAction>);
+  Register("LaunchInternetExplorer", make<CLaunchInternetExplorerAction>);
+  Register("RunProgram", make<CRunProgramAction>);
+  Register("RegisterActiveX", make<CRegisterActiveXAction>);
+  Register("PlaySound", make<CPlaySoundAction>);
+  Register("PostMessage", make<CPostMessageAction>);
+  Register("ExecuteGlobalScript", make<CExecuteGlobalScriptAction>);
+  Register("DragFile", make<CDragAction>);
+  Register("SaveToFile", make<CSaveToFileAction>);
+  Register("ReadFromFile", make<CReadFromFileAction>);
+  Register("SetCookie", make<CSetCookie>);
+  Register("GetCookie", make<CGetCookie>);
   Register("CallActiveXMethod", make<CCallActiveXMethodAction>);
 }
 

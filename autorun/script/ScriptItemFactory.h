@@ -1,8 +1,7 @@
 #pragma once
-// Creates script items from the type names stored in "name". The engine's own
-// items (variables, conditions, block markers, properties, and the window's
-// InternalCommand) are registered at construction; the actions register
-// themselves through Register.
+// Creates script items from the type names stored in "name". The engine's
+// items and the actions are registered at construction; tests and hosted
+// controls add theirs through Register.
 
 #include <functional>
 #include <map>

@@ -62,10 +62,14 @@ QIcon builtInIcon() {
 CMainWnd::CMainWnd()
     : m_document(this),
       m_pAppBarShell(std::make_unique<CX11AppBarShell>(*this, [this](int id) { m_appBar.OnTimer(id); })),
-      m_appBar(*m_pAppBarShell) {
+      m_appBar(*m_pAppBarShell),
+      m_desktop(this) {
   static const bool accessible = (CPageAccessible::Install(), true);
   Q_UNUSED(accessible);
   m_document.Context().SetWindow(this);
+  m_document.Context().SetServices(&m_desktop);
+  connect(&m_bus, &CMessageBus::received, this, &CMainWnd::ReceiveMessage);
+  m_bus.Listen();
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(true);
   setFocusPolicy(Qt::StrongFocus);
@@ -389,6 +393,20 @@ QImage CMainWnd::GrabScreenUnderWindow() {
   const QRect area = frameGeometry() & screenRect();
   if (!screen || area.isEmpty()) return {};
   return screen->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
+}
+
+void CMainWnd::ReceiveMessage(unsigned message, unsigned, int) {
+  constexpr unsigned kClose = 0x0010;  // WM_CLOSE
+  if (message == kClose) {
+    PostClose();
+    return;
+  }
+  // A page change names its project through an item in the sender's memory,
+  // which means nothing here; it is dropped like one without an item.
+  const auto type = static_cast<WindowMessage>(message - 0x0400 + QEvent::User);
+  if (message >= 0x0400 && (type == WindowMessage::Reload || type == WindowMessage::AlreadyRunning ||
+                            type == WindowMessage::NextPage || type == WindowMessage::PrevPage))
+    QCoreApplication::postEvent(this, new CWindowEvent(type));
 }
 
 void CMainWnd::PostClose() { QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection); }

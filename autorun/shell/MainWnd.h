@@ -15,6 +15,8 @@
 
 #include "AppBarManager.h"
 #include "BrowserDocument.h"
+#include "DesktopServices.h"
+#include "MessageBus.h"
 #include "MultiFileZez.h"
 #include "MultiResolution.h"
 #include "PageWindow.h"
@@ -145,11 +147,15 @@ class CMainWnd : public QWidget, public CPageWindow, public CWindowCommands {
   void InvalidateElement(const CElement* element);
   // Before the page's elements go away.
   void ForgetAccessibleElements();
+  // A window message another autorun window posted.
+  void ReceiveMessage(unsigned message, unsigned wParam, int lParam);
 
   CBrowserDocument m_document;
   std::unique_ptr<CX11AppBarShell> m_pAppBarShell;
   CAppBarManager m_appBar;
   bool m_bAppBar = false;
+  CDesktopServices m_desktop;
+  CMessageBus m_bus;
   CElement* m_pPressed = nullptr;
   CElement* m_pHover = nullptr;
   CElement* m_pKeyboardFocus = nullptr;  // element that Tab moved to, drawn with a focus frame

@@ -14,7 +14,10 @@
 #include "Browser.h"
 #include "ControlFactory.h"
 #include "ControlPlugin.h"
+#include "ControlsFolder.h"
 #include "Cp1252.h"
+#include "DesktopServices.h"
+#include "DryRunServices.h"
 #include "MainWnd.h"
 #include "MessageBoxSeam.h"
 #include "Script.h"
@@ -110,6 +113,8 @@ CCommandLine CCommandLine::Parse(const QStringList& words) {
       options.bHelp = true;
     } else if (word == QLatin1String("--trace")) {
       options.bTrace = true;
+    } else if (word == QLatin1String("--dry-run")) {
+      options.bDryRun = true;
     } else if (word == QLatin1String("--render")) {
       if (i + 1 >= words.size()) {
         options.strError = QStringLiteral("--render needs the name of the picture to write");
@@ -134,8 +139,8 @@ CCommandLine CCommandLine::Parse(const QStringList& words) {
 }
 
 const char* CCommandLine::Usage() {
-  return "usage: autorun [--trace] [PROJECT]\n"
-         "       autorun --render PNG [--trace] [PROJECT]\n"
+  return "usage: autorun [--trace] [--dry-run] [PROJECT]\n"
+         "       autorun --render PNG [--trace] [--dry-run] [PROJECT]\n"
          "\n"
          "Shows the autorun project PROJECT (a .zez or .zeb container) in its window.\n"
          "Without a project, the container named after the program with \".zez\" is shown.\n"
@@ -144,6 +149,9 @@ const char* CCommandLine::Usage() {
          "                paint its first page off screen at its window size, save it as\n"
          "                PNG and exit; status 1 with the reason when it cannot be loaded\n"
          "  --trace       write every script item that runs to standard error\n"
+         "  --dry-run     write what the actions would do outside the program (open,\n"
+         "                run, play, post, copy, register, drag, set cookie) to\n"
+         "                standard error instead of doing it\n"
          "  --probe-control FILE\n"
          "                load the control plug-in FILE and exit: status 0 when it is one\n"
          "  --help        show this text\n";
@@ -152,8 +160,13 @@ const char* CCommandLine::Usage() {
 int CQuentaApplication::Run() {
   g_strCommandArg = m_options.strProject;
   CControlFactory::Instance().SetLoadCheck(checkControlPlugin);
+  // Made before the window: its unload scripts still reach it.
+  CDryRunServices dryRun(
+      [](const std::string& line) { std::fprintf(stderr, "dry-run: %s\n", cp1252::toUtf8(line).c_str()); },
+      CDesktopServices::CookieFile().toStdString(), cp1252::fromUtf8(userControlsFolder().toStdString()) + "/");
   CMainWnd window;
   if (m_options.bTrace) window.Document().Context().SetTrace(traceItem);
+  if (m_options.bDryRun) window.Document().Context().SetServices(&dryRun);
   if (!m_options.strRender.isEmpty()) return render(window, m_options.strRender);
 
   messages::MessageBoxSeam boxes;

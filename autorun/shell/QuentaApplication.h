@@ -13,6 +13,7 @@ namespace autorun {
 struct CCommandLine {
   QString strRender;  // --render PNG: the picture to write
   bool bTrace = false;
+  bool bDryRun = false;  // effects outside the program are logged, not done
   bool bHelp = false;
   QString strError;         // why the words are not a command line; empty when they are
   std::string strProject;  // the one project word (Windows-1252), else empty

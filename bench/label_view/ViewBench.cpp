@@ -164,6 +164,22 @@ void BM_ShowLabelWithLongText(benchmark::State& state) {
 BENCHMARK(BM_ShowLabelWithLongText)->Arg(256 << 10)->Arg(512 << 10)->Arg(1 << 20)->Arg(2 << 20)
     ->Unit(benchmark::kMillisecond)->Iterations(2);
 
+// The user drags the window's edge while a label with a long text is shown.
+void BM_ResizeWithLongText(benchmark::State& state) {
+  World& w = world();
+  CSingleDocTemplate ui(*w.app);
+  ui.InitInstance(oddStack(w, int(state.range(0)), 0));
+  ui.Frame()->resize(1024, 700);
+  QApplication::processEvents();
+  int step = 0;
+  for (auto _ : state) {
+    ui.Frame()->resize(1024 + (++step % 2) * 40, 700);
+    QApplication::processEvents();
+    ui.Frame()->repaint();
+  }
+}
+BENCHMARK(BM_ResizeWithLongText)->Arg(2 << 20)->Unit(benchmark::kMillisecond)->Iterations(4);
+
 void BM_ShowLabelWithManyFields(benchmark::State& state) {
   const int fields = int(state.range(0));
   showOnce(state, oddStack(world(), 0, fields));

@@ -1,9 +1,11 @@
 // Makes the pictures of the autorun demo projects into a folder: BMP and
 // JPEG through Qt, GIF through Pixmo32's writer (animated GIFs are the
-// writer's single images joined with graphic control extensions).
+// writer's single images joined with graphic control extensions); beside
+// them the click sound and the document that the second page opens.
 //
 //   autorun_demo_pictures FOLDER
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -269,6 +271,32 @@ QImage badge() {
 
 }  // namespace
 
+// A short falling tone: 16-bit mono PCM at 22050 Hz in a RIFF WAVE file.
+bool writeClick(const char* name) {
+  constexpr int kRate = 22050;
+  constexpr int kSamples = kRate / 8;
+  QByteArray samples;
+  for (int i = 0; i < kSamples; ++i) {
+    const double t = static_cast<double>(i) / kRate;
+    const double fade = 1.0 - static_cast<double>(i) / kSamples;
+    const auto value = static_cast<std::int16_t>(12000 * fade * std::sin(2 * M_PI * (1200 - 2400 * t) * t));
+    samples.append(static_cast<char>(value & 0xFF)).append(static_cast<char>((value >> 8) & 0xFF));
+  }
+  const auto le32 = [](std::uint32_t v) {
+    return QByteArray(1, char(v & 0xFF)) + char((v >> 8) & 0xFF) + char((v >> 16) & 0xFF) + char(v >> 24);
+  };
+  const auto le16 = [](std::uint16_t v) { return QByteArray(1, char(v & 0xFF)) + char(v >> 8); };
+  const QByteArray wave = "RIFF" + le32(36 + samples.size()) + "WAVEfmt " + le32(16) + le16(1) + le16(1) +
+                          le32(kRate) + le32(kRate * 2) + le16(2) + le16(16) + "data" + le32(samples.size()) + samples;
+  QFile file(g_out.filePath(QLatin1String(name)));
+  return file.open(QIODevice::WriteOnly) && file.write(wave) == wave.size() && file.flush();
+}
+
+bool writeText(const char* name, const QByteArray& text) {
+  QFile file(g_out.filePath(QLatin1String(name)));
+  return file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.flush();
+}
+
 int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
   if (argc != 2) {
@@ -282,6 +310,10 @@ int main(int argc, char** argv) {
                   writeGif("spinner.gif", spinner(), 10, 0) &&
                   save(buttonStrip(QStringLiteral("Next page")), "next.bmp", "BMP") &&
                   writeGif("back.gif", {buttonStrip(QStringLiteral("Back"))}, 0, -1) &&
-                  save(tile(), "tile.bmp", "BMP") && save(badge(), "badge.bmp", "BMP");
+                  save(tile(), "tile.bmp", "BMP") && save(badge(), "badge.bmp", "BMP") &&
+                  writeClick("click.wav") &&
+                  writeText("readme.txt", "The autorun demo\n\nThis document was opened by a ShellExecute action of the "
+                                          "second page.\nThe page remembers in the temporary folder whether it "
+                                          "plays its sound.\n");
   return ok ? 0 : 1;
 }

@@ -33,7 +33,8 @@ void drawArrow(QPainter& p, bool right, bool bar, int x0) {
   if (bar) p.fillRect(right ? x0 + 7 : x0 - 3, 3, 2, 9, QColor(0, 0, 128));
 }
 
-void paintCommand(QPainter& p, int id) {
+// False for a command that has no picture.
+bool paintCommand(QPainter& p, int id) {
   p.setPen(Qt::black);
   switch (id) {
     case ID_FILE_NEW: drawPage(p, 3, 1, 10, 13); break;
@@ -85,8 +86,9 @@ void paintCommand(QPainter& p, int id) {
       drawPage(p, 1, 1, 8, 9);
       drawPage(p, 6, 5, 8, 9);
       break;
-    default: break;
+    default: return false;
   }
+  return true;
 }
 
 }  // namespace
@@ -95,9 +97,10 @@ QIcon toolbarIcon(int commandId) {
   QPixmap pixmap(kWidth, kHeight);
   pixmap.fill(Qt::transparent);
   QPainter p(&pixmap);
-  paintCommand(p, commandId);
+  const bool drawn = paintCommand(p, commandId);
   p.end();
-  return QIcon(pixmap);
+  // A blank icon would stand in for the text of a command on the menu bar.
+  return drawn ? QIcon(pixmap) : QIcon();
 }
 
 QPixmap productPicture() {

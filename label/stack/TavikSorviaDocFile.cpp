@@ -98,9 +98,12 @@ void CTavikSorviaDoc::FinishLoad(CStackContent& stack) {
   // Only a damaged file names a label outside the stack: the first serves.
   if (current < 1 || static_cast<size_t>(current) > m_Etiketten.size()) current = 1;
   MakeCurrent(std::next(m_Etiketten.begin(), current - 1), current);
+  // Each label takes what its controls report; the label shown keeps its
+  // controls, as making them twice costs as much as the label is large.
   for (CEtikette* label : m_Etiketten) {
     if (m_pView) m_pView->LayoutControls(*label);
-    label->CommitEdits();
+    if (label == CurrentLabel()) label->RefreshFromEdits();
+    else label->CommitEdits();
   }
 }
 

@@ -67,7 +67,7 @@ CEditCtrlItem::~CEditCtrlItem() {
 }
 
 unsigned CEditCtrlItem::ParagraphAlignment() const {
-  const Qt::Alignment a = alignment() & Qt::AlignHorizontal_Mask;
+  const Qt::Alignment a = document()->defaultTextOption().alignment() & Qt::AlignHorizontal_Mask;
   if (a & Qt::AlignHCenter) return PFA_CENTER;
   if (a & Qt::AlignRight) return PFA_RIGHT;
   return PFA_LEFT;
@@ -135,7 +135,6 @@ void CEditCtrlItem::SetTextColor(uint32_t colorref) {
 }
 
 void CEditCtrlItem::applyFormat() {
-  QTextCharFormat format;
   QFont font(toQString(m_cf.FaceName()));
   // A twip is 1/20 point.
   if (m_cf.yHeight > 0) font.setPointSizeF(m_cf.yHeight / 20.0);
@@ -143,24 +142,17 @@ void CEditCtrlItem::applyFormat() {
   font.setItalic(m_cf.dwEffects & CHARFORMAT::CFE_ITALIC);
   font.setUnderline(m_cf.dwEffects & CHARFORMAT::CFE_UNDERLINE);
   font.setStrikeOut(m_cf.dwEffects & CFE_STRIKEOUT);
-  format.setFont(font);
-  format.setForeground(fromColorRef(m_cf.crTextColor));
-  // The default format covers all the text, as a plain field has one format.
-  const bool blocked = document()->blockSignals(true);
-  QTextCursor all(document());
-  all.select(QTextCursor::Document);
-  all.setCharFormat(format);
-  document()->blockSignals(blocked);
-  setCurrentCharFormat(format);
+  // A field has one format for all its text, so the text carries none of its
+  // own: the document's font and the palette's text colour format it whole,
+  // without a pass over a text that may be megabytes long.
   document()->setDefaultFont(font);
+  QPalette p = palette();
+  p.setColor(QPalette::Text, fromColorRef(m_cf.crTextColor));  // also while the control is disabled
+  setPalette(p);
 }
 
 void CEditCtrlItem::SetFieldText(const std::string& bytes) {
-  const Qt::Alignment align = alignment();
   setPlainText(ToControlText(bytes));
-  selectAll();
-  setAlignment(align);
-  applyFormat();
   moveCursor(QTextCursor::End);
 }
 
@@ -171,11 +163,10 @@ void CEditCtrlItem::SetBackground(const QColor& color) {
 }
 
 void CEditCtrlItem::SetAlignment(int32_t nAlign) {
-  const Qt::Alignment a = nAlign == ALIGN_CENTER ? Qt::AlignHCenter : nAlign == ALIGN_RIGHT ? Qt::AlignRight : Qt::AlignLeft;
-  QTextCursor cursor = textCursor();
-  selectAll();
-  setAlignment(a);
-  setTextCursor(cursor);
+  // Paragraphs typed later take the document's alignment as well.
+  QTextOption option = document()->defaultTextOption();
+  option.setAlignment(nAlign == ALIGN_CENTER ? Qt::AlignHCenter : nAlign == ALIGN_RIGHT ? Qt::AlignRight : Qt::AlignLeft);
+  document()->setDefaultTextOption(option);
 }
 
 void CEditCtrlItem::SelectAllHidden() {
@@ -235,6 +226,14 @@ void CEditCtrlItem::focusInEvent(QFocusEvent* event) {
     m_pField->m_strText = Text();
   }
   emit focusGained();
+}
+
+void CEditCtrlItem::showEvent(QShowEvent* event) {
+  // A field shows its text from the top, as it prints. The text edit would
+  // scroll to the caret on its first showing, and each scroll of a control
+  // looks at every field it overlaps: on a label of thousands of fields,
+  // showing them would cost the square of their number.
+  QAbstractScrollArea::showEvent(event);
 }
 
 void CEditCtrlItem::focusOutEvent(QFocusEvent* event) {

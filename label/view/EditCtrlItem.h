@@ -97,6 +97,7 @@ class CEditCtrlItem : public QTextEdit, public CFieldEdit {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   CEditCtrlItem(CTavikObj* field, QWidget* parent);

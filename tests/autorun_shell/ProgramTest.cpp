@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QLocalSocket>
 #include <QProcess>
+#include <fstream>
 
 #include "QuentaApplication.h"
 #include "ShellFixture.h"
@@ -130,6 +131,50 @@ TEST(Program, ASecondStartWithTheSameTitleEndsAndTheFirstGoesOn) {
   EXPECT_EQ(first.state(), QProcess::Running);
   first.kill();
   first.waitForFinished();
+}
+
+TEST(Program, ADryRunLogsTheEffectsInsteadOfDoingThem) {
+  TempDir folder;
+  std::ofstream(folder.file("brochure.pdf")) << "%PDF";
+  const std::string items[] = {
+      "ShellExecute;path = http://example.com/",
+      "RunProgram;path = setup;parameters = /s \"two words\"",
+      "PlaySound;path = click.wav",
+      "PostMessage;WindowClass = Vexo_MAINWND;Message = 1036",
+      "RegisterActiveX;Filename = player.exe",
+      "DragFile;path = brochure.pdf",
+      "SetCookie;URL = http://example.com/;Cookie = visited;data = yes;days = 1",
+      "SaveToFile;useTemDir = false;path = choice.txt;key = k;value = v",
+  };
+  const std::string text = "[Main]\ntitle = dry run\nwidth = 100\nheight = 100\nnumScripts = 2\n" +
+                           scriptSections("Script_1", "OnLoad", std::vector<std::string>(std::begin(items), std::end(items))) +
+                           scriptSections("Script_2", "OnUnload", {"PlaySound;path = bye.wav"});
+  ASSERT_TRUE(zez::writeFile(folder.file("dry.zez"), zez::serialise({{"dry.zeb", text}}), false));
+  qputenv("XDG_DATA_HOME", QByteArray::fromStdString(folder.file("data")));
+  const ProgramRun dry = run({QStringLiteral("--dry-run"), QStringLiteral("--render"),
+                              QString::fromStdString(folder.file("dry.png")), QString::fromStdString(folder.file("dry.zez"))});
+  qunsetenv("XDG_DATA_HOME");
+  ASSERT_EQ(dry.status, 0) << dry.err.toStdString();
+  const QString project = QString::fromStdString(folder.file(""));
+  const QStringList expected = {
+      QStringLiteral("dry-run: open \"http://example.com/\""),
+      QStringLiteral("dry-run: run \"%1setup\" \"/s\" \"two words\"").arg(project),
+      QStringLiteral("dry-run: play \"%1click.wav\"").arg(project),
+      QStringLiteral("dry-run: post \"Vexo_MAINWND\" 1036 0 0"),
+      QStringLiteral("dry-run: run \"%1player.exe\" \"/REGSERVER\"").arg(project),
+      QStringLiteral("dry-run: drag \"%1brochure.pdf\"").arg(project),
+      QStringLiteral("dry-run: set cookie \"http://example.com/\" \"visited\" \"yes; expires = "),
+      QStringLiteral("dry-run: play \"%1bye.wav\"").arg(project),
+  };
+  QStringList logged;
+  for (const QString& line : dry.err.split(QLatin1Char('\n'))) {
+    if (line.startsWith(QLatin1String("dry-run: "))) logged << line;
+  }
+  ASSERT_EQ(logged.size(), expected.size()) << dry.err.toStdString();
+  for (int i = 0; i < expected.size(); ++i) EXPECT_TRUE(logged[i].startsWith(expected[i])) << logged[i].toStdString();
+  // Nothing reached the user's files but the key-value file the project keeps.
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(folder.file("data/autorun/cookies.txt"))));
+  EXPECT_EQ(readFile(folder.file("choice.txt")), "[Vexo Archive]\r\nk = v\r\n");
 }
 
 }  // namespace

@@ -33,6 +33,16 @@ TEST(SafeWrite, ReplacesTheFileKeepingItsPermissionsAndTouchesNothingElse) {
   EXPECT_EQ(filesIn(dir.file("")), 2u);
 }
 
+TEST(SafeWrite, ANewPrivateFileIsNeverReadableByOthersAnOldOneKeepsItsMode) {
+  TempDir dir;
+  const std::string path = dir.file("cookies.txt");
+  ASSERT_TRUE(WriteFileSafely(path, "first", nullptr, 0600));
+  EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+  fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  ASSERT_TRUE(WriteFileSafely(path, "second", nullptr, 0600));
+  EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
 TEST(SafeWrite, AFailedWriteKeepsTheOldFileRemovesItsTemporaryAndSaysWhy) {
   TempDir dir;
   const std::string path = dir.file("out.zez");

@@ -295,7 +295,8 @@ TEST_F(StackFileTest, OpeningWithAViewLaysOutEveryLabel) {
   ASSERT_TRUE(doc->OnOpenDocument(fixturePath("stack_example.et2")));
   EXPECT_EQ(view.layouts, 1);
   EXPECT_EQ(doc->CurrentLabel()->m_Texte[0]->m_strText, "Bananen*");
-  EXPECT_EQ(doc->CurrentLabel()->m_Texte[0]->m_pEdit, nullptr);
+  // The label shown keeps the controls it was laid out with.
+  EXPECT_NE(doc->CurrentLabel()->m_Texte[0]->m_pEdit, nullptr);
 }
 
 }  // namespace

@@ -58,6 +58,46 @@ TEST(EditCtrlItem, ReportsWhatTheFieldWasCreatedWith) {
   EXPECT_EQ(field->m_nAlign, ALIGN_RIGHT);
 }
 
+// What the control draws: its colour while disabled (as fields are until
+// clicked), its alignment for every line, also for text set later.
+TEST(EditCtrlItem, DrawsEveryLineInTheFieldsColourAndAlignment) {
+  QWidget view;
+  view.resize(300, 100);
+  auto field = makeField(ALIGN_RIGHT);
+  field->m_cf.crTextColor = 0x0000FF;  // red
+  CEditCtrlItem* edit = CEditCtrlItem::Create(field.get(), &view, QRect(0, 0, 300, 100));
+  ASSERT_TRUE(edit);
+  edit->SetBackground(Qt::white);
+  edit->SetFieldText("WW\r\nWW");
+  edit->show();
+  view.show();
+  const QImage image = edit->grab().toImage();
+  int redLeft = 0, redRight = 0, other = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      if (c == Qt::white) continue;
+      if (c.red() > 150 && c.green() < 100 && c.blue() < 100) (x < image.width() / 2 ? redLeft : redRight)++;
+      else if (c.red() < 150) ++other;
+    }
+  EXPECT_GT(redRight, 0);
+  EXPECT_EQ(redLeft, 0);
+  EXPECT_EQ(other, 0);  // no grey of a disabled control, no black
+  // Two lines, both at the right.
+  int rows = 0;
+  bool inText = false;
+  for (int y = 0; y < image.height(); ++y) {
+    bool red = false;
+    for (int x = image.width() / 2; x < image.width() && !red; ++x) {
+      const QColor c = image.pixelColor(x, y);
+      red = c.red() > 150 && c.green() < 100;
+    }
+    if (red && !inText) ++rows;
+    inText = red;
+  }
+  EXPECT_EQ(rows, 2);
+}
+
 TEST(EditCtrlItem, BadAlignmentGivesTheMessageAndNoControl) {
   RecordingMessages recorder;
   QWidget view;

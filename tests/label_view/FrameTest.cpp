@@ -50,6 +50,8 @@ TEST(MainFrame, MenusCarryTheirGermanCaptionsAndKeys) {
   EXPECT_TRUE(menuNamed(frame, QStringLiteral("&?")));
   // "Einstellungen" is a command on the menu bar itself.
   EXPECT_EQ(frame.action(ID_EINSTELLUNGEN)->text(), QStringLiteral("&Einstellungen"));
+  // It shows its text there: an icon would take the text's place.
+  EXPECT_TRUE(frame.action(ID_EINSTELLUNGEN)->icon().isNull());
 
   const std::pair<int, QKeySequence> keys[] = {
       {ID_FILE_NEW, QKeySequence(Qt::CTRL | Qt::Key_N)},    {ID_FILE_OPEN, QKeySequence(Qt::CTRL | Qt::Key_L)},

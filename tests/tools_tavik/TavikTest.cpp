@@ -372,6 +372,12 @@ TEST(TavikImportIni, FailuresLeaveTheStoreAlone) {
     EXPECT_TRUE(refused.err.contains(QLatin1String("ist keine Tavik.ini"))) << refused.err.toStdString();
     EXPECT_FALSE(QFile::exists(store));
   }
+  // Sections without entries would make an empty store, which the program cannot start with.
+  writeFile(notIni, "[format]\r\n[layout]\r\n");
+  const Outcome empty = tavik({QStringLiteral("import-ini"), notIni, QStringLiteral("--app-path"), dir.path()});
+  EXPECT_EQ(empty.exitCode, 1);
+  EXPECT_TRUE(empty.err.contains(QLatin1String("nothing written"))) << empty.err.toStdString();
+  EXPECT_FALSE(QFile::exists(store));
 
   EXPECT_EQ(tavik({QStringLiteral("import-ini"), ini}).exitCode, 2);
   EXPECT_EQ(tavik({QStringLiteral("import-ini"), ini, QStringLiteral("--app-path"), dir.filePath("none")}).exitCode, 1);

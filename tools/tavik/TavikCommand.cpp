@@ -247,6 +247,9 @@ int CTavikRun::ImportIni(const QString& iniPath, const QString& appPath, bool re
   if (!ReadIniFile(iniPath, import)) return 1;  // the import has said why
   CCommandLineNames names(*this, rename);
   import.Merge(store.formats, store.layouts, store.symbols, names);
+  // An empty store is an empty file, which the program takes for a damaged one.
+  if (store.formats.empty() && store.layouts.empty() && store.symbols.empty())
+    return Fail(QStringLiteral("%1 holds no paper format, template or symbol; nothing written").arg(iniPath));
   return Save(storePath, [&store](QIODevice& file) {
     WriteConfigStore(file, store.formats, store.layouts, store.symbols);
   });

@@ -21,5 +21,5 @@ QWidget* CCounterPlugin::CreateControl(const QString&, QWidget* parent) { return
 
 // Registering a control library registers nothing more here: a plug-in in a
 // controls folder is found by its metadata.
-extern "C" __attribute__((visibility("default"))) long DllRegisterServer() { return 0; }
-extern "C" __attribute__((visibility("default"))) long DllUnregisterServer() { return 0; }
+extern "C" __attribute__((visibility("default"))) int DllRegisterServer() { return 0; }
+extern "C" __attribute__((visibility("default"))) int DllUnregisterServer() { return 0; }

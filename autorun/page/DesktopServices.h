@@ -1,0 +1,53 @@
+#pragma once
+// The system of the user's desktop: documents, folders and addresses open in
+// the user's programs, programs start with their arguments as a list (never
+// through a shell), sound plays through Qt Multimedia, messages travel over
+// the bus between autorun windows, controls register through their own
+// program or library, files are dragged with their address, and cookies
+// live in the per-user cookie file.
+
+#include <memory>
+
+#include <QString>
+#include <QUrl>
+
+#include "CookieJar.h"
+#include "SystemServices.h"
+
+class QAudioOutput;
+class QMediaPlayer;
+class QObject;
+
+namespace autorun {
+
+class CDesktopServices : public CSystemServices {
+ public:
+  // Drags start from the source (the window).
+  explicit CDesktopServices(QObject* dragSource);
+  ~CDesktopServices() override;
+
+  // <generic data location>/autorun/cookies.txt
+  static QString CookieFile();
+  // The address a target of Open stands for.
+  static QUrl UrlOf(const std::string& target);
+
+  void Open(const std::string& target) override;
+  void Run(const std::string& program, const std::vector<std::string>& arguments) override;
+  void PlaySound(const std::string& path) override;
+  void PostMessage(const std::string& windowClass, unsigned message, unsigned wParam, int lParam) override;
+  std::string ControlsFolder() override;
+  bool CopyFile(const std::string& from, const std::string& to) override;
+  bool RunServerRegistration(const std::string& program, bool unregister) override;
+  bool CallLibraryRegistration(const std::string& library, bool unregister) override;
+  void DragFile(const std::string& path) override;
+  void SetCookie(const std::string& url, const std::string& name, const std::string& data) override;
+  std::string GetCookies(const std::string& url) override;
+
+ private:
+  QObject* const m_pDragSource;
+  std::unique_ptr<QMediaPlayer> m_pPlayer;  // made for the first sound
+  std::unique_ptr<QAudioOutput> m_pAudio;
+  CCookieJar m_cookies;
+};
+
+}  // namespace autorun

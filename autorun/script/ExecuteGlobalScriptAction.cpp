@@ -1,0 +1,21 @@
+#include "ExecuteGlobalScriptAction.h"
+
+#include "DataFile.h"
+#include "ScriptContext.h"
+#include "ScriptableObject.h"
+
+namespace autorun {
+
+bool CExecuteGlobalScriptAction::Load(CDataFile& data) {
+  data.GetString(m_strSection, "scriptName", m_strScriptName);
+  return CScriptItem::Load(data);
+}
+
+int CExecuteGlobalScriptAction::Execute() {
+  CScriptableObject* page = CScriptContext::current()->Page();
+  if (!page) return itemresult::TargetMissing;
+  page->FireEvent(m_strScriptName);
+  return itemresult::Ok;
+}
+
+}  // namespace autorun

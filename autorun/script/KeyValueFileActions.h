@@ -1,0 +1,51 @@
+#pragma once
+// "SaveToFile" and "ReadFromFile": small key-value files in the data-file
+// syntax, all keys in the section "Vexo Archive". With "useTemDir" the file
+// is "path" with ".mvs" in the temporary folder.
+
+#include <cstdint>
+#include <string>
+
+#include "Script.h"
+
+namespace autorun {
+
+class CDataFile;
+
+class CKeyValueFileAction : public CScriptItem {
+ public:
+  static constexpr const char* kSection = "Vexo Archive";
+  // Larger files are not read as key-value files (and so never replaced).
+  static constexpr std::uintmax_t kMaxFileSize = 1 << 20;
+
+  bool Load(CDataFile& data) override;
+  const std::string& Path() const { return m_strPath; }
+
+ protected:
+  // The file's lines; a missing file reads as empty. False when the file
+  // exists but cannot be read as a key-value file.
+  bool ReadFile(CDataFile& file) const;
+
+  std::string m_strPath;
+  std::string m_strKey;
+  std::string m_strVariable;
+};
+
+// Writes the variable's value (or the literal "value" when no variable is
+// named) under the key; the file is written for the user alone.
+class CSaveToFileAction : public CKeyValueFileAction {
+ public:
+  bool Load(CDataFile& data) override;
+  int Execute() override;
+
+ private:
+  std::string m_strValue;
+};
+
+// Reads the key's text into the variable, changed to the variable's type.
+class CReadFromFileAction : public CKeyValueFileAction {
+ public:
+  int Execute() override;
+};
+
+}  // namespace autorun
