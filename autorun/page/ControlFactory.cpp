@@ -65,13 +65,15 @@ void CControlFactory::Unregister(const QString& name) { m_creators.erase(key(nam
 void CControlFactory::SetPluginFolders(QStringList folders) {
   m_pluginFolders = std::move(folders);
   m_pluginFiles.clear();
-  m_bScanned = false;
+  m_refused.clear();
 }
 
 QWidget* CControlFactory::Create(const std::string& controlName, QWidget* parent) {
   const QString name = QString::fromStdU16String(cp1252::toUtf16(controlName));
   if (const auto it = m_creators.find(key(name)); it != m_creators.end()) return it->second(name, parent);
-  ScanPlugins();
+  // A name no plug-in declared may come with a plug-in registered since
+  // (RegisterActiveX copies into the controls folder): look again.
+  if (!m_pluginFiles.count(key(name))) ScanPlugins();
   if (const auto it = m_pluginFiles.find(key(name)); it != m_pluginFiles.end())
     return CreateFromPlugin(it->second, name, parent);
   if (isAddressOrFile(controlName)) {
@@ -83,8 +85,7 @@ QWidget* CControlFactory::Create(const std::string& controlName, QWidget* parent
 }
 
 void CControlFactory::ScanPlugins() {
-  if (m_bScanned) return;
-  m_bScanned = true;
+  m_pluginFiles.clear();
   // The first folder that declares a name keeps it: a user's plug-in before
   // the system's.
   for (const QString& folder : m_pluginFolders) {
@@ -94,7 +95,8 @@ void CControlFactory::ScanPlugins() {
       const QPluginLoader loader(file.absoluteFilePath());
       const QJsonObject meta = loader.metaData();
       if (meta.value(QStringLiteral("IID")).toString() != QLatin1String(AUTORUN_CONTROL_PLUGIN_IID)) {
-        refuse(file.absoluteFilePath(), QStringLiteral("it is no autorun control plug-in"));
+        if (m_refused.try_emplace(file.absoluteFilePath(), QStringLiteral("no plug-in")).second)
+          refuse(file.absoluteFilePath(), QStringLiteral("it is no autorun control plug-in"));
         continue;
       }
       const QJsonArray names = meta.value(QStringLiteral("MetaData")).toObject().value(QStringLiteral("controls")).toArray();

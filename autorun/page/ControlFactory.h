@@ -48,7 +48,8 @@ class CControlFactory {
   static QString SystemControlsFolder();
 
  private:
-  // Reads the names the plug-ins of the folders declare, without loading them.
+  // Reads the names the plug-ins of the folders declare, without loading
+  // them; files that are no plug-ins are reported once.
   void ScanPlugins();
   QWidget* CreateFromPlugin(const QString& file, const QString& name, QWidget* parent);
 
@@ -56,8 +57,7 @@ class CControlFactory {
   std::map<QString, QString> m_pluginFiles;  // plug-in file by lower-case name
   QStringList m_pluginFolders;
   LoadCheck m_loadCheck;
-  std::map<QString, QString> m_refused;  // reason by plug-in file, for those the check refused
-  bool m_bScanned = false;
+  std::map<QString, QString> m_refused;  // reason by file, for files refused
 };
 
 }  // namespace autorun

@@ -79,4 +79,13 @@ TEST_F(PluginTest, AUsersPlugInComesBeforeTheSystemsAndFilesThatAreNoPlugInsAreR
   EXPECT_EQ(loadCounter("No.Such.Control")->Control(), nullptr);
 }
 
+TEST_F(PluginTest, APlugInRegisteredWhileTheProgramRunsIsFoundByTheNextPage) {
+  useFolders({userFolder()});
+  EXPECT_EQ(loadCounter("Counter.Control")->Control(), nullptr);
+  // As RegisterActiveX with CopyToSystem puts it there.
+  ASSERT_TRUE(QFile::copy(QStringLiteral(CONTROLS_DIR "/counter.so"), userFolder() + "/counter.so"));
+  document.Clear();
+  EXPECT_NE(loadCounter("Counter.Control")->Control(), nullptr);
+}
+
 }  // namespace
