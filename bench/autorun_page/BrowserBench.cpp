@@ -40,6 +40,23 @@ void application() {
   Q_UNUSED(qapp);
 }
 
+// The resident memory of this process's children (WebEngine's renderer and
+// its helpers), in bytes.
+long childrenResident() {
+  long total = 0;
+  const QByteArray self = QByteArray::number(QCoreApplication::applicationPid());
+  for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) continue;
+    // After the command in parentheses: state, parent, ... and the resident pages 22nd.
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 22 || fields[1] != self) continue;
+    total += fields[21].toLong() * sysconf(_SC_PAGESIZE);
+  }
+  return total;
+}
+
 bool waitFor(const std::function<bool()>& condition) {
   QElapsedTimer timer;
   timer.start();
@@ -99,6 +116,7 @@ void BM_PageWithBrowserUntilLoadEvent(benchmark::State& state) {
   cold.Stop();
   state.counters["cold_ms"] = static_cast<double>(coldTime.elapsed());
   state.counters["cold_added_MB"] = static_cast<double>(cold.Peak()) / (1024.0 * 1024.0);
+  state.counters["renderer_MB"] = static_cast<double>(childrenResident()) / (1024.0 * 1024.0);
   PeakMeter memory;
   for (auto _ : state) {
     memory.Start();
