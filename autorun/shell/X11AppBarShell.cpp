@@ -86,6 +86,8 @@ bool CX11AppBarShell::New() {
 bool CX11AppBarShell::Remove() {
   m_bRegistered = false;
   m_bDock = false;
+  // A window that stops being a bar takes the type its flags give again.
+  if (QWindow* handle = m_window.windowHandle()) handle->setProperty("_q_xcb_wm_window_type", QVariant());
   if (xcb_connection_t* c = connection(); c && m_window.testAttribute(Qt::WA_WState_Created)) {
     xcb_delete_property(c, static_cast<xcb_window_t>(m_window.winId()), atom(c, "_NET_WM_STRUT_PARTIAL"));
     xcb_delete_property(c, static_cast<xcb_window_t>(m_window.winId()), atom(c, "_NET_WM_STRUT"));

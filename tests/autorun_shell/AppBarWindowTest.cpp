@@ -62,53 +62,73 @@ QString xprop(const QString& display, const QString& window, const QStringList& 
   return QString::fromLocal8Bit(process.readAllStandardOutput());
 }
 
-TEST_F(ShellTest, OnAnXServerTheBarIsADockWithAStrutOnItsEdge) {
-  if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty() ||
-      QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty() ||
-      QStandardPaths::findExecutable(QStringLiteral("xprop")).isEmpty())
-    GTEST_SKIP() << "Xvfb, xdotool and xprop are installed by scripts/install-deps";
+bool xToolsInstalled() {
+  return !QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty() &&
+         !QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty() &&
+         !QStandardPaths::findExecutable(QStringLiteral("xprop")).isEmpty();
+}
+
+// Runs the program on the project on a fresh X server and answers what xprop
+// says about the window and the properties, once the wanted text shows or
+// after 5 seconds; empty when no window of that title appeared.
+QString propertiesOnX(const std::string& project, const QString& title, const QString& wanted) {
   const QString display = QStringLiteral(":%1").arg(90 + QCoreApplication::applicationPid() % 100);
   QProcess server;
-  server.start(QStringLiteral("Xvfb"), {display, QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24"),
-                                        QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-  ASSERT_TRUE(server.waitForStarted());
+  server.start(QStringLiteral("Xvfb"), {display, QStringLiteral("-screen"), QStringLiteral("0"),
+                                        QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+  server.waitForStarted();
   QThread::msleep(500);
-
-  const std::string project =
-      container("dock.zez", {{"dock.zeb", appBarProject("x11 dock bar", "Position = bottom\nAppBar_AlwaysOnTop = true")}});
   QProcess program;
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert(QStringLiteral("DISPLAY"), display);
   environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
   program.setProcessEnvironment(environment);
   program.start(QStringLiteral(AUTORUN_PROGRAM), {QString::fromStdString(project)});
-  ASSERT_TRUE(program.waitForStarted());
-
+  program.waitForStarted();
   QString window;
   for (int tries = 0; tries < 50 && window.isEmpty(); ++tries) {
     QThread::msleep(200);
     QProcess search;
     search.setProcessEnvironment(environment);
-    search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("x11 dock bar")});
+    search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"), title});
     search.waitForFinished(5000);
     window = QString::fromLocal8Bit(search.readAllStandardOutput()).split(QLatin1Char('\n')).value(0).trimmed();
   }
   QString properties;
-  for (int tries = 0; tries < 25; ++tries) {
+  for (int tries = 0; !window.isEmpty() && tries < 25; ++tries) {
     properties = xprop(display, window, {QStringLiteral("_NET_WM_WINDOW_TYPE"), QStringLiteral("_NET_WM_STRUT_PARTIAL")});
-    if (properties.contains(QStringLiteral("_NET_WM_STRUT_PARTIAL(CARDINAL)"))) break;
+    if (properties.contains(wanted)) break;
     QThread::msleep(200);
   }
   program.kill();
   program.waitForFinished();
   server.kill();
   server.waitForFinished();
+  return properties;
+}
 
-  ASSERT_FALSE(window.isEmpty());
+TEST_F(ShellTest, OnAnXServerTheBarIsADockWithAStrutOnItsEdge) {
+  if (!xToolsInstalled()) GTEST_SKIP() << "Xvfb, xdotool and xprop are installed by scripts/install-deps";
+  const QString properties = propertiesOnX(
+      container("dock.zez", {{"dock.zeb", appBarProject("x11 dock bar", "Position = bottom\nAppBar_AlwaysOnTop = true")}}),
+      QStringLiteral("x11 dock bar"), QStringLiteral("_NET_WM_STRUT_PARTIAL(CARDINAL)"));
+  ASSERT_FALSE(properties.isEmpty());
   EXPECT_TRUE(properties.contains(QStringLiteral("_NET_WM_WINDOW_TYPE_DOCK"))) << properties.toStdString();
   // Bottom: 40 pixels across the whole width of the screen.
   EXPECT_TRUE(properties.contains(QStringLiteral("_NET_WM_STRUT_PARTIAL(CARDINAL) = 0, 0, 0, 40, 0, 0, 0, 0, 0, 0, 0, 1023")))
       << properties.toStdString();
+}
+
+TEST_F(ShellTest, OnAnXServerAPageAfterTheBarIsAnOrdinaryWindowAgain) {
+  if (!xToolsInstalled()) GTEST_SKIP() << "Xvfb, xdotool and xprop are installed by scripts/install-deps";
+  const std::string bar = appBarProject("x11 undock", "Position = top\nAppBar_AlwaysOnTop = true\nnumScripts = 1") +
+                          scriptText(1, "OnLoad", {command("ChangePage", "plain")});
+  const QString properties = propertiesOnX(
+      container("undock.zez", {{"undock.zeb", bar}, {"plain.zeb", "[Main]\ntitle = x11 undock\nwidth = 200\nheight = 100\n"}}),
+      QStringLiteral("x11 undock"), QStringLiteral("_NET_WM_WINDOW_TYPE_NORMAL"));
+  ASSERT_FALSE(properties.isEmpty());
+  EXPECT_FALSE(properties.contains(QStringLiteral("_NET_WM_WINDOW_TYPE_DOCK"))) << properties.toStdString();
+  EXPECT_TRUE(properties.contains(QStringLiteral("_NET_WM_STRUT_PARTIAL:  not found"))) << properties.toStdString();
 }
 
 }  // namespace
