@@ -25,6 +25,7 @@ long CExternalObject::Invoke(const QString& name, const QVariantList& arguments)
 }
 
 int CExternalObject::invoke(const QString& name, const QVariantList& arguments) {
+  if (!m_pageMayCall()) return static_cast<int>(externalresult::AccessDenied);
   return static_cast<int>(Invoke(name, arguments));
 }
 

@@ -14,23 +14,11 @@
 
 namespace autorun {
 
-// Tells the control before each navigation, as the original's BeforeNavigate2.
-class CBrowserPage : public QWebEnginePage {
- public:
-  CBrowserPage(CWebBrowserControl& control) : QWebEnginePage(&control), m_control(control) {}
-
- protected:
-  bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override {
-    emit m_control.BeforeNavigate2(&m_control, url.toString(), 0, isMainFrame ? QString() : QStringLiteral("_frame"),
-                                   QString(), QString(), false);
-    return true;
-  }
-
- private:
-  CWebBrowserControl& m_control;
-};
-
 namespace {
+
+QString originOf(const QUrl& url) {
+  return url.adjusted(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment).toString();
+}
 
 QUrl addressOf(const QString& text) {
   // Anything with a scheme is an address; the rest names a file of the project.
@@ -41,6 +29,23 @@ QUrl addressOf(const QString& text) {
 }
 
 }  // namespace
+
+// Tells the control before each navigation, as the original's BeforeNavigate2.
+class CBrowserPage : public QWebEnginePage {
+ public:
+  CBrowserPage(CWebBrowserControl& control) : QWebEnginePage(&control), m_control(control) {}
+
+ protected:
+  bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
+    if (isMainFrame && type == NavigationTypeRedirect && m_control.m_bProjectLoad) m_control.m_Origins << originOf(url);
+    emit m_control.BeforeNavigate2(&m_control, url.toString(), 0, isMainFrame ? QString() : QStringLiteral("_frame"),
+                                   QString(), QString(), false);
+    return true;
+  }
+
+ private:
+  CWebBrowserControl& m_control;
+};
 
 QString CWebBrowserControl::BridgeScript() {
   QFile channel(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
@@ -84,7 +89,7 @@ QString CWebBrowserControl::BridgeScript() {
 
 CWebBrowserControl::CWebBrowserControl(QWidget* parent)
     : QWidget(parent), m_pView(new QWebEngineView(this)), m_pChannel(new QWebChannel(this)),
-      m_pExternal(new CExternalObject(this)) {
+      m_pExternal(new CExternalObject([this] { return PageMayCallExternal(); }, this)) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(m_pView);
@@ -106,6 +111,7 @@ CWebBrowserControl::CWebBrowserControl(QWidget* parent)
           [this](const QUrl& url) { emit NavigateComplete2(this, url.toString()); });
   connect(page, &QWebEnginePage::loadFinished, this, [this](bool) {
     m_bBusy = false;
+    m_bProjectLoad = false;
     emit DocumentComplete(this, LocationURL());
   });
   connect(page, &QWebEnginePage::titleChanged, this, [this](const QString& title) { emit TitleChange(title); });
@@ -122,7 +128,17 @@ QString CWebBrowserControl::LocationName() const {
   return title.isEmpty() ? LocationURL() : title;
 }
 
-void CWebBrowserControl::Navigate(const QString& URL) { m_pView->setUrl(addressOf(URL)); }
+void CWebBrowserControl::Navigate(const QString& URL) {
+  const QUrl url = addressOf(URL);
+  if (!url.isLocalFile()) m_Origins << originOf(url);
+  m_bProjectLoad = true;
+  m_pView->setUrl(url);
+}
+
+bool CWebBrowserControl::PageMayCallExternal() const {
+  const QUrl url = m_pView->url();
+  return url.isLocalFile() || m_Origins.contains(originOf(url));
+}
 
 void CWebBrowserControl::GoBack() { m_pView->back(); }
 

@@ -4,6 +4,7 @@
 // window.external for the pages it shows.
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 class QWebChannel;
@@ -32,6 +33,10 @@ class CWebBrowserControl : public QWidget {
   // queues calls made before the web channel is ready.
   static QString BridgeScript();
 
+  // Local files, and pages of the sites the project itself opened, reach
+  // window.external; a site the user or a page went on to does not.
+  bool PageMayCallExternal() const;
+
  public slots:
   // An address, or a file name relative to the project.
   void Navigate(const QString& URL);
@@ -55,6 +60,8 @@ class CWebBrowserControl : public QWidget {
   QWebChannel* m_pChannel;
   CExternalObject* m_pExternal;
   bool m_bBusy = false;
+  QStringList m_Origins;          // scheme, host and port of the sites the project opened
+  bool m_bProjectLoad = false;    // a load the project started, whose redirects it also opens
 };
 
 }  // namespace autorun

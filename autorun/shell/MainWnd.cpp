@@ -68,6 +68,7 @@ CMainWnd::CMainWnd()
   Q_UNUSED(accessible);
   m_document.Context().SetWindow(this);
   m_document.Context().SetServices(&m_desktop);
+  m_document.Context().SetRegistry(&m_registry);
   connect(&m_bus, &CMessageBus::received, this, &CMainWnd::ReceiveMessage);
   m_bus.Listen();
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -193,10 +194,8 @@ bool CMainWnd::ReadAppBarOptions(const CDataFile& data, CAppBarManager::Options&
   data.GetString("Main", "registryKey", key);
   data.GetDecimal("Main", "width", options.width);
   data.GetDecimal("Main", "height", options.height);
-  CIniRegistryStore userStore(CIniRegistryStore::DefaultPath());
   const CRegistryStore* registry = m_document.Context().Registry();
-  if (!registry) registry = &userStore;
-  if (flag == "registry" && registry->HasKey(key)) {
+  if (flag == "registry" && registry && registry->HasKey(key)) {
     std::uint32_t appBar = 0, onTop = 0, autoHide = 0;
     registry->ReadDword(key, "appbar", appBar);
     registry->ReadDword(key, "OnTop", onTop);

@@ -20,6 +20,7 @@
 #include "MultiFileZez.h"
 #include "MultiResolution.h"
 #include "PageWindow.h"
+#include "RegistryStore.h"
 #include "WindowCommands.h"
 
 namespace autorun {
@@ -150,6 +151,7 @@ class CMainWnd : public QWidget, public CPageWindow, public CWindowCommands {
   // A window message another autorun window posted.
   void ReceiveMessage(unsigned message, unsigned wParam, int lParam);
 
+  CIniRegistryStore m_registry{CIniRegistryStore::DefaultPath()};  // the user's registry values
   CBrowserDocument m_document;
   std::unique_ptr<CX11AppBarShell> m_pAppBarShell;
   CAppBarManager m_appBar;

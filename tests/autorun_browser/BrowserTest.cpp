@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QWebEngineView>
 
 #include "ActiveXElement.h"
@@ -30,11 +32,11 @@ class RecordingCommands : public CWindowCommands {
   int closes = 0;
 };
 
-// Runs the event loop until the condition holds or 20 seconds passed.
-bool waitFor(const std::function<bool()>& condition) {
+// Runs the event loop until the condition holds or the time (20 seconds) passed.
+bool waitFor(const std::function<bool()>& condition, int milliseconds = 20000) {
   QElapsedTimer timer;
   timer.start();
-  while (!condition() && timer.elapsed() < 20000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  while (!condition() && timer.elapsed() < milliseconds) QApplication::processEvents(QEventLoop::AllEvents, 20);
   return condition();
 }
 
@@ -44,6 +46,31 @@ std::string countingScript(int number, const std::string& name) {
   return "[" + section + "]\nname = " + name + "\nnumScriptItems = 1\n[" + section +
          "_ScriptItem_1]\nname = Modify Variable\nmainOp = Plus\ntargetVar = " + name + "\nvalueType = 3\nvalue = 1\n";
 }
+
+// A web server on this machine that answers every request with one page.
+class PageServer {
+ public:
+  explicit PageServer(QByteArray html) : m_html(std::move(html)) {
+    m_server.listen(QHostAddress::LocalHost);
+    QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
+      while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+          socket->readAll();
+          socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nConnection: close\r\nContent-Length: " +
+                        QByteArray::number(m_html.size()) + "\r\n\r\n" + m_html);
+          socket->disconnectFromHost();
+        });
+      }
+    });
+  }
+  QString url(const char* path) const {
+    return QStringLiteral("http://127.0.0.1:%1/%2").arg(m_server.serverPort()).arg(QLatin1String(path));
+  }
+
+ private:
+  QTcpServer m_server;
+  QByteArray m_html;
+};
 
 class BrowserTest : public PageTest {
  protected:
@@ -117,6 +144,32 @@ TEST_F(BrowserTest, ScriptsNavigateAndReadWhereTheBrowserIs) {
   ASSERT_TRUE(waitFor([&] { return browser->LocationName() == QStringLiteral("Second page"); }));
   browser->GoBack();
   EXPECT_TRUE(waitFor([&] { return browser->LocationName() == QStringLiteral("First page"); }));
+}
+
+// A site the project opened reaches the project; a site a page or the user
+// went on to does not, though its script calls window.external all the same.
+TEST_F(BrowserTest, OnlyPagesTheProjectOpenedReachWindowExternal) {
+  const QByteArray page = "<html><head><title>Remote</title></head>"
+                          "<body onload=\"window.external.ExecuteScript('Remote')\">r</body></html>";
+  PageServer opened(page), elsewhere(page);
+  setVariable("Remote", CVariant::i4(0));
+  load("numElements = 1\nnumScripts = 1",
+       "[Element_1]\ntype = ActiveX\nid = web\ncontrolName = " + opened.url("start.html").toStdString() +
+           "\nwidth = 300\nheight = 200\n" + countingScript(1, "Remote"));
+  auto* browser = qobject_cast<CWebBrowserControl*>(element<CActiveXElement>(0)->Control());
+  ASSERT_NE(browser, nullptr);
+  ASSERT_TRUE(waitFor([&] { return valueOf("Remote") == CVariant::i4(1); })) << browser->LocationURL().toStdString();
+  EXPECT_TRUE(browser->PageMayCallExternal());
+
+  // The page goes on to another site by itself.
+  const QString target = elsewhere.url("elsewhere.html");
+  browser->View()->page()->runJavaScript(QStringLiteral("location.href = '%1'").arg(target));
+  ASSERT_TRUE(waitFor([&] { return browser->LocationURL() == target && browser->LocationName() == "Remote"; }))
+      << browser->LocationURL().toStdString();
+  EXPECT_FALSE(browser->PageMayCallExternal());
+  browser->View()->page()->runJavaScript(QStringLiteral("window.external.ExecuteScript('Remote')"));
+  waitFor([] { return false; }, 500);  // time for its calls to arrive, and be refused
+  EXPECT_EQ(valueOf("Remote"), CVariant::i4(1));
 }
 
 TEST(DemoBrowserPage, ShowsItsWebPageWhichRunsTheProjectsScript) {

@@ -2,6 +2,7 @@
 // page changes.
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 
 #include "Browser.h"
@@ -346,6 +347,37 @@ TEST_F(ShellTest, ASecondWindowWithTheSameTitleFailsSilently) {
   window.PostChangePage("a");
   settle();
   EXPECT_EQ(entryShown(), "a.zeb");
+}
+
+}  // namespace
+
+namespace {
+
+// The program's scripts read the user's registry values.
+TEST_F(ShellTest, ScriptsReadTheUsersRegistryValues) {
+  const char* saved = std::getenv("XDG_CONFIG_HOME");
+  const std::string previous = saved ? saved : "";
+  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder.file("config/Vexo"))));
+  QFile registry(QString::fromStdString(folder.file("config/Vexo/registry.ini")));
+  ASSERT_TRUE(registry.open(QIODevice::WriteOnly));
+  registry.write("[Software\\Vexo\\Demo]\r\nGreeting=Hallo\r\n");
+  registry.close();
+  setenv("XDG_CONFIG_HOME", folder.file("config").c_str(), 1);
+  {
+    CMainWnd reader;
+    ASSERT_TRUE(reader.Start(container(
+        "r.zez", {{"r.zeb", page("r", "numScripts = 1") +
+                                scriptSections("Script_1", "OnLoad",
+                                               {"SetVariable;varName = greeting;flag = registry;"
+                                                "registryKey = Software\\Vexo\\Demo;registryValueName = Greeting"})}})));
+    settle();
+    const CVariable* greeting = reader.Document().Context().Variables().Lookup("greeting");
+    ASSERT_NE(greeting, nullptr);
+    EXPECT_EQ(greeting->m_value.text(), "Hallo");
+    reader.Document().Clear();
+  }
+  if (saved) setenv("XDG_CONFIG_HOME", previous.c_str(), 1);
+  else unsetenv("XDG_CONFIG_HOME");
 }
 
 }  // namespace
