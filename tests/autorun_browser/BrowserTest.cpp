@@ -22,16 +22,6 @@ using namespace autorun;
 
 namespace {
 
-class RecordingCommands : public CWindowCommands {
- public:
-  void PostClose() override { ++closes; }
-  void PostChangePage(const std::string&) override {}
-  void PostNextPage() override {}
-  void PostPrevPage() override {}
-  void Minimize() override {}
-  int closes = 0;
-};
-
 // Runs the event loop until the condition holds or the time (20 seconds) passed.
 bool waitFor(const std::function<bool()>& condition, int milliseconds = 20000) {
   QElapsedTimer timer;
@@ -72,25 +62,7 @@ class PageServer {
   QByteArray m_html;
 };
 
-class BrowserTest : public PageTest {
- protected:
-  BrowserTest() { document.Context().SetWindow(&commands); }
-  ~BrowserTest() override {
-    document.Clear();
-    document.Context().SetWindow(nullptr);
-  }
-
-  void setVariable(const std::string& name, const CVariant& value) {
-    CVariableList* store = nullptr;
-    ASSERT_EQ(document.Context().Variables().StoreFor(0, store), 0);
-    CVariableStores::FindOrCreate(*store, name).m_value = value;
-  }
-  CVariant valueOf(const std::string& name) {
-    const CVariable* variable = document.Context().Variables().Lookup(name);
-    return variable ? variable->m_value : CVariant::string("<missing>");
-  }
-  RecordingCommands commands;
-};
+using BrowserTest = ScriptedPageTest;
 
 TEST_F(BrowserTest, APageRunsProjectScriptsThroughWindowExternalAndClosesTheProgram) {
   write("page.html",

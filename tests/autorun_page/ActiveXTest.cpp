@@ -45,18 +45,7 @@ class TestControl : public QWidget {
   void Moved(int x, int y);
 };
 
-// The window's requests, recorded.
-class RecordingCommands : public CWindowCommands {
- public:
-  void PostClose() override { ++closes; }
-  void PostChangePage(const std::string&) override {}
-  void PostNextPage() override {}
-  void PostPrevPage() override {}
-  void Minimize() override {}
-  int closes = 0;
-};
-
-class ActiveXTest : public PageTest {
+class ActiveXTest : public ScriptedPageTest {
  protected:
   ActiveXTest() {
     for (const char* name : {"Test.Control", "{11111111-2222-3333-4444-555555555555}"}) {
@@ -90,15 +79,6 @@ class ActiveXTest : public PageTest {
   }
   TestControl* control(CActiveXElement* element) { return qobject_cast<TestControl*>(element->Control()); }
 
-  void setVariable(const std::string& name, const CVariant& value) {
-    CVariableList* store = nullptr;
-    ASSERT_EQ(document.Context().Variables().StoreFor(0, store), 0);
-    CVariableStores::FindOrCreate(*store, name).m_value = value;
-  }
-  CVariant valueOf(const std::string& name) {
-    const CVariable* variable = document.Context().Variables().Lookup(name);
-    return variable ? variable->m_value : CVariant::string("<missing>");
-  }
   void run() { document.Page()->FireEvent("Run"); }
 };
 
@@ -268,8 +248,6 @@ TEST_F(ActiveXTest, CallActiveXMethodRefusesElementsThatHostNoControl) {
 }
 
 TEST_F(ActiveXTest, TheExternalObjectRunsPageScriptsAndClosesTheWindow) {
-  RecordingCommands commands;
-  document.Context().SetWindow(&commands);
   load("numScripts = 1",
        "[Script_1]\nname = Hello\nnumScriptItems = 1\n"
        "[Script_1_ScriptItem_1]\nname = Modify Variable\nmainOp = Plus\ntargetVar = calls\nvalue = 1\nvalueType = 3\n");
@@ -287,7 +265,6 @@ TEST_F(ActiveXTest, TheExternalObjectRunsPageScriptsAndClosesTheWindow) {
   EXPECT_EQ(commands.closes, 0);
   EXPECT_EQ(CExternalObject::Invoke("Close", {}), externalresult::Ok);
   EXPECT_EQ(commands.closes, 1);
-  document.Context().SetWindow(nullptr);
 }
 
 }  // namespace

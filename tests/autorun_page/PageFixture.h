@@ -15,6 +15,8 @@
 #include "PaintContext.h"
 #include "ProjectPath.h"
 #include "TempDir.h"
+#include "Variables.h"
+#include "WindowCommands.h"
 
 namespace autorun {
 
@@ -87,5 +89,37 @@ class PageTest : public ::testing::Test {
 
 // A picture reference for tests: the demo's GIFs, drawn at build time.
 inline std::string demoPicture(const std::string& name) { return std::string(DEMO_PICTURES) + "/" + name; }
+
+// The window's requests, recorded.
+class RecordingCommands : public CWindowCommands {
+ public:
+  void PostClose() override { ++closes; }
+  void PostChangePage(const std::string&) override {}
+  void PostNextPage() override {}
+  void PostPrevPage() override {}
+  void Minimize() override {}
+  int closes = 0;
+};
+
+// A page whose scripts read and write the variables the test sets.
+class ScriptedPageTest : public PageTest {
+ protected:
+  ScriptedPageTest() { document.Context().SetWindow(&commands); }
+  ~ScriptedPageTest() override {
+    document.Clear();
+    document.Context().SetWindow(nullptr);
+  }
+
+  void setVariable(const std::string& name, const CVariant& value) {
+    CVariableList* store = nullptr;
+    ASSERT_EQ(document.Context().Variables().StoreFor(0, store), 0);
+    CVariableStores::FindOrCreate(*store, name).m_value = value;
+  }
+  CVariant valueOf(const std::string& name) {
+    const CVariable* variable = document.Context().Variables().Lookup(name);
+    return variable ? variable->m_value : CVariant::string("<missing>");
+  }
+  RecordingCommands commands;
+};
 
 }  // namespace autorun
