@@ -10,26 +10,12 @@
 #include "MessageSeam.h"
 #include "TavikSorvia.h"
 #include "Text.h"
+#include "Trim.h"
 #include "Units.h"
 
 namespace label {
 
 namespace {
-
-bool isSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-std::string_view trimmed(std::string_view s) {
-  while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
-  while (!s.empty() && isSpace(s.back())) s.remove_suffix(1);
-  return s;
-}
-
-std::string_view trimmedRight(std::string_view s) {
-  while (!s.empty() && isSpace(s.back())) s.remove_suffix(1);
-  return s;
-}
 
 // A data line cut into items: the first ends at the first '=', each further
 // one at the next ','. Items that the line does not have read as empty.

@@ -8,6 +8,7 @@
 
 #include "Etikette.h"
 #include "IniImport.h"
+#include "Trim.h"
 #include "Units.h"
 
 namespace label {
@@ -22,21 +23,6 @@ constexpr int kSymbolColour = -1;
 constexpr int kBold = 700;
 constexpr char kSuchfeldFlag = '\x01';
 constexpr char kSymbolCharSetMark = '\xB7';
-
-bool isSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-std::string_view trimmed(std::string_view s) {
-  while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
-  while (!s.empty() && isSpace(s.back())) s.remove_suffix(1);
-  return s;
-}
-
-std::string_view trimmedRight(std::string_view s) {
-  while (!s.empty() && isSpace(s.back())) s.remove_suffix(1);
-  return s;
-}
 
 // Leading blanks, a sign, then a digit: the old program always wrote a
 // number there.
