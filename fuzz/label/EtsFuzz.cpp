@@ -2,7 +2,6 @@
 // a stack of an application with a format, a template and symbols: the
 // reader refuses with a message or the stack imported saves and loads again.
 
-#include <QBuffer>
 #include <cstdlib>
 
 #include "EtsFile.h"
@@ -10,41 +9,14 @@
 #include "ImportFilter.h"
 #include "Layout.h"
 #include "PapierFormat.h"
-#include "TavikSorvia.h"
-#include "TavikSorviaDoc.h"
+#include "StackFuzzSupport.h"
 
 using namespace label;
-
-namespace {
-
-CTavikSorviaApp& application() {
-  static CTavikSorviaApp* app = [] {
-    auto* a = new CTavikSorviaApp;
-    a->m_strSymbolPath = TEST_FIXTURES_DIR "/label/symbols/";
-    // Format 7 with the template "Standard", the symbol "Apfel".
-    a->LoadStore(QStringLiteral(TEST_FIXTURES_DIR "/label/store_example.cfg"));
-    a->m_mapSymbole["Fehlt"] = "fehlt.bmp";
-    return a;
-  }();
-  return *app;
-}
-
-QByteArray save(CTavikSorviaDoc& doc) {
-  QByteArray bytes;
-  QBuffer device(&bytes);
-  device.open(QIODevice::WriteOnly);
-  CArchive ar(&device, CArchive::store);
-  if (!doc.Serialize(ar)) std::abort();
-  ar.Close();
-  return bytes;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static SilentMessages silent;
   messages::install(&silent);
-  CTavikSorviaApp& app = application();
+  CTavikSorviaApp& app = fuzzApplication();
   CImportFilter import(app);
   const CEtsError error = ReadEtsFile(std::string_view(reinterpret_cast<const char*>(data), size), import.m_Stapel);
   if (error.kind != CEtsError::none) {
@@ -64,15 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   CTavikSorviaDoc doc(app);
   doc.ImportOldStack(import);
-  QByteArray bytes = save(doc);
   CTavikSorviaDoc again(app);
-  QBuffer device(&bytes);
-  device.open(QIODevice::ReadOnly);
-  try {
-    CArchive ar(&device, CArchive::load);
-    if (!again.Serialize(ar) || again.m_Etiketten.size() != doc.m_Etiketten.size()) std::abort();
-  } catch (const CArchiveException&) {
-    std::abort();
-  }
+  if (!loadStack(again, saveStack(doc)) || again.m_Etiketten.size() != doc.m_Etiketten.size()) std::abort();
   return 0;
 }
