@@ -19,6 +19,7 @@
 #include "Browser.h"
 #include "BrowserDocument.h"
 #include "DataFile.h"
+#include "OffscreenApplication.h"
 #include "PeakMeter.h"
 #include "ProjectPath.h"
 #include "WebBrowserControl.h"
@@ -28,16 +29,10 @@ using namespace autorun;
 namespace {
 
 void application() {
-  static int argc = 1;
-  static char name[] = "autorun_browser_bench";
-  static char* argv[] = {name, nullptr};
-  static QApplication* qapp = [] {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+  offscreenApplication("autorun_browser_bench", [] {
     if (geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    return new QApplication(argc, argv);
-  }();
-  Q_UNUSED(qapp);
+  });
 }
 
 // The resident memory of this process's children (WebEngine's renderer and

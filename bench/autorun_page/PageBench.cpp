@@ -12,25 +12,17 @@
 #include "Browser.h"
 #include "ImageElement.h"
 #include "MainWnd.h"
+#include "OffscreenApplication.h"
+#include "PaintContext.h"
 #include "ProjectPath.h"
 #include "ShapedRegion.h"
-#include "PaintContext.h"
 #include "ZezArchive.h"
 
 using namespace autorun;
 
 namespace {
 
-void application() {
-  static int argc = 1;
-  static char name[] = "autorun_page_bench";
-  static char* argv[] = {name, nullptr};
-  static QApplication* qapp = [] {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    return new QApplication(argc, argv);
-  }();
-  Q_UNUSED(qapp);
-}
+void application() { offscreenApplication("autorun_page_bench"); }
 
 std::string demo(const char* name) { return std::string(DEMO_PICTURES "/") + name; }
 

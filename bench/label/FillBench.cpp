@@ -19,6 +19,7 @@
 #include "DocTemplate.h"
 #include "MainFrm.h"
 #include "ModelTestUtil.h"
+#include "OffscreenApplication.h"
 #include "PeakMeter.h"
 #include "PropertyBars.h"
 #include "TavikCommand.h"
@@ -87,14 +88,7 @@ struct World {
 };
 
 World& world() {
-  static int argc = 1;
-  static char name[] = "label_fill_bench";
-  static char* argv[] = {name, nullptr};
-  static QApplication* qapp = [] {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    return new QApplication(argc, argv);
-  }();
-  Q_UNUSED(qapp);
+  offscreenApplication("label_fill_bench");
   static World w;
   return w;
 }

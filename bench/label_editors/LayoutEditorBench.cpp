@@ -11,6 +11,7 @@
 
 #include "LayoutBearbeiten.h"
 #include "MessageSeam.h"
+#include "OffscreenApplication.h"
 #include "SpecialWindow.h"
 #include "TavikSorvia.h"
 #include "Text.h"
@@ -60,14 +61,7 @@ struct World {
 };
 
 World& world() {
-  static int argc = 1;
-  static char name[] = "label_editors_bench";
-  static char* argv[] = {name, nullptr};
-  static QApplication* qapp = [] {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    return new QApplication(argc, argv);
-  }();
-  Q_UNUSED(qapp);
+  offscreenApplication("label_editors_bench");
   static World w;
   return w;
 }

@@ -13,6 +13,7 @@
 #include "DocTemplate.h"
 #include "MainFrm.h"
 #include "MessageSeam.h"
+#include "OffscreenApplication.h"
 #include "TavikSorvia.h"
 #include "TavikSorviaDoc.h"
 #include "TavikSorviaView.h"
@@ -84,14 +85,7 @@ struct World {
 };
 
 World& world() {
-  static int argc = 1;
-  static char name[] = "label_view_bench";
-  static char* argv[] = {name, nullptr};
-  static QApplication* qapp = [] {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    return new QApplication(argc, argv);
-  }();
-  Q_UNUSED(qapp);
+  offscreenApplication("label_view_bench");
   static World w;
   return w;
 }
