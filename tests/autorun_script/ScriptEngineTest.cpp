@@ -103,7 +103,7 @@ TEST_F(ScriptTest, PreLoadRunsOnlyFromTheFirstThreeScriptSections) {
   data = CDataFile::FromText(scriptText(1, "OnLoad", {mark("onload")}) + scriptText(2, "PreLoad", {mark("two")}) +
                   scriptText(3, "PreLoad", {mark("three")}) + scriptText(4, "PreLoad", {mark("four")}) +
                   scriptText(5, "preload", {mark("five")}));
-  CScript::RunPreLoadScripts(data);
+  CScript::RunPreLoadScripts(data, context);
   EXPECT_EQ(MarkItem::log, (Log{"two", "three"}));
 }
 
