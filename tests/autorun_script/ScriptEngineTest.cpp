@@ -110,6 +110,7 @@ TEST_F(ScriptTest, PreLoadRunsOnlyFromTheFirstThreeScriptSections) {
 TEST_F(ScriptTest, ObjectsReadTheirSectionsScriptsAndCommonKeys) {
   CScriptableObject element;
   element.m_strSection = "Element_3";
+  element.SetContext(&context);
   data = CDataFile::FromText(
       "[Element_3]\nid = logo\nxpos = 0x10\nypos = 010\nmouseMoveable = true\nnumScripts = 2\n"
       "[Element_3_Script_2]\nname = OnMouseDown\nnumScriptItems = 1\n"
