@@ -13,6 +13,7 @@
 #include "AsciiCase.h"
 #include "Cp1252.h"
 #include "ProjectPath.h"
+#include "RegularFile.h"
 #include "SafeWrite.h"
 #include "ZezStream.h"
 
@@ -299,10 +300,14 @@ bool CDataFile::LoadProjectFile(const std::string& path, const std::string& want
   return LoadEntry(path, nullptr, limit);
 }
 
-bool CDataFile::ReadTextFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+bool CDataFile::ReadTextFile(const std::string& path, std::size_t maxSize) {
+  std::string text;
+  if (!regularfile::readAll(path, maxSize, text)) return false;
+  AddTextLines(text);
+  return !m_lines.empty();
+}
+
+void CDataFile::AddTextLines(std::string_view text) {
   std::string line;
   for (const char c : text) {
     if (c == '\r' || c == '\n') {
@@ -313,7 +318,6 @@ bool CDataFile::ReadTextFile(const std::string& path) {
     }
   }
   if (!line.empty()) AddLine(std::move(line));
-  return !m_lines.empty();
 }
 
 bool CDataFile::WriteTextFile(const std::string& path, unsigned newFileMode) const {

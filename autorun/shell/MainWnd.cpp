@@ -18,8 +18,9 @@
 #include "MessageSeam.h"
 #include "PageAccessible.h"
 #include "PaintContext.h"
-#include "RegistryStore.h"
 #include "ProjectPath.h"
+#include "RegistryStore.h"
+#include "RegularFile.h"
 #include "Script.h"
 #include "SingleInstance.h"
 #include "X11AppBarShell.h"
@@ -227,7 +228,9 @@ void CMainWnd::SetIcon(const CDataFile& data) {
   std::string icon;
   data.GetString("Main", "icon", icon);
   const std::string path = m_document.Context().Folders().Resolve(icon);
-  m_icon = fileExists(path) ? QIcon(QString::fromStdString(projectpath::nativeName(path))) : QIcon();
+  m_icon = regularfile::isRegular(projectpath::nativeName(path))
+               ? QIcon(QString::fromStdString(projectpath::nativeName(path)))
+               : QIcon();
   if (m_icon.isNull() || m_icon.availableSizes().isEmpty()) m_icon = builtInIcon();
   setWindowIcon(m_icon);
 }
