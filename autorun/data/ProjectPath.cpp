@@ -7,10 +7,7 @@
 
 namespace autorun {
 
-std::string g_strProjectDir;
-std::string g_strProgramDir;
-
-std::string ResolvePath(std::string_view path) {
+std::string CProjectFolders::Resolve(std::string_view path) const {
   if (path.find(':') != std::string_view::npos) return std::string(path);
   if (!path.empty() && (path.front() == '/' || path.front() == '\\')) {
     std::string absolute(path);
@@ -19,7 +16,7 @@ std::string ResolvePath(std::string_view path) {
     }
     return absolute;
   }
-  const std::string joined = (g_strProjectDir.empty() ? g_strProgramDir : g_strProjectDir) + std::string(path);
+  const std::string joined = (m_strProjectDir.empty() ? m_strProgramDir : m_strProjectDir) + std::string(path);
   std::vector<std::string> segments;
   size_t start = 0;
   while (start <= joined.size()) {

@@ -14,18 +14,13 @@ struct ResolveCase {
   const char* resolved;
 };
 
-class ResolvePaths : public ::testing::TestWithParam<ResolveCase> {
- protected:
-  ~ResolvePaths() override {
-    g_strProjectDir.clear();
-    g_strProgramDir.clear();
-  }
-};
+class ResolvePaths : public ::testing::TestWithParam<ResolveCase> {};
 
 TEST_P(ResolvePaths, JoinRelativePathsToTheProjectFolder) {
-  g_strProgramDir = "/opt/autorun/";
-  g_strProjectDir = GetParam().projectDir;
-  EXPECT_EQ(ResolvePath(GetParam().path), GetParam().resolved);
+  CProjectFolders folders;
+  folders.SetProgramDir("/opt/autorun/");
+  folders.SetProjectDir(GetParam().projectDir);
+  EXPECT_EQ(folders.Resolve(GetParam().path), GetParam().resolved);
 }
 
 INSTANTIATE_TEST_SUITE_P(

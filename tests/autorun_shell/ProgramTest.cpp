@@ -118,7 +118,6 @@ TEST(Program, RendersAShapedWindowWithTransparencyOutsideItsOutline) {
 }
 
 TEST_F(ShellTest, TheDemoSecondPageShowsItsTiledBackgroundAndButtons) {
-  g_strProgramDir.clear();
   ASSERT_TRUE(window.Start(QStringLiteral(DEMO_PROJECTS "/autorun.zez").toStdString()));
   window.PostChangePage("page2");
   settle();
