@@ -353,7 +353,6 @@ void CMainWnd::Fail(const QString& reason) {
 
 void CMainWnd::AlreadyRunning() {
   if (m_bAppBar) {
-    const messages::Caption caption(windowTitle());
     messages::inform(windowTitle() + QStringLiteral(" is already running."), messages::Icon::Information);
     return;
   }
