@@ -4,7 +4,9 @@
 #include <cctype>
 #include <charconv>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <new>
@@ -298,6 +300,23 @@ bool CDataFile::LoadProjectFile(const std::string& path, const std::string& want
   const std::string generic = projectpath::fileName(projectpath::changeExtension(path, ".zeb"));
   if (LoadEntry(path, generic.c_str(), limit)) return true;
   return LoadEntry(path, nullptr, limit);
+}
+
+bool CDataFile::LoadPlainFile(const std::string& path, std::uint64_t limit) {
+  Clear();
+  std::string text;
+  if (!regularfile::readAll(path, static_cast<std::size_t>(std::min<std::uint64_t>(limit, SIZE_MAX)), text) ||
+      text.empty())
+    return false;
+  std::vector<std::string> lines;
+  try {
+    if (!CZezStream::SplitLines(text, limit, lines)) return false;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  SetLines(std::move(lines));
+  m_strEntryName = projectpath::fileName(cp1252::fromUtf8(path));
+  return true;
 }
 
 bool CDataFile::ReadTextFile(const std::string& path, std::size_t maxSize) {

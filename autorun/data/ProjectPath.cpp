@@ -1,5 +1,6 @@
 #include "ProjectPath.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
@@ -96,9 +97,23 @@ std::string folderOf(std::string_view path) {
   return slash == std::string_view::npos ? std::string() : std::string(path.substr(0, slash + 1));
 }
 
-std::string changeExtension(std::string_view path, std::string_view extension) {
+namespace {
+// Where the file name's extension starts, or npos.
+size_t extensionStart(std::string_view path) {
+  const size_t slash = path.find_last_of("\\/");
   const size_t dot = path.rfind('.');
-  std::string result(dot == std::string_view::npos ? path : path.substr(0, dot));
+  return dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash) ? dot
+                                                                                           : std::string_view::npos;
+}
+}  // namespace
+
+std::string extensionOf(std::string_view path) {
+  const size_t dot = extensionStart(path);
+  return dot == std::string_view::npos ? std::string() : std::string(path.substr(dot));
+}
+
+std::string changeExtension(std::string_view path, std::string_view extension) {
+  std::string result(path.substr(0, std::min(extensionStart(path), path.size())));
   result += extension;
   return result;
 }

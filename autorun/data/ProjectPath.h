@@ -60,8 +60,14 @@ std::string fileName(std::string_view path);
 // Everything up to and including the last '\' or '/'; empty without one.
 std::string folderOf(std::string_view path);
 
-// Cuts at the last '.' of the whole path (even one in a folder name) and
-// appends the extension; a path without any '.' gets the extension appended.
+// The extension of the file name, from its last '.' on; empty without one.
+// Dots in folder names never count.
+std::string extensionOf(std::string_view path);
+
+// Replaces the extension of the file name: cuts at the last '.' after the
+// last separator and appends the extension; a file name without a '.' gets
+// it appended. Dots in folder names never count ("/opt/tools.d/autorun"
+// becomes "/opt/tools.d/autorun.zez").
 std::string changeExtension(std::string_view path, std::string_view extension);
 
 // The file system's name (UTF-8) of a Windows-1252 path.

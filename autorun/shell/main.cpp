@@ -45,6 +45,8 @@ int main(int argc, char** argv) {
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("autorun"));
+  // Desktops match the window to its desktop entry and icon by this name.
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.dorx.autorun"));
   QApplication::setQuitOnLastWindowClosed(false);
   return autorun::CQuentaApplication(options).Run();
 }
