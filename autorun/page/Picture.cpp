@@ -18,8 +18,6 @@ namespace autorun {
 
 namespace {
 
-QString qtFileName(const std::string& path) { return QString::fromStdString(projectpath::nativeName(path)); }
-
 // A Pixmo32 bitmap as an image; the bitmap stays the library's.
 QImage imageOf(const PixmoBitmap* bitmap) {
   int width = 0, height = 0;

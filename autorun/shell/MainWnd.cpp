@@ -4,7 +4,6 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -32,10 +31,6 @@ std::string g_strCommandArg;
 namespace {
 
 QString fromBytes(const std::string& text) { return QString::fromStdU16String(cp1252::toUtf16(text)); }
-
-bool fileExists(const std::string& path) {
-  return !path.empty() && QFileInfo::exists(QString::fromStdString(projectpath::nativeName(path)));
-}
 
 QRect screenRect() {
   const QScreen* screen = QGuiApplication::primaryScreen();
