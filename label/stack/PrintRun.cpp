@@ -25,9 +25,8 @@ std::optional<CPrintRun> CPrintRun::Prepare(CTavikSorviaDoc& doc) {
     messages::inform(reason);
     return std::nullopt;
   }
-  // The label shown may hold typed text only its controls know.
-  if (CEtikette* shown = doc.CurrentLabel())
-    for (CTavikObj* field : shown->m_Texte) field->RefreshFromEdit();
+  // What the user is typing goes onto the label first.
+  doc.CommitPendingEdits();
   return CPrintRun(*doc.m_pPapierFormat, doc.m_Etiketten);
 }
 

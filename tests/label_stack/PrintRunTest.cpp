@@ -136,13 +136,13 @@ TEST_F(PrintRunDocTest, AStackWithoutSheetPlacesIsRefusedWithAMessage) {
                                 "kann nicht gedruckt werden.")}));
 }
 
-TEST_F(PrintRunDocTest, TheLabelShownPrintsWhatItsControlsShow) {
-  FakeView view;
-  doc->SetView(&view);
+TEST_F(PrintRunDocTest, TheLabelShownPrintsWhatIsBeingTyped) {
+  Typing typing(*doc);
   doc->OnNewDocument();
+  typing.field = doc->CurrentLabel()->m_Texte[0];
+  typing.text = "Kiwi";
   const std::optional<CPrintRun> run = CPrintRun::Prepare(*doc);
   ASSERT_TRUE(run);
   ASSERT_EQ(run->Druckliste().size(), 1u);
-  EXPECT_EQ(run->Druckliste()[0].m_pLabel->m_Texte[0]->m_strText, "Artikel*");
-  doc->SetView(nullptr);
+  EXPECT_EQ(run->Druckliste()[0].m_pLabel->m_Texte[0]->m_strText, "Kiwi");
 }
