@@ -1,15 +1,13 @@
 #include "ProjectPath.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "Cp1252.h"
 
 namespace autorun {
 
-std::string g_strProjectDir;
-std::string g_strProgramDir;
-
-std::string ResolvePath(std::string_view path) {
+std::string CProjectFolders::Resolve(std::string_view path) const {
   if (path.find(':') != std::string_view::npos) return std::string(path);
   if (!path.empty() && (path.front() == '/' || path.front() == '\\')) {
     std::string absolute(path);
@@ -18,7 +16,7 @@ std::string ResolvePath(std::string_view path) {
     }
     return absolute;
   }
-  const std::string joined = (g_strProjectDir.empty() ? g_strProgramDir : g_strProjectDir) + std::string(path);
+  const std::string joined = (m_strProjectDir.empty() ? m_strProgramDir : m_strProjectDir) + std::string(path);
   std::vector<std::string> segments;
   size_t start = 0;
   while (start <= joined.size()) {
@@ -52,9 +50,23 @@ std::string folderOf(std::string_view path) {
   return slash == std::string_view::npos ? std::string() : std::string(path.substr(0, slash + 1));
 }
 
-std::string changeExtension(std::string_view path, std::string_view extension) {
+namespace {
+// Where the file name's extension starts, or npos.
+size_t extensionStart(std::string_view path) {
+  const size_t slash = path.find_last_of("\\/");
   const size_t dot = path.rfind('.');
-  std::string result(dot == std::string_view::npos ? path : path.substr(0, dot));
+  return dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash) ? dot
+                                                                                           : std::string_view::npos;
+}
+}  // namespace
+
+std::string extensionOf(std::string_view path) {
+  const size_t dot = extensionStart(path);
+  return dot == std::string_view::npos ? std::string() : std::string(path.substr(dot));
+}
+
+std::string changeExtension(std::string_view path, std::string_view extension) {
+  std::string result(path.substr(0, std::min(extensionStart(path), path.size())));
   result += extension;
   return result;
 }

@@ -5,21 +5,31 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace autorun {
 
-// Folder of the project file found on disk, ending in '/'; empty until one
-// was found. Base of every relative path.
-extern std::string g_strProjectDir;
-// Folder of the program file, ending in '/': the base while no project
-// folder is known.
-extern std::string g_strProgramDir;
+// The folders relative paths of a project start from: the folder of the
+// project file found on disk, else the folder of the program file.
+class CProjectFolders {
+ public:
+  // Folder of the project file, ending in '/'; empty until one was found.
+  const std::string& ProjectDir() const { return m_strProjectDir; }
+  void SetProjectDir(std::string folder) { m_strProjectDir = std::move(folder); }
+  // Folder of the program file, ending in '/'.
+  const std::string& ProgramDir() const { return m_strProgramDir; }
+  void SetProgramDir(std::string folder) { m_strProgramDir = std::move(folder); }
 
-// A path that contains ':' or starts with a separator is returned unchanged;
-// any other is joined to the project folder (or the program folder) with "."
-// segments dropped and ".." removing the segment before it. The result uses
-// '/' and has no trailing separator.
-std::string ResolvePath(std::string_view path);
+  // A path that contains ':' or starts with a separator is returned unchanged;
+  // any other is joined to the project folder (or the program folder) with "."
+  // segments dropped and ".." removing the segment before it. The result uses
+  // '/' and has no trailing separator.
+  std::string Resolve(std::string_view path) const;
+
+ private:
+  std::string m_strProjectDir;
+  std::string m_strProgramDir;
+};
 
 namespace projectpath {
 
@@ -29,8 +39,14 @@ std::string fileName(std::string_view path);
 // Everything up to and including the last '\' or '/'; empty without one.
 std::string folderOf(std::string_view path);
 
-// Cuts at the last '.' of the whole path (even one in a folder name) and
-// appends the extension; a path without any '.' gets the extension appended.
+// The extension of the file name, from its last '.' on; empty without one.
+// Dots in folder names never count.
+std::string extensionOf(std::string_view path);
+
+// Replaces the extension of the file name: cuts at the last '.' after the
+// last separator and appends the extension; a file name without a '.' gets
+// it appended. Dots in folder names never count ("/opt/tools.d/autorun"
+// becomes "/opt/tools.d/autorun.zez").
 std::string changeExtension(std::string_view path, std::string_view extension);
 
 // The file system's name (UTF-8) of a Windows-1252 path.

@@ -46,8 +46,8 @@ bool makePrivateFolder(const QString& folder) {
 
 }  // namespace
 
-CDesktopServices::CDesktopServices(QObject* dragSource)
-    : m_pDragSource(dragSource), m_cookies(CookieFile().toStdString()) {}
+CDesktopServices::CDesktopServices(QObject* dragSource, const CProjectFolders& folders)
+    : m_pDragSource(dragSource), m_folders(folders), m_cookies(CookieFile().toStdString()) {}
 
 CDesktopServices::~CDesktopServices() = default;
 
@@ -55,9 +55,9 @@ QString CDesktopServices::CookieFile() {
   return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/autorun/cookies.txt");
 }
 
-QUrl CDesktopServices::UrlOf(const std::string& target) {
+QUrl CDesktopServices::UrlOf(const std::string& target) const {
   if (hasScheme(target)) return QUrl(fromBytes(target));
-  return QUrl::fromLocalFile(nativePath(ResolvePath(target)));
+  return QUrl::fromLocalFile(nativePath(m_folders.Resolve(target)));
 }
 
 void CDesktopServices::Open(const std::string& target) {

@@ -20,16 +20,19 @@ class QObject;
 
 namespace autorun {
 
+class CProjectFolders;
+
 class CDesktopServices : public CSystemServices {
  public:
-  // Drags start from the source (the window).
-  explicit CDesktopServices(QObject* dragSource);
+  // Drags start from the source (the window); relative paths are the
+  // project's.
+  CDesktopServices(QObject* dragSource, const CProjectFolders& folders);
   ~CDesktopServices() override;
 
   // <generic data location>/autorun/cookies.txt
   static QString CookieFile();
   // The address a target of Open stands for.
-  static QUrl UrlOf(const std::string& target);
+  QUrl UrlOf(const std::string& target) const;
 
   void Open(const std::string& target) override;
   void Run(const std::string& program, const std::vector<std::string>& arguments) override;
@@ -45,6 +48,7 @@ class CDesktopServices : public CSystemServices {
 
  private:
   QObject* const m_pDragSource;
+  const CProjectFolders& m_folders;
   std::unique_ptr<QMediaPlayer> m_pPlayer;  // made for the first sound
   std::unique_ptr<QAudioOutput> m_pAudio;
   CCookieJar m_cookies;

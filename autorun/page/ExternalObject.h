@@ -12,6 +12,8 @@
 
 namespace autorun {
 
+class CScriptContext;
+
 namespace externalresult {
 constexpr long Ok = 0;
 constexpr long NotImplemented = 0x80004001;  // E_NOTIMPL: a name the object does not have
@@ -23,17 +25,19 @@ class CExternalObject : public QObject {
   Q_OBJECT
 
  public:
-  // pageMayCall tells whether the page shown now may reach the project.
-  CExternalObject(std::function<bool()> pageMayCall, QObject* parent)
-      : QObject(parent), m_pageMayCall(std::move(pageMayCall)) {}
+  // pageMayCall tells whether the page shown now may reach the project whose
+  // scripts and window the context holds (none: the calls do nothing).
+  CExternalObject(CScriptContext* context, std::function<bool()> pageMayCall, QObject* parent)
+      : QObject(parent), m_pContext(context), m_pageMayCall(std::move(pageMayCall)) {}
 
   // Calls a member with the arguments a page passed.
-  static long Invoke(const QString& name, const QVariantList& arguments);
+  static long Invoke(CScriptContext* context, const QString& name, const QVariantList& arguments);
 
   // What the page's bridge calls over the web channel; answers a code.
   Q_INVOKABLE int invoke(const QString& name, const QVariantList& arguments);
 
  private:
+  CScriptContext* const m_pContext;
   std::function<bool()> m_pageMayCall;
 };
 

@@ -11,6 +11,7 @@
 #include "Cp1252.h"
 #include "ExternalObject.h"
 #include "ProjectPath.h"
+#include "ScriptContext.h"
 
 namespace autorun {
 
@@ -20,11 +21,12 @@ QString originOf(const QUrl& url) {
   return url.adjusted(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment).toString();
 }
 
-QUrl addressOf(const QString& text) {
+QUrl addressOf(const QString& text, const CScriptContext* context) {
   // Anything with a scheme is an address; the rest names a file of the project.
   const QUrl url(text);
   if (url.isValid() && url.scheme().size() > 1) return url;
-  const std::string path = ResolvePath(cp1252::fromUtf16(text.toStdU16String()));
+  const std::string name = cp1252::fromUtf16(text.toStdU16String());
+  const std::string path = context ? context->Folders().Resolve(name) : name;
   return QUrl::fromLocalFile(QString::fromStdString(projectpath::nativeName(path)));
 }
 
@@ -87,9 +89,9 @@ QString CWebBrowserControl::BridgeScript() {
   return script;
 }
 
-CWebBrowserControl::CWebBrowserControl(QWidget* parent)
-    : QWidget(parent), m_pView(new QWebEngineView(this)), m_pChannel(new QWebChannel(this)),
-      m_pExternal(new CExternalObject([this] { return PageMayCallExternal(); }, this)) {
+CWebBrowserControl::CWebBrowserControl(QWidget* parent, CScriptContext* context)
+    : QWidget(parent), m_pView(new QWebEngineView(this)), m_pChannel(new QWebChannel(this)), m_pContext(context),
+      m_pExternal(new CExternalObject(context, [this] { return PageMayCallExternal(); }, this)) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(m_pView);
@@ -129,7 +131,7 @@ QString CWebBrowserControl::LocationName() const {
 }
 
 void CWebBrowserControl::Navigate(const QString& URL) {
-  const QUrl url = addressOf(URL);
+  const QUrl url = addressOf(URL, m_pContext);
   if (!url.isLocalFile()) m_Origins << originOf(url);
   m_bProjectLoad = true;
   m_pView->setUrl(url);

@@ -13,6 +13,7 @@ class QWebEngineView;
 namespace autorun {
 
 class CExternalObject;
+class CScriptContext;
 
 class CWebBrowserControl : public QWidget {
   Q_OBJECT
@@ -21,7 +22,9 @@ class CWebBrowserControl : public QWidget {
   Q_PROPERTY(bool Busy READ Busy)
 
  public:
-  explicit CWebBrowserControl(QWidget* parent = nullptr);
+  // Relative file names are the project's, and pages reach its scripts,
+  // through the context (none: files from the current folder, no scripts).
+  explicit CWebBrowserControl(QWidget* parent = nullptr, CScriptContext* context = nullptr);
   ~CWebBrowserControl() override;
 
   QString LocationURL() const;
@@ -58,6 +61,7 @@ class CWebBrowserControl : public QWidget {
   friend class CBrowserPage;
   QWebEngineView* m_pView;
   QWebChannel* m_pChannel;
+  CScriptContext* const m_pContext;
   CExternalObject* m_pExternal;
   bool m_bBusy = false;
   QStringList m_Origins;          // scheme, host and port of the sites the project opened

@@ -135,11 +135,13 @@ bool CIfWhileAction::Load(CDataFile& data) {
   return CScriptItem::Load(data);
 }
 
-int CIfWhileAction::Execute() { return Evaluate() ? itemresult::ConditionTrue : itemresult::ConditionFalse; }
+int CIfWhileAction::Execute(CScriptContext& context) {
+  return Evaluate(context) ? itemresult::ConditionTrue : itemresult::ConditionFalse;
+}
 
-bool CIfWhileAction::Evaluate() const {
+bool CIfWhileAction::Evaluate(CScriptContext& context) const {
   if (!m_strPath.empty()) return fileSearchFinds(m_strPath);
-  CVariableStores& variables = CScriptContext::current()->Variables();
+  CVariableStores& variables = context.Variables();
   const CVariable* left = variables.Lookup(m_strLeftName);
   if (!left) return false;
 

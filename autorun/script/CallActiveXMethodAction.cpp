@@ -27,11 +27,10 @@ bool CCallActiveXMethodAction::Load(CDataFile& data) {
   return CScriptItem::Load(data);
 }
 
-int CCallActiveXMethodAction::Execute() {
-  CScriptContext* context = CScriptContext::current();
-  auto* host = dynamic_cast<CControlHost*>(context->Ids().Find(m_strControlId));
+int CCallActiveXMethodAction::Execute(CScriptContext& context) {
+  auto* host = dynamic_cast<CControlHost*>(context.Ids().Find(m_strControlId));
   if (!host) return itemresult::TargetMissing;
-  CVariableStores& variables = context->Variables();
+  CVariableStores& variables = context.Variables();
   std::vector<CVariant> arguments;
   for (const Parameter& parameter : m_parameters) {
     const CVariable* variable = parameter.varName.empty() ? nullptr : variables.Lookup(parameter.varName);

@@ -11,7 +11,7 @@ namespace autorun {
 class CShellExecuteAction : public CScriptItem {
  public:
   bool Load(CDataFile& data) override;
-  int Execute() override;
+  int Execute(CScriptContext& context) override;
 
  private:
   std::string m_strPath;
@@ -21,7 +21,7 @@ class CShellExecuteAction : public CScriptItem {
 class COpenFolderAction : public CScriptItem {
  public:
   bool Load(CDataFile& data) override;
-  int Execute() override;
+  int Execute(CScriptContext& context) override;
 
  private:
   std::string m_strPath;
@@ -32,11 +32,11 @@ class COpenFolderAction : public CScriptItem {
 class CLaunchHtmlAction : public CScriptItem {
  public:
   bool Load(CDataFile& data) override;
-  int Execute() override;
+  int Execute(CScriptContext& context) override;
 
  protected:
   // The variable's text when it is a string variable, else the path; expanded.
-  std::string Target() const;
+  std::string Target(CScriptContext& context) const;
 
  private:
   std::string m_strVariableName;
@@ -47,7 +47,7 @@ class CLaunchHtmlAction : public CScriptItem {
 // backslashes turned into slashes.
 class CLaunchInternetExplorerAction : public CLaunchHtmlAction {
  public:
-  int Execute() override;
+  int Execute(CScriptContext& context) override;
 };
 
 }  // namespace autorun

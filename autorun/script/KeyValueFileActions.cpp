@@ -57,14 +57,13 @@ bool CSaveToFileAction::Load(CDataFile& data) {
   return CKeyValueFileAction::Load(data);
 }
 
-int CSaveToFileAction::Execute() {
-  CScriptContext* context = CScriptContext::current();
+int CSaveToFileAction::Execute(CScriptContext& context) {
   // Without a system (a fuzzer, a check of the scripts alone) nothing is written.
-  if (!context->Services()) return itemresult::Ok;
+  if (!context.Services()) return itemresult::Ok;
   CDataFile file;
   if (!ReadFile(file)) return itemresult::Ok;  // a file that is not ours stays as it is
   if (!m_strVariable.empty()) {
-    if (const CVariable* variable = context->Variables().Lookup(m_strVariable)) {
+    if (const CVariable* variable = context.Variables().Lookup(m_strVariable)) {
       CVariant value = variable->m_value;
       if (value.type() == VarType::String) value = CVariant::string(oneLine(value.text()));
       file.SetVariant(kSection, m_strKey, value);
@@ -77,11 +76,11 @@ int CSaveToFileAction::Execute() {
   return itemresult::Ok;
 }
 
-int CReadFromFileAction::Execute() {
+int CReadFromFileAction::Execute(CScriptContext& context) {
   CDataFile file;
   std::string text;
   if (ReadFile(file)) file.GetString(kSection, m_strKey, text);
-  CVariable* variable = CScriptContext::current()->Variables().Lookup(m_strVariable);
+  CVariable* variable = context.Variables().Lookup(m_strVariable);
   if (!variable) return itemresult::Ok;
   CVariant value = CVariant::string(text);
   value.changeType(variable->m_value.type());  // a failed change stores the text

@@ -36,7 +36,7 @@ class CKeyValueFileAction : public CScriptItem {
 class CSaveToFileAction : public CKeyValueFileAction {
  public:
   bool Load(CDataFile& data) override;
-  int Execute() override;
+  int Execute(CScriptContext& context) override;
 
  private:
   std::string m_strValue;
@@ -45,7 +45,7 @@ class CSaveToFileAction : public CKeyValueFileAction {
 // Reads the key's text into the variable, changed to the variable's type.
 class CReadFromFileAction : public CKeyValueFileAction {
  public:
-  int Execute() override;
+  int Execute(CScriptContext& context) override;
 };
 
 }  // namespace autorun

@@ -6,9 +6,11 @@
 
 namespace autorun {
 
-CScriptableObject* findScriptable(const std::string& id) {
-  return dynamic_cast<CScriptableObject*>(CScriptContext::current()->Ids().Find(id));
+namespace {
+CScriptableObject* findScriptable(CScriptContext& context, const std::string& id) {
+  return dynamic_cast<CScriptableObject*>(context.Ids().Find(id));
 }
+}  // namespace
 
 bool CGetPropertyAction::Load(CDataFile& data) {
   data.GetString(m_strSection, "controlId", m_strControlId);
@@ -18,12 +20,12 @@ bool CGetPropertyAction::Load(CDataFile& data) {
   return CScriptItem::Load(data);
 }
 
-int CGetPropertyAction::Execute() {
+int CGetPropertyAction::Execute(CScriptContext& context) {
   CVariableList* store = nullptr;
-  if (const int code = CScriptContext::current()->Variables().StoreFor(m_nScope, store); code != itemresult::Ok)
+  if (const int code = context.Variables().StoreFor(m_nScope, store); code != itemresult::Ok)
     return code;
   CVariable& variable = CVariableStores::FindOrCreate(*store, m_strVariableName);
-  CScriptableObject* element = findScriptable(m_strControlId);
+  CScriptableObject* element = findScriptable(context, m_strControlId);
   if (!element) return itemresult::TargetMissing;
   // A get needs a variable that already holds the property's type; otherwise
   // the variable stays as it was and the item still succeeds.
@@ -56,10 +58,10 @@ bool CSetPropertyAction::Load(CDataFile& data) {
   return CScriptItem::Load(data);
 }
 
-int CSetPropertyAction::Execute() {
-  CScriptableObject* element = findScriptable(m_strControlId);
+int CSetPropertyAction::Execute(CScriptContext& context) {
+  CScriptableObject* element = findScriptable(context, m_strControlId);
   if (!element) return itemresult::TargetMissing;
-  CVariableStores& variables = CScriptContext::current()->Variables();
+  CVariableStores& variables = context.Variables();
   for (const Entry& entry : m_entries) {
     CVariant value;
     const CVariable* variable = entry.variableName.empty() ? nullptr : variables.Lookup(entry.variableName);

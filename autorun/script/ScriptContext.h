@@ -1,12 +1,14 @@
 #pragma once
 // What scripts reach while they load and run: the variable stores, the id
-// table, the item factory, the registry store and the page. The document
-// owns one for the whole run and installs it; tests install their own.
-// Constructing a context installs it, destroying it restores the previous one.
+// table, the item factory, the project's folders, the registry store, the
+// page, the window and the system. The document owns one for the whole run
+// and is the root that its objects find it through (CElement::Context);
+// items get it as the argument of Execute.
 
 #include <functional>
 
 #include "IdManager.h"
+#include "ProjectPath.h"
 #include "ScriptItemFactory.h"
 #include "Variables.h"
 
@@ -25,12 +27,12 @@ class CScriptContext {
   CScriptContext(const CScriptContext&) = delete;
   CScriptContext& operator=(const CScriptContext&) = delete;
 
-  // The installed context, or null.
-  static CScriptContext* current();
-
   CVariableStores& Variables() { return m_variables; }
   CIdManager& Ids() { return m_ids; }
   CScriptItemFactory& Items() { return m_items; }
+  // Where relative paths of the project start from.
+  CProjectFolders& Folders() { return m_folders; }
+  const CProjectFolders& Folders() const { return m_folders; }
 
   // Registry values named by projects; null reads nothing.
   CRegistryStore* Registry() const { return m_pRegistry; }
@@ -56,16 +58,21 @@ class CScriptContext {
   const Trace& TraceItems() const { return m_trace; }
   void SetTrace(Trace trace) { m_trace = std::move(trace); }
 
+  // Scripts running inside each other right now (ExecuteGlobalScript, events
+  // of controls that a script's call fired).
+  int& ScriptDepth() { return m_nScriptDepth; }
+
  private:
-  CScriptContext* m_pPrevious;
   CVariableStores m_variables;
   CIdManager m_ids;
   CScriptItemFactory m_items;
+  CProjectFolders m_folders;
   CRegistryStore* m_pRegistry = nullptr;
   CScriptableObject* m_pPage = nullptr;
   CWindowCommands* m_pWindow = nullptr;
   CSystemServices* m_pServices = nullptr;
   Trace m_trace;
+  int m_nScriptDepth = 0;
 };
 
 }  // namespace autorun

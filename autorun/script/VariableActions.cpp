@@ -87,7 +87,8 @@ bool CSetVariableAction::Load(CDataFile& data) {
     std::string key, valueName, text;
     data.GetString(m_strSection, "registryKey", key);
     data.GetString(m_strSection, "registryValueName", valueName);
-    const CRegistryStore* registry = CScriptContext::current()->Registry();
+    const CScriptContext* context = Context();
+    const CRegistryStore* registry = context ? context->Registry() : nullptr;
     if (registry && registry->ReadString(key, valueName, text) && text.size() <= kMaxRegistryText)
       m_value = CVariant::string(text);
   } else {
@@ -96,8 +97,8 @@ bool CSetVariableAction::Load(CDataFile& data) {
   return CScriptItem::Load(data);
 }
 
-int CSetVariableAction::Execute() {
-  CVariableStores& variables = CScriptContext::current()->Variables();
+int CSetVariableAction::Execute(CScriptContext& context) {
+  CVariableStores& variables = context.Variables();
   CVariableList* store = nullptr;
   if (const int code = variables.StoreFor(m_nScope, store); code != itemresult::Ok) return code;
   CVariable& variable = CVariableStores::FindOrCreate(*store, m_strVarName);
@@ -117,8 +118,8 @@ bool CModifyVariableAction::Load(CDataFile& data) {
   return CScriptItem::Load(data);
 }
 
-int CModifyVariableAction::Execute() {
-  CVariableStores& variables = CScriptContext::current()->Variables();
+int CModifyVariableAction::Execute(CScriptContext& context) {
+  CVariableStores& variables = context.Variables();
   CVariable* target = variables.Lookup(m_strTargetVar);
   if (!target) return itemresult::VariableMissing;
   const VarType targetType = target->m_value.type();

@@ -63,7 +63,7 @@ CMainWnd::CMainWnd()
     : m_document(this),
       m_pAppBarShell(std::make_unique<CX11AppBarShell>(*this, [this](int id) { m_appBar.OnTimer(id); })),
       m_appBar(*m_pAppBarShell),
-      m_desktop(this) {
+      m_desktop(this, m_document.Context().Folders()) {
   static const bool accessible = (CPageAccessible::Install(), true);
   Q_UNUSED(accessible);
   m_document.Context().SetWindow(this);
@@ -109,12 +109,13 @@ bool CMainWnd::Start(const std::string& commandArg) {
 
 bool CMainWnd::SelectProject(const std::string& path) {
   if (path.empty()) return false;
-  const std::string full = ResolvePath(path);
+  CProjectFolders& folders = m_document.Context().Folders();
+  const std::string full = folders.Resolve(path);
   const std::string width = std::to_string(screenRect().width());
   m_strResolutionName = projectpath::fileName(projectpath::changeExtension(full, "") + width + ".zeb");
   m_strGenericName = projectpath::fileName(projectpath::changeExtension(path, ".zeb"));
   if (fileExists(full)) {
-    g_strProjectDir = projectpath::folderOf(full);
+    folders.SetProjectDir(projectpath::folderOf(full));
     m_strProjectPath = full;
     return true;
   }
@@ -160,7 +161,7 @@ bool CMainWnd::LoadProject(bool checkSingleInstance) {
   setWindowTitle(fromBytes(title));
   if (checkSingleInstance && CheckSingleInstance(windowTitle())) return false;
 
-  CScript::RunPreLoadScripts(*copy);
+  CScript::RunPreLoadScripts(*copy, m_document.Context());
   SetIcon(*copy);
   int width = 200, height = 200, type = 0;
   copy->GetDecimal("Main", "width", width);
@@ -225,7 +226,7 @@ bool CMainWnd::CheckSingleInstance(const QString& title) {
 void CMainWnd::SetIcon(const CDataFile& data) {
   std::string icon;
   data.GetString("Main", "icon", icon);
-  const std::string path = ResolvePath(icon);
+  const std::string path = m_document.Context().Folders().Resolve(icon);
   m_icon = fileExists(path) ? QIcon(QString::fromStdString(projectpath::nativeName(path))) : QIcon();
   if (m_icon.isNull() || m_icon.availableSizes().isEmpty()) m_icon = builtInIcon();
   setWindowIcon(m_icon);

@@ -165,6 +165,8 @@ int CQuentaApplication::Run() {
       [](const std::string& line) { std::fprintf(stderr, "dry-run: %s\n", cp1252::toUtf8(line).c_str()); },
       CDesktopServices::CookieFile().toStdString(), cp1252::fromUtf8(userControlsFolder().toStdString()) + "/");
   CMainWnd window;
+  window.Document().Context().Folders().SetProgramDir(
+      cp1252::fromUtf8(QCoreApplication::applicationDirPath().toStdString()) + "/");
   if (m_options.bTrace) window.Document().Context().SetTrace(traceItem);
   if (m_options.bDryRun) window.Document().Context().SetServices(&dryRun);
   if (!m_options.strRender.isEmpty()) return render(window, m_options.strRender);

@@ -6,8 +6,6 @@
 
 #include <QApplication>
 
-#include "Cp1252.h"
-#include "ProjectPath.h"
 #include "QuentaApplication.h"
 
 int main(int argc, char** argv) {
@@ -37,6 +35,5 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "autorun: %s\n%s", qPrintable(options.strError), autorun::CCommandLine::Usage());
     return 2;
   }
-  autorun::g_strProgramDir = cp1252::fromUtf8(QApplication::applicationDirPath().toStdString()) + "/";
   return autorun::CQuentaApplication(options).Run();
 }

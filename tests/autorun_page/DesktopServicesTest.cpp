@@ -58,11 +58,11 @@ void writeProgram(const std::string& path, const std::string& log) {
 
 class DesktopServicesTest : public ::testing::Test {
  protected:
-  DesktopServicesTest() { g_strProjectDir = folder.file(""); }
-  ~DesktopServicesTest() override { g_strProjectDir.clear(); }
+  DesktopServicesTest() { folders.SetProjectDir(folder.file("")); }
   TempDir folder;
+  CProjectFolders folders;
   QWidget window;
-  CDesktopServices desktop{&window};
+  CDesktopServices desktop{&window, folders};
 };
 
 TEST_F(DesktopServicesTest, TargetsBecomeAddressesOrFiles) {
@@ -76,7 +76,7 @@ TEST_F(DesktopServicesTest, TargetsBecomeAddressesOrFiles) {
       {"docs\\..\\x.pdf", QUrl::fromLocalFile(QString::fromStdString(folder.file("x.pdf")))},
       {"/opt/demo/\xE4.txt", QUrl::fromLocalFile(QString::fromUtf8("/opt/demo/\xC3\xA4.txt"))},
   };
-  for (const auto& c : cases) EXPECT_EQ(CDesktopServices::UrlOf(c.target), c.url) << c.target;
+  for (const auto& c : cases) EXPECT_EQ(desktop.UrlOf(c.target), c.url) << c.target;
 }
 
 TEST_F(DesktopServicesTest, DocumentsAndProgramsThatAreDocumentsOpenInTheUsersPrograms) {

@@ -105,9 +105,9 @@ TEST_F(KeyValueFileTest, ReadFromFileOfAMissingFileOrVariable) {
 }
 
 TEST_F(KeyValueFileTest, APathWithoutUseTemDirIsTakenFromTheProjectFolder) {
-  std::filesystem::create_directories(g_strProjectDir);
+  std::filesystem::create_directories(projectDir);
   run({"SaveToFile;path = saved.txt;key = k;value = v"});
-  EXPECT_EQ(readFile(g_strProjectDir + "saved.txt"), "[Vexo Archive]\r\nk = v\r\n");
+  EXPECT_EQ(readFile(projectDir + "saved.txt"), "[Vexo Archive]\r\nk = v\r\n");
 }
 
 }  // namespace

@@ -103,13 +103,14 @@ TEST_F(ScriptTest, PreLoadRunsOnlyFromTheFirstThreeScriptSections) {
   data = CDataFile::FromText(scriptText(1, "OnLoad", {mark("onload")}) + scriptText(2, "PreLoad", {mark("two")}) +
                   scriptText(3, "PreLoad", {mark("three")}) + scriptText(4, "PreLoad", {mark("four")}) +
                   scriptText(5, "preload", {mark("five")}));
-  CScript::RunPreLoadScripts(data);
+  CScript::RunPreLoadScripts(data, context);
   EXPECT_EQ(MarkItem::log, (Log{"two", "three"}));
 }
 
 TEST_F(ScriptTest, ObjectsReadTheirSectionsScriptsAndCommonKeys) {
   CScriptableObject element;
   element.m_strSection = "Element_3";
+  element.SetContext(&context);
   data = CDataFile::FromText(
       "[Element_3]\nid = logo\nxpos = 0x10\nypos = 010\nmouseMoveable = true\nnumScripts = 2\n"
       "[Element_3_Script_2]\nname = OnMouseDown\nnumScriptItems = 1\n"

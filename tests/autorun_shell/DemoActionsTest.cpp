@@ -36,7 +36,7 @@ class DemoActionsTest : public ShellTest {
 TEST_F(DemoActionsTest, TheSecondPageOpensItsDocumentAndRemembersTheSoundChoice) {
   QFile::remove(QDir::tempPath() + "/autorun-demo.mvs");
   showSecondPage();
-  const std::string click = "play \"" + g_strProjectDir + "click.wav\"";
+  const std::string click = "play \"" + window.Document().Context().Folders().ProjectDir() + "click.wav\"";
   EXPECT_EQ(log, std::vector<std::string>{click});
   log.clear();
   this->click(readMe);

@@ -1,6 +1,8 @@
 // The main window: choosing the data file, window types, mouse sequences and
 // page changes.
 
+#include <filesystem>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -43,6 +45,16 @@ INSTANTIATE_TEST_SUITE_P(Table, DataFileChoice,
                                            ChoiceCase{"anyCase", {"first.zeb", "XW.ZEB"}, "XW.ZEB"},
                                            ChoiceCase{"first", {"first.zeb", "second.zeb"}, "first.zeb"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ShellTest, AFolderWithADotDoesNotHideTheScreenWidthPage) {
+  std::filesystem::create_directories(folder.file("cd.1"));
+  const std::string width = std::to_string(screenWidth());
+  ASSERT_TRUE(window.Start(container("cd.1/start.zez", {{"start.zeb", page("start")}, {"p2.zeb", page("generic")},
+                                                        {"p2" + width + ".zeb", page("wide")}})));
+  window.PostChangePage("p2");
+  settle();
+  EXPECT_EQ(entryShown(), "p2" + width + ".zeb");
+}
 
 TEST_F(ShellTest, ACompressedContainerReadsLikeAPlainOne) {
   ASSERT_TRUE(window.Start(container("x.zez", {{"x.zeb", page("packed")}}, true)));

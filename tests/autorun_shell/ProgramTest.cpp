@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QLocalSocket>
 #include <QProcess>
+#include <filesystem>
 #include <fstream>
 
 #include "QuentaApplication.h"
@@ -54,6 +55,25 @@ TEST(Program, TwoProjectWordsAreIgnoredAltogether) {
   EXPECT_EQ(CCommandLine::Parse({QStringLiteral("--trace"), QStringLiteral("a.zez")}).strProject, "a.zez");
 }
 
+TEST(Program, FindsTheArchiveNamedAfterItInAFolderWithADot) {
+  TempDir folder;
+  std::filesystem::create_directories(folder.file("tools.d"));
+  const std::string program = folder.file("tools.d/autorun");
+  std::filesystem::copy_file(AUTORUN_PROGRAM, program);
+  ASSERT_TRUE(zez::writeFile(folder.file("tools.d/autorun.zez"),
+                             zez::serialise({{"autorun.zeb", "[Main]\ntitle = beside the program\nwidth = 40\nheight = 30\n"}}),
+                             false));
+  QProcess process;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  process.setProcessEnvironment(environment);
+  const QString png = QString::fromStdString(folder.file("beside.png"));
+  process.start(QString::fromStdString(program), {QStringLiteral("--render"), png});
+  ASSERT_TRUE(process.waitForFinished(60000));
+  EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+  EXPECT_EQ(QImage(png).size(), QSize(40, 30));
+}
+
 TEST(Program, RenderSaysWhyAProjectCannotBeShown) {
   TempDir folder;
   const ProgramRun missing = run({QStringLiteral("--render"), QString::fromStdString(folder.file("x.png")),
@@ -98,7 +118,6 @@ TEST(Program, RendersAShapedWindowWithTransparencyOutsideItsOutline) {
 }
 
 TEST_F(ShellTest, TheDemoSecondPageShowsItsTiledBackgroundAndButtons) {
-  g_strProgramDir.clear();
   ASSERT_TRUE(window.Start(QStringLiteral(DEMO_PROJECTS "/autorun.zez").toStdString()));
   window.PostChangePage("page2");
   settle();
