@@ -61,7 +61,7 @@ CControlFactory::CControlFactory() : m_pluginFolders{userControlsFolder(), Syste
 }
 
 QString CControlFactory::SystemControlsFolder() {
-  return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../lib/autorun/controls"));
+  return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/" AUTORUN_SYSTEM_CONTROLS));
 }
 
 void CControlFactory::Register(const QString& name, Creator creator) { m_creators[key(name)] = std::move(creator); }

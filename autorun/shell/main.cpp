@@ -25,6 +25,8 @@ int main(int argc, char** argv) {
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("autorun"));
+  // Desktops match the window to its desktop entry and icon by this name.
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.dorx.autorun"));
   QApplication::setQuitOnLastWindowClosed(false);
   const autorun::CCommandLine options = autorun::CCommandLine::Parse(QApplication::arguments().mid(1));
   if (options.bHelp) {

@@ -8,6 +8,7 @@
 
 #include "Commands.h"
 #include "EditorBefehle.h"
+#include "Hilfe.h"
 #include "ImportDialog.h"
 #include "Katalog.h"
 #include "KatalogAuswahl.h"
@@ -89,6 +90,7 @@ void CSingleDocTemplate::connectCommands() {
   f->onCommand(ID_FILE_SAVE_AS, [this] { OnFileSaveAs(); });
   f->onCommand(ID_APP_EXIT, [f] { f->close(); });
   f->onCommand(ID_APP_ABOUT, [f] { showAboutBox(f); });
+  f->onCommand(ID_HELP_FINDER, [f] { ShowHelp(f, QStringLiteral("index.html")); });
   f->onCommand(ID_ETIKETTE_ERSTE, [d] { d->GoToFirst(); });
   f->onCommand(ID_ETIKETTE_ZURUECK, [d] { d->GoToPrevious(); });
   f->onCommand(ID_ETIKETTE_WEITER, [d] { d->GoToNext(); });

@@ -157,7 +157,7 @@ void CMainFrame::createMenus() {
   ansicht->addAction(statusToggle);
 
   QMenu* hilfe = menuBar()->addMenu(QStringLiteral("&?"));
-  hilfe->addAction(addCommand(ID_HELP_FINDER, QStringLiteral("&Hilfethemen")));
+  hilfe->addAction(addCommand(ID_HELP_FINDER, QStringLiteral("&Hilfethemen"), {QKeySequence(Qt::Key_F1)}));
   hilfe->addSeparator();
   hilfe->addAction(addCommand(ID_APP_ABOUT, QString::fromUtf8("Inf&o über Tavik Sorvia...")));
 

@@ -119,7 +119,7 @@ CEinstellungen::CEinstellungen(const CEditorFenster& fenster, QWidget* parent)
   left->addLayout(konfiguration);
   auto* layout = new QHBoxLayout(this);
   layout->addLayout(left, 1);
-  layout->addLayout(DialogButtons(this));
+  layout->addLayout(DialogButtons(this, QStringLiteral("einstellungen.html")));
 
   connect(hinzufuegen, &QPushButton::clicked, this, &CEinstellungen::OnHinzufuegen);
   connect(loeschen, &QPushButton::clicked, this, &CEinstellungen::OnLoeschen);

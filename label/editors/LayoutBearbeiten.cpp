@@ -151,7 +151,7 @@ CLayoutBearbeiten::CLayoutBearbeiten(CTavikSorviaApp& app, CPapierFormat* format
   vorlage->addWidget(kopieren);
   strip->addLayout(vorlage);
   strip->addStretch(1);
-  QVBoxLayout* buttons = DialogButtons(this);
+  QVBoxLayout* buttons = DialogButtons(this, QStringLiteral("vorlage-bearbeiten.html"));
   buttons->setDirection(QBoxLayout::LeftToRight);
   strip->addLayout(buttons);
   auto* all = new QHBoxLayout(this);

@@ -18,6 +18,7 @@
 
 #include "DialogData.h"
 #include "Etikette.h"
+#include "Hilfe.h"
 #include "MessageSeam.h"
 #include "PapierFormat.h"
 #include "Printer.h"
@@ -130,9 +131,7 @@ CDruckenDialog::CDruckenDialog(CPrintRun& run, QPrinter& printer, QWidget* paren
 
   auto* ok = new QPushButton(QStringLiteral("OK"), this);
   auto* abbrechen = new QPushButton(QStringLiteral("Abbrechen"), this);
-  // The program has no help file.
-  auto* hilfe = new QPushButton(QStringLiteral("Hilfe..."), this);
-  hilfe->setEnabled(false);
+  auto* hilfe = HelpButton(this, QStringLiteral("drucken.html"), QStringLiteral("Hilfe..."));
   for (QPushButton* button : {ok, abbrechen, hilfe, m_pEinrichten, m_pAlleAuf}) button->setAutoDefault(false);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();

@@ -11,6 +11,7 @@
 #include <QToolBar>
 #include <algorithm>
 
+#include "Hilfe.h"
 #include "PaperRendering.h"
 #include "PrintRun.h"
 
@@ -51,6 +52,7 @@ void CPreviewPage::paintEvent(QPaintEvent*) {
 CPrintPreview::CPrintPreview(CPrintRun& run, QSizeF paper, QWidget* parent)
     : QDialog(parent), m_Run(run), m_nPages(std::max<int64_t>(run.PreviewSheets(), 1)), m_Paper(paper) {
   setWindowTitle(QStringLiteral("Druckvorschau"));
+  HelpKey(this, QStringLiteral("druckvorschau.html"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   auto* bar = new QToolBar(this);
