@@ -71,7 +71,7 @@ CKatalogAuswahl::CKatalogAuswahl(const CKatalog& katalog, QWidget* parent)
   right->addWidget(m_pVorschau, 1);
   right->addLayout(texts);
 
-  QVBoxLayout* buttons = DialogButtons(this);
+  QVBoxLayout* buttons = DialogButtons(this, QStringLiteral("papierformat-aus-katalog.html"));
   m_pOk = qobject_cast<QPushButton*>(buttons->itemAt(0)->widget());
   auto* layout = new QHBoxLayout(this);
   layout->addLayout(left, 3);
