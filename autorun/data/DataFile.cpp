@@ -5,6 +5,7 @@
 #include <charconv>
 #include <climits>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <new>
@@ -297,6 +298,25 @@ bool CDataFile::LoadProjectFile(const std::string& path, const std::string& want
   const std::string generic = projectpath::fileName(projectpath::changeExtension(path, ".zeb"));
   if (LoadEntry(path, generic.c_str(), limit)) return true;
   return LoadEntry(path, nullptr, limit);
+}
+
+bool CDataFile::LoadPlainFile(const std::string& path, std::uint64_t limit) {
+  Clear();
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error) || std::filesystem::file_size(path, error) > limit || error)
+    return false;
+  std::ifstream in(path, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad() || text.empty()) return false;
+  std::vector<std::string> lines;
+  try {
+    if (!CZezStream::SplitLines(text, limit, lines)) return false;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  SetLines(std::move(lines));
+  m_strEntryName = projectpath::fileName(cp1252::fromUtf8(path));
+  return true;
 }
 
 bool CDataFile::ReadTextFile(const std::string& path) {

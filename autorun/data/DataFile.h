@@ -59,6 +59,12 @@ class CDataFile {
   bool LoadProjectFile(const std::string& path, const std::string& wantedName,
                        std::uint64_t limit = kContainerLimit);
 
+  // A data file that is not packed: a regular file whose text is read line
+  // for line as the entry of a container holding it would be (see
+  // CZezStream::SplitLines). Clears first. False when the file cannot be
+  // read, is no regular file, or its lines would take more than limit.
+  bool LoadPlainFile(const std::string& path, std::uint64_t limit = kContainerLimit);
+
   // Plain text files: every CR or LF ends a line, empty lines are dropped.
   bool ReadTextFile(const std::string& path);
   // Writes every line ended by the separator. The file is replaced only once

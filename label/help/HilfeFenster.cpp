@@ -2,8 +2,10 @@
 
 #include <QDir>
 #include <QEvent>
+#include <algorithm>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -23,6 +25,8 @@ const QString CHilfeFenster::kTitel = QStringLiteral("Tavik Sorvia - Hilfe");
 namespace {
 
 constexpr int kZielRolle = Qt::UserRole;
+// Pictures are not made smaller than this, however narrow the window.
+constexpr int kMinBildBreite = 320;
 
 QString Html(const QString& titel, const QString& inhalt) {
   return QStringLiteral("<html><head><title>%1</title></head><body><h1>%1</h1>%2</body></html>")
@@ -37,6 +41,15 @@ QString DateiVon(const QUrl& url) { return QFileInfo(url.path()).fileName(); }
 CHilfeBrowser::CHilfeBrowser(const QString& ordner, QWidget* parent) : QTextBrowser(parent), m_strOrdner(ordner) {}
 
 QVariant CHilfeBrowser::loadResource(int type, const QUrl& name) {
+  if (type == QTextDocument::ImageResource) {
+    // A picture wider than the page is shown as wide as the page.
+    const QVariant geladen = QTextBrowser::loadResource(type, name);
+    QImage bild = geladen.metaType() == QMetaType::fromType<QImage>() ? geladen.value<QImage>()
+                                                                        : QImage::fromData(geladen.toByteArray());
+    const int platz = std::max(kMinBildBreite, viewport()->width() - 2 * int(document()->documentMargin()) - 16);
+    if (bild.isNull() || bild.width() <= platz) return geladen;
+    return bild.scaledToWidth(platz, Qt::SmoothTransformation);
+  }
   if (type != QTextDocument::HtmlResource) return QTextBrowser::loadResource(type, name);
   if (m_strOrdner.isEmpty()) {
     QString ordner;
@@ -57,9 +70,9 @@ QVariant CHilfeBrowser::loadResource(int type, const QUrl& name) {
   return QTextBrowser::loadResource(type, name);
 }
 
-CHilfeFenster::CHilfeFenster(const QString& ordner, QWidget* owner) : QWidget(owner, Qt::Window), m_Seiten(ordner) {
+CHilfeFenster::CHilfeFenster(const QString& ordner, QWidget* owner) : QMainWindow(owner, Qt::Window), m_Seiten(ordner) {
   setWindowTitle(kTitel);
-  resize(920, 660);
+  resize(1060, 720);
 
   m_pZurueck = new QPushButton(style()->standardIcon(QStyle::SP_ArrowBack), QStringLiteral("&Zurück"), this);
   m_pVorwaerts = new QPushButton(style()->standardIcon(QStyle::SP_ArrowForward), QStringLiteral("&Vorwärts"), this);
@@ -110,8 +123,10 @@ CHilfeFenster::CHilfeFenster(const QString& ordner, QWidget* owner) : QWidget(ow
   splitter->addWidget(seite);
   splitter->addWidget(m_pBrowser);
   splitter->setStretchFactor(1, 3);
-  splitter->setSizes({240, 680});
-  auto* layout = new QVBoxLayout(this);
+  splitter->setSizes({250, 810});
+  auto* mitte = new QWidget(this);
+  setCentralWidget(mitte);
+  auto* layout = new QVBoxLayout(mitte);
   layout->addLayout(leiste);
   layout->addWidget(splitter, 1);
   setTabOrder(m_pSuche, m_pInhalt);
@@ -234,7 +249,7 @@ bool CHilfeFenster::eventFilter(QObject* watched, QEvent* event) {
   // A dialog that closes hands the window back to the window it was opened from.
   if (watched == m_pOwner && event->type() == QEvent::Hide && !event->spontaneous() && m_pOwner->parentWidget())
     Begleite(m_pOwner->parentWidget()->window());
-  return QWidget::eventFilter(watched, event);
+  return QMainWindow::eventFilter(watched, event);
 }
 
 }  // namespace label

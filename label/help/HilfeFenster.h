@@ -5,8 +5,8 @@
 // Alt+Left and Alt+Right go back and forward, Ctrl+F goes to the search,
 // F1 to the start page, Esc closes the window.
 
+#include <QMainWindow>
 #include <QTextBrowser>
-#include <QWidget>
 #include <memory>
 
 #include "HilfeSeiten.h"
@@ -31,7 +31,8 @@ class CHilfeBrowser : public QTextBrowser {
   QString m_strOrdner;
 };
 
-class CHilfeFenster : public QWidget {
+// A main window, so that screen readers meet it as a window of its own.
+class CHilfeFenster : public QMainWindow {
   Q_OBJECT
  public:
   static const QString kTitel;
