@@ -10,6 +10,8 @@
 #include "EditorBefehle.h"
 #include "Hilfe.h"
 #include "ImportDialog.h"
+#include "Katalog.h"
+#include "KatalogAuswahl.h"
 #include "LayoutAuswahl.h"
 #include "MainFrm.h"
 #include "SplashScreen.h"
@@ -100,6 +102,9 @@ void CSingleDocTemplate::connectCommands() {
   f->onCommand(ID_FORMAT_AUSWAEHLEN, [fenster] { OnFormatAuswaehlen(fenster); });
   f->onCommand(ID_FORMAT_ANZEIGEN, [fenster] { OnFormatAnzeigen(fenster); });
   f->onCommand(ID_FORMAT_BEARBEITEN, [fenster] { OnFormatBearbeiten(fenster); });
+  f->onCommand(ID_FORMAT_AUS_KATALOG, [fenster] { OnFormatAusKatalog(fenster); });
+  // Without the catalogue of label sheets there is nothing to choose from.
+  f->action(ID_FORMAT_AUS_KATALOG)->setEnabled(!CKatalog::Folder().isEmpty());
   f->onCommand(ID_VORLAGE_AUSWAEHLEN, [fenster] { OnVorlageAuswaehlen(fenster); });
   f->onCommand(ID_VORLAGE_ANZEIGEN, [fenster] { OnVorlageAnzeigen(fenster); });
   f->onCommand(ID_VORLAGE_BEARBEITEN, [fenster] { OnVorlageBearbeiten(fenster); });

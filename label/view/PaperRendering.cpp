@@ -120,7 +120,11 @@ void PrintSheet(QPainter& painter, const CPrintRun& run, int64_t sheet, bool pre
       if (place.x() + size.cx <= 0 || place.y() + size.cy <= 0) continue;
       painter.save();
       painter.translate(place);
-      if (preview) painter.drawRect(QRectF(0, 0, size.cx, size.cy));
+      if (preview) {
+        // Places before the start place stay empty: the preview shows them greyed.
+        painter.setBrush(run.Skipped(sheet, row, column) ? QColor(200, 200, 200) : QColor(Qt::white));
+        painter.drawRect(QRectF(0, 0, size.cx, size.cy));
+      }
       DrawLabel(painter, run.LabelAt(sheet, row, column), size);
       painter.restore();
     }

@@ -56,7 +56,8 @@ class CTavikSorviaView : public QWidget {
   // "Drucken...": the dialog, then the run on the chosen printer. False when
   // nothing could go to a printer: a stack that cannot be printed, no
   // printer, a failed run (each told); a cancelled dialog or run is no failure.
-  bool OnFilePrint();
+  // `start`: the place of the first sheet that "Drucken" offers to begin at.
+  bool OnFilePrint(int32_t start = 1);
   // "Druckvorschau"; its "Drucken..." starts a normal print.
   void OnFilePrintPreview();
 
