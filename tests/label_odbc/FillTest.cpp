@@ -120,7 +120,7 @@ TEST_F(FillTest, BadInputLeavesTheStackAsItWas) {
     SCOPED_TRACE(c.link);
     // A column without rows fails only on its own.
     bind({c.driverText.isEmpty() ? "" : "[fuenf]\n[preis]", "", ""});
-    doc->m_pLayout->m_Objekte[2]->m_strDBLink = c.connect + std::string("\n") + c.link;
+    doc->Layout()->m_Objekte[2]->m_strDBLink = c.connect + std::string("\n") + c.link;
     messages.clear();
     EXPECT_FALSE(doc->FillFromDatabase());
     const QStringList shown = messages.texts();
