@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -17,6 +18,11 @@ CGifPlayer::CGifPlayer(const QPoint& at, Invalidate invalidate)
 std::unique_ptr<CGifPlayer> CGifPlayer::Start(const std::string& path, const QPoint& at, Invalidate invalidate,
                                               std::int64_t maxPixels) {
   const std::string native = projectpath::nativeName(path);
+  // A folder or a pipe is no picture, and reading one would fail or wait.
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(native, error) ||
+      std::filesystem::file_size(native, error) > static_cast<std::uintmax_t>(CPicture::kMaxPixels) || error)
+    return nullptr;
   // The library decodes every frame before it plays: refuse frames that
   // claim more pixels than the page can give.
   std::ifstream file(native, std::ios::binary);
