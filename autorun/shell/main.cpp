@@ -11,9 +11,11 @@
 int main(int argc, char** argv) {
   // The program tries a control plug-in here before it loads it.
   if (argc == 3 && QByteArray(argv[1]) == "--probe-control") return autorun::probeControlPlugin(argc, argv);
-  // A picture painted off screen needs no display.
+  // A picture painted off screen, a check and the reference need no display.
   for (int i = 1; i < argc; ++i) {
-    if (QByteArray(argv[i]) == "--render" && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    const QByteArray word(argv[i]);
+    const bool offScreen = word == "--render" || word == "--check" || word == "--new" || word == "--reference";
+    if (offScreen && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
       qputenv("QT_QPA_PLATFORM", "offscreen");
   }
   // The web browser control's renderer refuses to start sandboxed as root.
