@@ -3,12 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "Picture.h"
 #include "ProjectPath.h"
+#include "RegularFile.h"
 
 namespace autorun {
 
@@ -18,15 +16,10 @@ CGifPlayer::CGifPlayer(const QPoint& at, Invalidate invalidate)
 std::unique_ptr<CGifPlayer> CGifPlayer::Start(const std::string& path, const QPoint& at, Invalidate invalidate,
                                               std::int64_t maxPixels) {
   const std::string native = projectpath::nativeName(path);
-  // A folder or a pipe is no picture, and reading one would fail or wait.
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(native, error) ||
-      std::filesystem::file_size(native, error) > static_cast<std::uintmax_t>(CPicture::kMaxPixels) || error)
-    return nullptr;
   // The library decodes every frame before it plays: refuse frames that
   // claim more pixels than the page can give.
-  std::ifstream file(native, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::string bytes;
+  if (!regularfile::readAll(native, kMaxFileSize, bytes)) return nullptr;
   const std::int64_t pixels = GifClaimedPixels(bytes);
   if (pixels < 0 || pixels > std::min(maxPixels, CPicture::kMaxPixels)) return nullptr;
 

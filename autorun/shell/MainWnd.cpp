@@ -6,8 +6,8 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileSystemWatcher>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -21,8 +21,9 @@
 #include "MessageSeam.h"
 #include "PageAccessible.h"
 #include "PaintContext.h"
-#include "RegistryStore.h"
 #include "ProjectPath.h"
+#include "RegistryStore.h"
+#include "RegularFile.h"
 #include "Script.h"
 #include "SingleInstance.h"
 #include "WindowOptions.h"
@@ -35,10 +36,6 @@ std::string g_strCommandArg;
 namespace {
 
 QString fromBytes(const std::string& text) { return QString::fromStdU16String(cp1252::toUtf16(text)); }
-
-bool fileExists(const std::string& path) {
-  return !path.empty() && QFileInfo::exists(QString::fromStdString(projectpath::nativeName(path)));
-}
 
 QRect screenRect() {
   const QScreen* screen = QGuiApplication::primaryScreen();
@@ -232,7 +229,9 @@ bool CMainWnd::CheckSingleInstance(const QString& title) {
 
 void CMainWnd::SetIcon(const std::string& icon) {
   const std::string path = m_document.Context().Folders().Resolve(icon);
-  m_icon = fileExists(path) ? QIcon(QString::fromStdString(projectpath::nativeName(path))) : QIcon();
+  m_icon = regularfile::isRegular(projectpath::nativeName(path))
+               ? QIcon(QString::fromStdString(projectpath::nativeName(path)))
+               : QIcon();
   if (m_icon.isNull() || m_icon.availableSizes().isEmpty()) m_icon = builtInIcon();
   setWindowIcon(m_icon);
 }

@@ -4,8 +4,6 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
@@ -26,6 +24,7 @@
 #include "MultiResolution.h"
 #include "PageKeys.h"
 #include "ProjectPath.h"
+#include "RegularFile.h"
 #include "Script.h"
 #include "ScriptKeys.h"
 #include "WindowOptions.h"
@@ -113,10 +112,7 @@ std::string utf8Sequence(std::string_view line) {
   return first;
 }
 
-bool fileExists(const std::string& path) {
-  std::error_code error;
-  return std::filesystem::is_regular_file(projectpath::nativeName(path), error);
-}
+bool fileExists(const std::string& path) { return regularfile::isRegular(projectpath::nativeName(path)); }
 
 // What one lookup of the engine found.
 struct Lookup {
@@ -794,12 +790,7 @@ std::vector<Source> readProject(const std::string& project, ProjectReport& repor
   const std::string native = projectpath::nativeName(project);
   std::error_code error;
   const auto readFile = [](const std::string& path, std::string& text) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error) || std::filesystem::file_size(path, error) > kContainerLimit)
-      return false;
-    std::ifstream in(path, std::ios::binary);
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    return regularfile::readAll(path, kContainerLimit, text);
   };
   const auto addFolder = [&](const std::string& folder, const std::string& shownFolder) {
     for (const std::string& file : CMultiFileZez::DataFilesOf(projectpath::nativeName(folder))) {

@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QPainter>
 #include <QPluginLoader>
 #include <QProcess>
@@ -116,9 +118,22 @@ int newProject(const QString& folder) {
 }  // namespace
 
 int probeControlPlugin(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  // The controls are made off screen: the probe shows nothing.
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  QApplication app(argc, argv);
   QPluginLoader loader(QString::fromLocal8Bit(argv[2]));
-  return qobject_cast<CControlPlugin*>(loader.instance()) ? 0 : 1;
+  auto* plugin = qobject_cast<CControlPlugin*>(loader.instance());
+  if (!plugin) return 1;
+  // Each control the plug-in declares is made once and put away again, as a
+  // page makes it.
+  const QJsonArray names = loader.metaData()
+                               .value(QStringLiteral("MetaData"))
+                               .toObject()
+                               .value(QStringLiteral("controls"))
+                               .toArray();
+  for (const QJsonValue& name : names) delete plugin->CreateControl(name.toString(), nullptr);
+  return 0;
 }
 
 bool checkControlPlugin(const QString& file, QString& reason) {
@@ -128,11 +143,11 @@ bool checkControlPlugin(const QString& file, QString& reason) {
   if (!probe.waitForFinished(10000)) {
     probe.kill();
     probe.waitForFinished();
-    reason = QStringLiteral("it did not finish loading within 10 seconds");
+    reason = QStringLiteral("it did not finish loading and making its controls within 10 seconds");
     return false;
   }
   if (probe.exitStatus() == QProcess::CrashExit) {
-    reason = QStringLiteral("it crashed while loading");
+    reason = QStringLiteral("it crashed while loading or making its controls");
     return false;
   }
   if (probe.exitCode() != 0) {
@@ -149,6 +164,8 @@ CCommandLine CCommandLine::Parse(const QStringList& words) {
     const QString& word = words[i];
     if (word == QLatin1String("--help") || word == QLatin1String("-h")) {
       options.bHelp = true;
+    } else if (word == QLatin1String("--version")) {
+      options.bVersion = true;
     } else if (word == QLatin1String("--trace")) {
       options.bTrace = true;
     } else if (word == QLatin1String("--dry-run")) {
@@ -218,7 +235,8 @@ const char* CCommandLine::Usage() {
          "                type and script item, in Markdown\n"
          "  --probe-control FILE\n"
          "                load the control plug-in FILE and exit: status 0 when it is one\n"
-         "  --help        show this text\n";
+         "  --help        show this text\n"
+         "  --version     show the program's version\n";
 }
 
 int CQuentaApplication::Run() {
@@ -237,6 +255,11 @@ int CQuentaApplication::Run() {
   CMainWnd window;
   window.Document().Context().Folders().SetProgramDir(
       cp1252::fromUtf8(QCoreApplication::applicationDirPath().toStdString()) + "/");
+  // What the program refused the project is said on standard error, where a
+  // trace also goes.
+  window.Document().Context().SetReport([](const std::string& message) {
+    std::fprintf(stderr, "autorun: %s\n", cp1252::toUtf8(message).c_str());
+  });
   if (m_options.bTrace) window.Document().Context().SetTrace(traceItem);
   if (m_options.bDryRun) window.Document().Context().SetServices(&dryRun);
   window.SetWatching(m_options.bWatch);

@@ -16,6 +16,7 @@ struct CCommandLine {
   bool bTrace = false;
   bool bDryRun = false;  // effects outside the program are logged, not done
   bool bHelp = false;
+  bool bVersion = false;
   bool bWatch = false;      // the page is shown again when a file of the project changes
   bool bReference = false;  // print the author's reference
   QString strCheck;         // --check PROJECT: the project, as written

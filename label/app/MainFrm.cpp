@@ -132,6 +132,7 @@ void CMainFrame::createMenus() {
   format->addAction(addCommand(ID_FORMAT_AUSWAEHLEN, QString::fromUtf8("Auswählen")));
   format->addAction(addCommand(ID_FORMAT_ANZEIGEN, QStringLiteral("Anzeigen")));
   format->addAction(addCommand(ID_FORMAT_BEARBEITEN, QStringLiteral("Bearbeiten")));
+  format->addAction(addCommand(ID_FORMAT_AUS_KATALOG, QStringLiteral("Aus Katalog...")));
 
   QMenu* vorlage = menuBar()->addMenu(QStringLiteral("&Vorlage"));
   vorlage->addAction(addCommand(ID_VORLAGE_AUSWAEHLEN, QString::fromUtf8("Auswählen")));

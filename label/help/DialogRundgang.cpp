@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPointer>
@@ -17,6 +18,7 @@
 #include "Commands.h"
 #include "DocTemplate.h"
 #include "Einstellungen.h"
+#include "Katalog.h"
 #include "MainFrm.h"
 #include "Printer.h"
 #include "ScreenMapping.h"
@@ -146,7 +148,7 @@ std::vector<CSchritt> Schritte(const QString& ordner) {
   const Stufe vorlagen = KlickeAuf(QStringLiteral("Vorlagen..."));
   const Stufe textfeld = KlickeAuf(QStringLiteral("Textfeld"));
   const Stufe odbc = KlickeAuf(QStringLiteral("ODBC..."));
-  return {
+  std::vector<CSchritt> schritte = {
       {QStringLiteral("Papierformat Auswählen"), befehl(ID_FORMAT_AUSWAEHLEN), {}, formatGewaehlt},
       {QStringLiteral("Papierformat Anzeigen"), befehl(ID_FORMAT_ANZEIGEN), {}},
       {QStringLiteral("Papierformat bearbeiten"), befehl(ID_FORMAT_BEARBEITEN), {}},
@@ -185,6 +187,14 @@ std::vector<CSchritt> Schritte(const QString& ordner) {
          }
        }}},
   };
+  // The catalogue of label sheets comes with a package of its own.
+  if (!CKatalog::Folder().isEmpty())
+    schritte.push_back({QStringLiteral("Papierformat aus Katalog"), befehl(ID_FORMAT_AUS_KATALOG), {},
+                        [](QDialog* d) {
+                          if (auto* suchen = d->findChild<QLineEdit*>())
+                            suchen->setText(QStringLiteral("Zweckform 3490"));
+                        }});
+  return schritte;
 }
 
 }  // namespace
