@@ -245,7 +245,13 @@ void CLayoutBearbeiten::OnReleased(QPoint point) {
   const bool changed = m_Tracker->endDrag();
   m_wndCanvas->SetDragFrame(std::nullopt);
   if (changed) {
-    const CRect rect = m_wndCanvas->LabelRect(m_Tracker->rect().normalized());
+    CRect rect = m_wndCanvas->LabelRect(m_Tracker->rect().normalized());
+    // A move keeps the size exactly; mapping the pixels back would round it.
+    const CRect* before = m_pSelSymbol ? &m_pSelSymbol->m_rect : m_pSelFeld ? &m_pSelFeld->m_rect : nullptr;
+    if (before && m_Tracker->rect().size() == m_Tracker->startRect().size()) {
+      rect.right = rect.left + before->Width();
+      rect.bottom = rect.top + before->Height();
+    }
     if (m_pSelSymbol) m_pSelSymbol->m_rect = rect;
     if (m_pSelFeld) {
       m_pSelFeld->m_rect = rect;

@@ -79,8 +79,8 @@ TEST_F(LayoutEditorTest, MovingResizingAndTypingValues) {
     // Moving by the inside keeps the size.
     drag(canvas, pixels.center(), pixels.center() + QPoint(30, 20));
     EXPECT_EQ(d->SelectedField(), artikel);
-    EXPECT_NEAR(artikel->m_rect.Width(), before.Width(), 3);
-    EXPECT_NEAR(artikel->m_rect.Height(), before.Height(), 3);
+    EXPECT_EQ(artikel->m_rect.Width(), before.Width());
+    EXPECT_EQ(artikel->m_rect.Height(), before.Height());
     EXPECT_GT(artikel->m_rect.left, before.left);
     EXPECT_EQ(d->linksEdit()->text(), QString::number(artikel->m_rect.left));
     // Typing moves it.

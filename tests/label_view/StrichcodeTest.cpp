@@ -138,9 +138,8 @@ TEST(StrichcodePaper, APdfHoldsTheBarsAsVectorsNotAPicture) {
                                                           QStringLiteral("-singlefile"), QStringLiteral("-png"), pdf,
                                                           prefix}),
             0);
-  const QString read = zbar(prefix + QStringLiteral(".png"));
-  EXPECT_EQ(read.split('\n').size(), 3) << read.toStdString();
-  EXPECT_TRUE(read.startsWith(QStringLiteral("EAN-13:4006381333931"))) << read.toStdString();
+  // zbar reports a symbol that an image holds several times once.
+  EXPECT_EQ(zbar(prefix + QStringLiteral(".png")), QStringLiteral("EAN-13:4006381333931"));
 }
 
 TEST(StrichcodePaper, ATextThatCanBeNoBarcodePrintsNothingAndIsListed) {
@@ -178,18 +177,23 @@ class StrichcodeViewTest : public ViewFixture {
     startWindow(QString());
   }
   CEditCtrlItem* control() { return view()->Control(current()->m_Texte.back()); }
-  // The control as the user sees it: red pixels, dark pixels.
-  std::pair<int, int> looks() {
+  struct Looks {
+    int red = 0;    // pixels of the red frame
+    int edges = 0;  // dark-light changes along a line through the upper third: many for bars
+  };
+  Looks looks() {
     QApplication::processEvents();
     const QImage image = control()->grab().toImage();
-    int red = 0, dark = 0;
+    Looks l;
     for (int y = 0; y < image.height(); ++y)
       for (int x = 0; x < image.width(); ++x) {
         const QColor c = image.pixelColor(x, y);
-        if (c.red() > 200 && c.green() < 60 && c.blue() < 60) ++red;
-        if (qGray(c.rgb()) < 60) ++dark;
+        if (c.red() > 200 && c.green() < 60 && c.blue() < 60) ++l.red;
       }
-    return {red, dark};
+    const int y = image.height() / 3;
+    for (int x = 1; x < image.width(); ++x)
+      if ((qGray(image.pixel(x, y)) < 128) != (qGray(image.pixel(x - 1, y)) < 128)) ++l.edges;
+    return l;
   }
 };
 
@@ -199,18 +203,22 @@ TEST_F(StrichcodeViewTest, TheLabelShowsTheBarcodeAndARedFrameForATextThatCanBeN
   const int last = int(current()->m_Texte.size()) - 1;
   ASSERT_NE(control(), nullptr);
   // The default text: no frame.
-  EXPECT_EQ(looks().first, 0);
+  EXPECT_EQ(looks().red, 0);
   type(last, QStringLiteral("4006381333931"));
-  const auto [redRight, darkRight] = looks();
-  EXPECT_EQ(redRight, 0);
-  EXPECT_GT(darkRight, 500);  // the bars
-  type(last, QStringLiteral("4006381333932"));
-  EXPECT_GT(looks().first, 100);
-  type(last, QStringLiteral("40063813339X1"));
-  EXPECT_GT(looks().first, 100);
-  // While the digits are typed they show as text, the frame stays.
+  Looks l = looks();
+  EXPECT_EQ(l.red, 0);
+  EXPECT_GT(l.edges, 40);  // the bars
+  // While the user types, the digits show as text.
   view()->SelectField(current()->m_Texte.back());
-  const auto [redTyping, darkTyping] = looks();
-  EXPECT_GT(redTyping, 100);
-  EXPECT_LT(darkTyping, darkRight / 2);
+  l = looks();
+  EXPECT_EQ(l.red, 0);
+  EXPECT_LT(l.edges, 30);
+  for (const char* wrong : {"4006381333932", "40063813339X1"}) {
+    SCOPED_TRACE(wrong);
+    type(last, QString::fromLatin1(wrong));
+    EXPECT_GT(looks().red, 100);
+    // The frame stays while the text is typed.
+    view()->SelectField(current()->m_Texte.back());
+    EXPECT_GT(looks().red, 100);
+  }
 }

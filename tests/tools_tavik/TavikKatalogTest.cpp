@@ -248,10 +248,17 @@ TEST(TavikAddSheet, PrintedLabelsLieAtTheCataloguesPlacesFromTheStartPlaceOn) {
       EXPECT_FALSE(dark(x + 671, y + 120));  // the gap to the right
     }
   }
-  // The barcodes read back: the 24 right ones, and not the wrong one.
+  // The barcodes read back, place by place (zbar reports a symbol that one
+  // image holds several times once): the 24 right ones, not the wrong one.
   if (!QStandardPaths::findExecutable(QStringLiteral("zbarimg")).isEmpty()) {
+    QStringList crops;
+    for (int place = 5; place <= 29; ++place) {
+      const int x = 40 + (place - 1) % 3 * 706, y = 127 + (place - 1) / 3 * 254;
+      crops << tmp.filePath(QStringLiteral("platz%1.png").arg(place));
+      ASSERT_TRUE(page.copy(x, y, 666, 254).save(crops.back()));
+    }
     QProcess zbar;
-    zbar.start(QStringLiteral("zbarimg"), {QStringLiteral("-q"), prefix + QStringLiteral(".png")});
+    zbar.start(QStringLiteral("zbarimg"), QStringList{QStringLiteral("-q")} + crops);
     ASSERT_TRUE(zbar.waitForFinished(60000));
     const QStringList read = QString::fromUtf8(zbar.readAllStandardOutput()).trimmed().split('\n');
     EXPECT_EQ(read, QStringList(24, QStringLiteral("EAN-13:4006381333931")));
