@@ -21,6 +21,7 @@
 #include "Katalog.h"
 #include "MainFrm.h"
 #include "Printer.h"
+#include "PrinterSeam.h"
 #include "ScreenMapping.h"
 #include "TavikSorvia.h"
 #include "TavikSorviaDoc.h"

@@ -22,6 +22,7 @@
 #include "MessageSeam.h"
 #include "PapierFormat.h"
 #include "Printer.h"
+#include "PrinterSeam.h"
 #include "Text.h"
 #include "Units.h"
 
