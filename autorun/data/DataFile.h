@@ -4,6 +4,7 @@
 // updates. Keys match case-insensitively, sections exactly; the separator
 // " = " must be written with one blank on each side.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -66,7 +67,10 @@ class CDataFile {
   bool LoadPlainFile(const std::string& path, std::uint64_t limit = kContainerLimit);
 
   // Plain text files: every CR or LF ends a line, empty lines are dropped.
-  bool ReadTextFile(const std::string& path);
+  // Only regular files of at most maxSize bytes are read.
+  bool ReadTextFile(const std::string& path, std::size_t maxSize = kTextFileLimit);
+  void AddTextLines(std::string_view text);
+  static constexpr std::size_t kTextFileLimit = 1 << 20;
   // Writes every line ended by the separator. The file is replaced only once
   // the new text is completely written; false leaves the old file as it was.
   // A new file gets newFileMode (less the umask).

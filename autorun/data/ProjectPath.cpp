@@ -1,11 +1,58 @@
 #include "ProjectPath.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <vector>
+
+#include <unistd.h>
 
 #include "Cp1252.h"
 
 namespace autorun {
+
+namespace {
+
+std::string folderFromEnvironment(const char* variable, const std::string& fallback) {
+  const char* value = std::getenv(variable);
+  std::string folder = value && *value == '/' ? cp1252::fromUtf8(value) : fallback;
+  if (!folder.empty() && folder.back() != '/') folder += '/';
+  return folder;
+}
+
+// The path with links and ".." followed as far as it exists.
+std::filesystem::path real(std::string_view path) {
+  std::error_code error;
+  std::filesystem::path real = std::filesystem::weakly_canonical(projectpath::nativeName(path), error);
+  return error ? std::filesystem::path() : real;
+}
+
+bool inside(const std::filesystem::path& folder, const std::filesystem::path& path) {
+  if (folder.empty() || path.empty()) return false;
+  const std::filesystem::path relative = path.lexically_relative(folder);
+  return !relative.empty() && *relative.begin() != ".." && relative != ".";
+}
+
+}  // namespace
+
+CProjectFolders::CProjectFolders() {
+  const char* home = std::getenv("HOME");
+  const std::string dataHome =
+      home && *home == '/' ? cp1252::fromUtf8(home) + "/.local/share" : std::string();
+  m_strUserDataDir = folderFromEnvironment("XDG_DATA_HOME", dataHome);
+  if (!m_strUserDataDir.empty()) m_strUserDataDir += "autorun/";
+  m_strTemporaryDir =
+      folderFromEnvironment("TMPDIR", "/tmp/") + "autorun-" + std::to_string(::getuid()) + "/";
+}
+
+bool CProjectFolders::MayWrite(std::string_view path) const {
+  if (path.empty() || path.front() != '/') return false;
+  const std::filesystem::path target = real(path);
+  for (const std::string* folder : {&m_strProjectDir, &m_strTemporaryDir, &m_strUserDataDir}) {
+    if (!folder->empty() && inside(real(*folder), target)) return true;
+  }
+  return false;
+}
 
 std::string CProjectFolders::Resolve(std::string_view path) const {
   if (path.find(':') != std::string_view::npos) return std::string(path);

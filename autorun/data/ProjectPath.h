@@ -9,10 +9,15 @@
 
 namespace autorun {
 
-// The folders relative paths of a project start from: the folder of the
-// project file found on disk, else the folder of the program file.
+// The folders of a project: where its relative paths start from (the folder
+// of the project file found on disk, else the folder of the program file),
+// and the places it may write files to.
 class CProjectFolders {
  public:
+  // The private temporary folder and the user's data folder as the
+  // environment names them.
+  CProjectFolders();
+
   // Folder of the project file, ending in '/'; empty until one was found.
   const std::string& ProjectDir() const { return m_strProjectDir; }
   void SetProjectDir(std::string folder) { m_strProjectDir = std::move(folder); }
@@ -26,9 +31,25 @@ class CProjectFolders {
   // '/' and has no trailing separator.
   std::string Resolve(std::string_view path) const;
 
+  // The user's private temporary folder, ending in '/': autorun-UID in
+  // $TMPDIR (or /tmp). Make it with privatefolder::ensure before use.
+  const std::string& TemporaryDir() const { return m_strTemporaryDir; }
+  void SetTemporaryDir(std::string folder) { m_strTemporaryDir = std::move(folder); }
+  // autorun's folder in the user's data folder ($XDG_DATA_HOME, or
+  // ~/.local/share), ending in '/': cookies and controls live there.
+  const std::string& UserDataDir() const { return m_strUserDataDir; }
+  void SetUserDataDir(std::string folder) { m_strUserDataDir = std::move(folder); }
+
+  // True when a project may write the file: it lies inside the project's
+  // folder tree, the temporary folder or autorun's data folder once links
+  // and ".." are followed. A full path is expected.
+  bool MayWrite(std::string_view path) const;
+
  private:
   std::string m_strProjectDir;
   std::string m_strProgramDir;
+  std::string m_strTemporaryDir;
+  std::string m_strUserDataDir;
 };
 
 namespace projectpath {

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include <unistd.h>
+
+#include "RegularFile.h"
+
 namespace autorun {
 
 namespace {
@@ -15,8 +19,14 @@ CZezStream::~CZezStream() {
 }
 
 bool CZezStream::open(const std::string& path) {
-  m_file = gzopen(path.c_str(), "rb");
-  if (!m_file) return false;
+  // A pipe or device named as a container is no container.
+  const int fd = regularfile::openForReading(path);
+  if (fd < 0) return false;
+  m_file = gzdopen(fd, "rb");
+  if (!m_file) {
+    ::close(fd);
+    return false;
+  }
   char magic[4];
   return gzread(m_file, magic, 4) == 4 && std::memcmp(magic, kMagic, 4) == 0;
 }

@@ -29,6 +29,14 @@ class CDesktopServices : public CSystemServices {
   CDesktopServices(QObject* dragSource, const CProjectFolders& folders);
   ~CDesktopServices() override;
 
+  // A control library's registration runs in a process of its own, so that
+  // one that crashes or hangs cannot take the program with it: this program
+  // (autorun itself) with --register-control or --unregister-control.
+  void SetRegistrationProgram(QString program) { m_strRegistrationProgram = std::move(program); }
+  // What that process does: loads the library and calls its function; the
+  // exit status (0 when it reported success).
+  static int CallRegistrationHere(const QString& library, bool unregister);
+
   // <generic data location>/autorun/cookies.txt
   static QString CookieFile();
   // The address a target of Open stands for.
@@ -49,6 +57,7 @@ class CDesktopServices : public CSystemServices {
  private:
   QObject* const m_pDragSource;
   const CProjectFolders& m_folders;
+  QString m_strRegistrationProgram;
   std::unique_ptr<QMediaPlayer> m_pPlayer;  // made for the first sound
   std::unique_ptr<QAudioOutput> m_pAudio;
   CCookieJar m_cookies;

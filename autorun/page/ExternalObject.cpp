@@ -24,7 +24,15 @@ long CExternalObject::Invoke(CScriptContext* context, const QString& name, const
 }
 
 int CExternalObject::invoke(const QString& name, const QVariantList& arguments) {
-  if (!m_pageMayCall()) return static_cast<int>(externalresult::AccessDenied);
+  if (!m_pageMayCall()) {
+    if (!m_bRefusalTold && m_pContext) {
+      m_bRefusalTold = true;
+      m_pContext->Tell("the page " + cp1252::fromUtf16(m_pageAddress().toStdU16String()) +
+                       " may not use window.external (" + cp1252::fromUtf16(name.toStdU16String()) +
+                       "): the project did not open its site");
+    }
+    return static_cast<int>(externalresult::AccessDenied);
+  }
   return static_cast<int>(Invoke(m_pContext, name, arguments));
 }
 

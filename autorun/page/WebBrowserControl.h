@@ -33,8 +33,10 @@ class CWebBrowserControl : public QWidget {
   QWebEngineView* View() const { return m_pView; }
 
   // The page's bridge to window.external: injected at document creation, it
-  // queues calls made before the web channel is ready.
-  static QString BridgeScript();
+  // queues calls made before the web channel is ready. Pages of other sites
+  // than the origins (scheme, host and port) and local files get the error
+  // "Permission denied" thrown at them.
+  static QString BridgeScript(const QStringList& origins);
 
   // Local files, and pages of the sites the project itself opened, reach
   // window.external; a site the user or a page went on to does not.
@@ -59,6 +61,8 @@ class CWebBrowserControl : public QWidget {
 
  private:
   friend class CBrowserPage;
+  // The bridge of the next pages knows the origins the project opened.
+  void UpdateBridge();
   QWebEngineView* m_pView;
   QWebChannel* m_pChannel;
   CScriptContext* const m_pContext;

@@ -35,7 +35,7 @@ bool CLaunchHtmlAction::Load(CDataFile& data) {
   return CScriptItem::Load(data);
 }
 
-std::string CLaunchHtmlAction::Target(CScriptContext& context) const {
+std::optional<std::string> CLaunchHtmlAction::Target(CScriptContext& context) const {
   CVariableStores& variables = context.Variables();
   const CVariable* variable = variables.Lookup(m_strVariableName);
   const bool fromVariable = variable && variable->m_value.type() == VarType::String;
@@ -43,16 +43,21 @@ std::string CLaunchHtmlAction::Target(CScriptContext& context) const {
 }
 
 int CLaunchHtmlAction::Execute(CScriptContext& context) {
-  if (CSystemServices* system = context.Services()) system->Open(Target(context));
+  CSystemServices* system = context.Services();
+  if (!system) return itemresult::Ok;
+  const std::optional<std::string> target = Target(context);
+  if (!target) return itemresult::TargetMissing;
+  system->Open(*target);
   return itemresult::Ok;
 }
 
 int CLaunchInternetExplorerAction::Execute(CScriptContext& context) {
-  if (CSystemServices* system = context.Services()) {
-    std::string target = Target(context);
-    std::replace(target.begin(), target.end(), '\\', '/');
-    system->Open(target);
-  }
+  CSystemServices* system = context.Services();
+  if (!system) return itemresult::Ok;
+  std::optional<std::string> target = Target(context);
+  if (!target) return itemresult::TargetMissing;
+  std::replace(target->begin(), target->end(), '\\', '/');
+  system->Open(*target);
   return itemresult::Ok;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Actions that open documents, folders and addresses in the user's programs.
 
+#include <optional>
 #include <string>
 
 #include "Script.h"
@@ -35,8 +36,9 @@ class CLaunchHtmlAction : public CScriptItem {
   int Execute(CScriptContext& context) override;
 
  protected:
-  // The variable's text when it is a string variable, else the path; expanded.
-  std::string Target(CScriptContext& context) const;
+  // The variable's text when it is a string variable, else the path;
+  // expanded. Nothing when the expansion is too long.
+  std::optional<std::string> Target(CScriptContext& context) const;
 
  private:
   std::string m_strVariableName;

@@ -29,7 +29,12 @@ int CGetPropertyAction::Execute(CScriptContext& context) {
   if (!element) return itemresult::TargetMissing;
   // A get needs a variable that already holds the property's type; otherwise
   // the variable stays as it was and the item still succeeds.
-  const int result = element->AccessProperty(m_strProperty, variable.m_value, false);
+  CVariant value = variable.m_value;
+  const int result = element->AccessProperty(m_strProperty, value, false);
+  // A control may answer with any text: one beyond the ceiling is not taken.
+  if (value.type() == VarType::String && value.text().size() > CVariableStores::kMaxText)
+    return itemresult::TargetMissing;
+  variable.m_value = std::move(value);
   return result == propertyresult::UnknownProperty ? itemresult::PropertyMismatch : itemresult::Ok;
 }
 
@@ -74,10 +79,14 @@ int CSetPropertyAction::Execute(CScriptContext& context) {
              value.changeType(valueType) != VariantResult::Ok))
           return itemresult::PropertyMismatch;
       } else if (valueType == VarType::String) {
-        value = CVariant::string(variables.Expand(value.text()));
+        std::optional<std::string> text = variables.Expand(value.text());
+        if (!text) return itemresult::TargetMissing;
+        value = CVariant::string(std::move(*text));
       }
     } else if (entry.value.type() == VarType::String) {
-      value = CVariant::string(variables.Expand(entry.value.text()));
+      std::optional<std::string> text = variables.Expand(entry.value.text());
+      if (!text) return itemresult::TargetMissing;
+      value = CVariant::string(std::move(*text));
     } else {
       value = entry.value;
     }

@@ -44,9 +44,7 @@ bool CScript::FindBlockEnd(size_t from, bool elseEnds, size_t& end) const {
 }
 
 void CScript::Execute(CScriptContext& context) {
-  int& depth = context.ScriptDepth();
-  if (depth >= kMaxDepth) return;
-  ++depth;
+  if (!context.BeginScript(m_strName)) return;
   size_t p = 0;
   while (p < m_items.size()) {
     if (m_items[p]->BlockRole() == CScriptItem::Block::Else) {
@@ -54,6 +52,7 @@ void CScript::Execute(CScriptContext& context) {
       // after the ENDIF runs directly, even when it is another ELSE.
       if (!FindBlockEnd(p, false, p) || ++p >= m_items.size()) break;
     }
+    if (!context.SpendItem()) break;
     const int code = m_items[p]->Execute(context);
     if (context.TraceItems()) context.TraceItems()(*m_items[p], code);
     if (code == itemresult::Ok || code == itemresult::ConditionTrue) {
@@ -66,7 +65,7 @@ void CScript::Execute(CScriptContext& context) {
       break;
     }
   }
-  --depth;
+  context.EndScript();
 }
 
 void CScript::RunPreLoadScripts(CDataFile& data, CScriptContext& context) {

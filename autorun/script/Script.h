@@ -35,7 +35,8 @@ class CScriptItem : public CElement {
 
 class CScript : public CElement {
  public:
-  // Scripts that fire each other nest at most this deep; deeper runs are refused.
+  // Scripts that fire each other nest at most this deep; deeper runs are
+  // refused. What a run may do in all is the context's budget.
   static constexpr int kMaxDepth = 64;
 
   // Reads "numScriptItems" and "name", creates each item by its type name

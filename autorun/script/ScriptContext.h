@@ -5,7 +5,10 @@
 // and is the root that its objects find it through (CElement::Context);
 // items get it as the argument of Execute.
 
+#include <chrono>
+#include <cstdint>
 #include <functional>
+#include <string>
 
 #include "IdManager.h"
 #include "ProjectPath.h"
@@ -58,9 +61,31 @@ class CScriptContext {
   const Trace& TraceItems() const { return m_trace; }
   void SetTrace(Trace trace) { m_trace = std::move(trace); }
 
-  // Scripts running inside each other right now (ExecuteGlobalScript, events
-  // of controls that a script's call fired).
-  int& ScriptDepth() { return m_nScriptDepth; }
+  // Told what the program refused a project (a script stopped, a file not
+  // written); the program writes it to standard error.
+  using Report = std::function<void(const std::string& message)>;
+  void SetReport(Report report) { m_report = std::move(report); }
+  void Tell(const std::string& message) const;
+
+  // The work one event's run may do: the event's script with every script
+  // it fires (ExecuteGlobalScript, events of controls its calls cause).
+  struct Budget {
+    std::int64_t items = 10'000'000;
+    std::chrono::milliseconds time{5000};
+  };
+  void SetBudget(Budget budget) { m_budget = budget; }
+
+  // A script starts: false when it may not run, because scripts already run
+  // too deep inside each other or the run's budget is spent. A script that
+  // starts outside any other starts a new run with the whole budget.
+  bool BeginScript(const std::string& name);
+  void EndScript() { --m_nScriptDepth; }
+  // One more item of the run: false once the run's budget is spent (told
+  // once); the scripts of the run then stop.
+  bool SpendItem() {
+    if (++m_nItems <= m_budget.items && ((m_nItems & kClockEvery) != 0 || WithinTime())) return true;
+    return Exhausted();
+  }
 
  private:
   CVariableStores m_variables;
@@ -72,7 +97,18 @@ class CScriptContext {
   CWindowCommands* m_pWindow = nullptr;
   CSystemServices* m_pServices = nullptr;
   Trace m_trace;
+  Report m_report;
+
+  static constexpr std::int64_t kClockEvery = 255;  // items between looks at the clock
+  bool WithinTime() const { return std::chrono::steady_clock::now() - m_runStart <= m_budget.time; }
+  bool Exhausted();
+
+  Budget m_budget;
   int m_nScriptDepth = 0;
+  std::int64_t m_nItems = 0;
+  std::chrono::steady_clock::time_point m_runStart;
+  std::string m_strRunName;  // the script that began the run
+  bool m_bSpent = false;
 };
 
 }  // namespace autorun

@@ -4,7 +4,6 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -18,8 +17,9 @@
 #include "MessageSeam.h"
 #include "PageAccessible.h"
 #include "PaintContext.h"
-#include "RegistryStore.h"
 #include "ProjectPath.h"
+#include "RegistryStore.h"
+#include "RegularFile.h"
 #include "Script.h"
 #include "SingleInstance.h"
 #include "X11AppBarShell.h"
@@ -31,10 +31,6 @@ std::string g_strCommandArg;
 namespace {
 
 QString fromBytes(const std::string& text) { return QString::fromStdU16String(cp1252::toUtf16(text)); }
-
-bool fileExists(const std::string& path) {
-  return !path.empty() && QFileInfo::exists(QString::fromStdString(projectpath::nativeName(path)));
-}
 
 QRect screenRect() {
   const QScreen* screen = QGuiApplication::primaryScreen();
@@ -207,7 +203,9 @@ void CMainWnd::SetIcon(const CDataFile& data) {
   std::string icon;
   data.GetString("Main", "icon", icon);
   const std::string path = m_document.Context().Folders().Resolve(icon);
-  m_icon = fileExists(path) ? QIcon(QString::fromStdString(projectpath::nativeName(path))) : QIcon();
+  m_icon = regularfile::isRegular(projectpath::nativeName(path))
+               ? QIcon(QString::fromStdString(projectpath::nativeName(path)))
+               : QIcon();
   if (m_icon.isNull() || m_icon.availableSizes().isEmpty()) m_icon = builtInIcon();
   setWindowIcon(m_icon);
 }

@@ -109,7 +109,9 @@ TEST_F(DesktopServicesTest, ARegistrationProgramGetsRegServerOrUnregServer) {
   EXPECT_FALSE(desktop.RunServerRegistration(folder.file("missing.exe"), false));
 }
 
+// The library is called in a process of the program's own.
 TEST_F(DesktopServicesTest, ARegistrationLibraryIsCalledAndItsFailureCodeCounts) {
+  desktop.SetRegistrationProgram(QStringLiteral(AUTORUN_PROGRAM));
   const std::string log = folder.file("control.log");
   qputenv("CONTROL_LOG", QByteArray::fromStdString(log));
   EXPECT_TRUE(desktop.CallLibraryRegistration(REGISTRATION_CONTROL, false));

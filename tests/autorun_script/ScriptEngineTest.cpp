@@ -1,4 +1,6 @@
+#include <chrono>
 #include <climits>
+#include <limits>
 
 #include "ScriptFixture.h"
 
@@ -91,6 +93,39 @@ TEST_F(ScriptTest, AScriptThatFiresItselfStopsAtTheDepthLimit) {
   MarkItem::log.clear();
   page->FireEvent("Other");  // the depth count is back to zero
   EXPECT_EQ(MarkItem::log, Log{"other"});
+}
+
+// R fires R twice: without a budget its calls would double 64 times.
+TEST_F(ScriptTest, ARunThatSpendsItsBudgetStopsWithEveryScriptItCalled) {
+  std::vector<std::string> told;
+  context.SetReport([&told](const std::string& message) { told.push_back(message); });
+  loadPage(scriptText(1, "R", {mark("r"), "Fire;event = R", "Fire;event = R"}) +
+               scriptText(2, "Other", {mark("other")}),
+           2);
+  const struct {
+    const char* name;
+    CScriptContext::Budget budget;
+    const char* told;
+  } cases[] = {
+      {"items", {1000, std::chrono::hours(1)}, "beyond 1000 items"},
+      {"time", {std::numeric_limits<std::int64_t>::max(), std::chrono::milliseconds(0)}, "longer than 0 ms"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    context.SetBudget(c.budget);
+    told.clear();
+    MarkItem::log.clear();
+    page->FireEvent("R");
+    EXPECT_GT(MarkItem::log.size(), 0u);
+    EXPECT_LE(MarkItem::log.size(), 1000u);
+    ASSERT_EQ(told.size(), 1u);  // once for the run, not once for each script in it
+    EXPECT_NE(told[0].find("\"R\" was stopped"), std::string::npos) << told[0];
+    EXPECT_NE(told[0].find(c.told), std::string::npos) << told[0];
+    // The next event's run has the whole budget again.
+    MarkItem::log.clear();
+    page->FireEvent("Other");
+    EXPECT_EQ(MarkItem::log, Log{"other"});
+  }
 }
 
 TEST_F(ScriptTest, ScriptsCallOtherScriptsSynchronously) {
