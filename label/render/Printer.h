@@ -1,6 +1,6 @@
 #pragma once
-// The label program's printer: the system's default printer, the printer
-// setup dialog, and a print run sent to a printer (CUPS) or written as PDF.
+// Printing without windows: a print run sent to a printer (CUPS) or written
+// as PDF, and what the printer's paper allows.
 // Pages are whole sheets: one unit is 0.1 mm from the corner of the physical
 // sheet, whatever the printer's printable area.
 
@@ -12,28 +12,12 @@
 #include "PaperRendering.h"
 
 class QPrinter;
-class QWidget;
 
 namespace label {
 
 class CPapierFormat;
 class CPrintRun;
 struct CDruckBereich;
-
-// Where the program meets the system's printers, so that tests can stand in.
-class CPrinterSeam {
- public:
-  virtual ~CPrinterSeam() = default;
-  // Points the printer at the default printer; false when there is none.
-  virtual bool UseDefaultPrinter(QPrinter& printer) = 0;
-  // The printer-setup dialog; false when the user cancels it.
-  virtual bool SetupPrinter(QPrinter& printer, QWidget* parent) = 0;
-};
-
-// The seam in use: the system's printers unless a test installed another.
-CPrinterSeam& Printers();
-// Installs a seam (nullptr restores the system's) and returns the previous one.
-CPrinterSeam* InstallPrinterSeam(CPrinterSeam* seam);
 
 // Whole sheets: full page, no margins.
 void PrepareLabelPrinter(QPrinter& printer);
