@@ -7,15 +7,18 @@
 #include <QPageSize>
 #include <QSizeF>
 #include <QString>
+#include <memory>
 
 #include "PaperRendering.h"
 
+class QPrintDialog;
 class QPrinter;
 class QWidget;
 
 namespace label {
 
 class CPrintRun;
+class CTavikSorviaApp;
 struct CDruckBereich;
 
 // Where the program meets the system's printers, so that tests can stand in.
@@ -32,6 +35,10 @@ class CPrinterSeam {
 CPrinterSeam& Printers();
 // Installs a seam (nullptr restores the system's) and returns the previous one.
 CPrinterSeam* InstallPrinterSeam(CPrinterSeam* seam);
+
+// "Drucker einrichten" ("Einrichten..." in "Drucken"): the system's print
+// dialog for the printer and its paper only, confirmed with "OK".
+std::unique_ptr<QPrintDialog> PrinterSetupDialog(QPrinter& printer, QWidget* parent);
 
 // Whole sheets: full page, no margins.
 void PrepareLabelPrinter(QPrinter& printer);
@@ -53,9 +60,19 @@ enum class PrintResult { printed, cancelled, failed };
 // through a temporary file in the same folder, so that a failed or
 // cancelled run leaves no half-written file.
 PrintResult PrintOnPrinter(QPrinter& printer, const CPrintRun& run, const CDruckBereich& range,
-                           const PrintProgress& progress = {});
-// Writes the run as a PDF file with pages of `page` size.
+                           const PrintProgress& progress = {}, QString* why = nullptr);
+// What the user hears when PrintOnPrinter failed: the PDF file that could
+// not be written (and why), or the print job that could not be started.
+QString PrintFailure(const QPrinter& printer, const QString& why);
+
+// The shell's print request: the stack file printed whole ("Ganzer Stapel")
+// on the default printer, without a window or a question; the messages say
+// what went wrong. False when it could not be opened or printed.
+bool PrintStackFile(CTavikSorviaApp& app, const QString& path);
+
+// Writes the run as a PDF file with pages of `page` size; when the file
+// cannot be written, `why` (if given) says why.
 PrintResult PrintToPdf(const QString& path, const QPageSize& page, const CPrintRun& run,
-                       const CDruckBereich& range, const PrintProgress& progress = {});
+                       const CDruckBereich& range, const PrintProgress& progress = {}, QString* why = nullptr);
 
 }  // namespace label
