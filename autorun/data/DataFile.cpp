@@ -4,7 +4,9 @@
 #include <cctype>
 #include <charconv>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <new>
@@ -13,6 +15,7 @@
 #include "AsciiCase.h"
 #include "Cp1252.h"
 #include "ProjectPath.h"
+#include "RegularFile.h"
 #include "SafeWrite.h"
 #include "ZezStream.h"
 
@@ -299,10 +302,31 @@ bool CDataFile::LoadProjectFile(const std::string& path, const std::string& want
   return LoadEntry(path, nullptr, limit);
 }
 
-bool CDataFile::ReadTextFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+bool CDataFile::LoadPlainFile(const std::string& path, std::uint64_t limit) {
+  Clear();
+  std::string text;
+  if (!regularfile::readAll(path, static_cast<std::size_t>(std::min<std::uint64_t>(limit, SIZE_MAX)), text) ||
+      text.empty())
+    return false;
+  std::vector<std::string> lines;
+  try {
+    if (!CZezStream::SplitLines(text, limit, lines)) return false;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  SetLines(std::move(lines));
+  m_strEntryName = projectpath::fileName(cp1252::fromUtf8(path));
+  return true;
+}
+
+bool CDataFile::ReadTextFile(const std::string& path, std::size_t maxSize) {
+  std::string text;
+  if (!regularfile::readAll(path, maxSize, text)) return false;
+  AddTextLines(text);
+  return !m_lines.empty();
+}
+
+void CDataFile::AddTextLines(std::string_view text) {
   std::string line;
   for (const char c : text) {
     if (c == '\r' || c == '\n') {
@@ -313,7 +337,6 @@ bool CDataFile::ReadTextFile(const std::string& path) {
     }
   }
   if (!line.empty()) AddLine(std::move(line));
-  return !m_lines.empty();
 }
 
 bool CDataFile::WriteTextFile(const std::string& path, unsigned newFileMode) const {

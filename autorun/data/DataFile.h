@@ -4,6 +4,7 @@
 // updates. Keys match case-insensitively, sections exactly; the separator
 // " = " must be written with one blank on each side.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -59,8 +60,17 @@ class CDataFile {
   bool LoadProjectFile(const std::string& path, const std::string& wantedName,
                        std::uint64_t limit = kContainerLimit);
 
+  // A data file that is not packed: a regular file whose text is read line
+  // for line as the entry of a container holding it would be (see
+  // CZezStream::SplitLines). Clears first. False when the file cannot be
+  // read, is no regular file, or its lines would take more than limit.
+  bool LoadPlainFile(const std::string& path, std::uint64_t limit = kContainerLimit);
+
   // Plain text files: every CR or LF ends a line, empty lines are dropped.
-  bool ReadTextFile(const std::string& path);
+  // Only regular files of at most maxSize bytes are read.
+  bool ReadTextFile(const std::string& path, std::size_t maxSize = kTextFileLimit);
+  void AddTextLines(std::string_view text);
+  static constexpr std::size_t kTextFileLimit = 1 << 20;
   // Writes every line ended by the separator. The file is replaced only once
   // the new text is completely written; false leaves the old file as it was.
   // A new file gets newFileMode (less the umask).

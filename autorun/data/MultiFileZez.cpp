@@ -1,8 +1,12 @@
 #include "MultiFileZez.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <new>
 
+#include "AsciiCase.h"
 #include "Cp1252.h"
+#include "ProjectPath.h"
 #include "ZezStream.h"
 
 namespace autorun {
@@ -33,6 +37,30 @@ bool CMultiFileZez::Open(const std::string& path, std::uint64_t limit) {
   } catch (const std::bad_alloc&) {
     return false;  // below the limit, but more than the machine has left
   }
+}
+
+bool CMultiFileZez::OpenFolder(const std::string& folder, std::uint64_t limit) {
+  std::vector<std::filesystem::path> files;
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (ascii::equalsNoCase(projectpath::extensionOf(name), ".zeb") && it->is_regular_file(error))
+      files.push_back(it->path());
+  }
+  std::sort(files.begin(), files.end());
+  bool any = false;
+  for (const std::filesystem::path& file : files) {
+    auto dataFile = std::make_unique<CDataFile>();
+    if (limit < CZezStream::kEntryCost || !dataFile->LoadPlainFile(file.string(), limit - CZezStream::kEntryCost))
+      continue;
+    std::uint64_t cost = CZezStream::kEntryCost + dataFile->m_strEntryName.size();
+    for (const std::string& line : dataFile->Lines()) cost += line.size() + CZezStream::kLineCost;
+    if (cost > limit) break;
+    limit -= cost;
+    m_files.push_back(std::move(dataFile));
+    any = true;
+  }
+  return any;
 }
 
 CDataFile* CMultiFileZez::Add(std::unique_ptr<CDataFile> dataFile) {

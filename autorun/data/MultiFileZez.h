@@ -24,6 +24,13 @@ class CMultiFileZez {
   // hostile container cannot fill the memory with many entries either.
   bool Open(const std::string& path, std::uint64_t limit = kContainerLimit);
 
+  // Appends the data files of a project that is not packed: every regular
+  // file of the folder whose name ends in ".zeb" (any letter case), in name
+  // order, read as an entry holding it would be (CDataFile::LoadPlainFile).
+  // Together they take at most limit bytes, counted as for a container; the
+  // files beyond are left out. False when the folder holds no data file.
+  bool OpenFolder(const std::string& folder, std::uint64_t limit = kContainerLimit);
+
   // Appends a data file (null is ignored) and returns the last entry.
   CDataFile* Add(std::unique_ptr<CDataFile> dataFile);
 

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include <unistd.h>
+
+#include "RegularFile.h"
+
 namespace autorun {
 
 namespace {
@@ -15,8 +19,14 @@ CZezStream::~CZezStream() {
 }
 
 bool CZezStream::open(const std::string& path) {
-  m_file = gzopen(path.c_str(), "rb");
-  if (!m_file) return false;
+  // A pipe or device named as a container is no container.
+  const int fd = regularfile::openForReading(path);
+  if (fd < 0) return false;
+  m_file = gzdopen(fd, "rb");
+  if (!m_file) {
+    ::close(fd);
+    return false;
+  }
   char magic[4];
   return gzread(m_file, magic, 4) == 4 && std::memcmp(magic, kMagic, 4) == 0;
 }
@@ -75,6 +85,23 @@ bool CZezStream::readLines(std::uint32_t size, std::vector<std::string>& lines) 
   }
   char last;
   return gzread(m_file, &last, 1) == 1;
+}
+
+bool CZezStream::SplitLines(std::string_view text, std::uint64_t& budget, std::vector<std::string>& lines) {
+  constexpr size_t kRead = 1023;  // what one gzgets with the 1024-byte buffer takes at most
+  size_t at = 0;
+  while (at < text.size()) {
+    const size_t feed = text.find('\n', at);
+    const size_t end = std::min(feed == std::string_view::npos ? text.size() : feed + 1, at + kRead);
+    std::string_view read = text.substr(at, end - at);
+    at = end;
+    read = read.substr(0, std::min(read.find('\0'), read.size()));
+    if (read.size() + kLineCost > budget) return false;
+    budget -= read.size() + kLineCost;
+    while (!read.empty() && (read.back() == '\r' || read.back() == '\n')) read.remove_suffix(1);
+    lines.emplace_back(read);
+  }
+  return true;
 }
 
 bool CZezStream::charge(std::uint64_t cost) {

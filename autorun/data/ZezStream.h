@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <zlib.h>
@@ -54,6 +55,13 @@ class CZezStream {
   // lines would take more than that, or when the stream ends or fails before
   // the entry does.
   bool readLines(std::uint32_t size, std::vector<std::string>& lines);
+
+  // The lines of a text as readLines makes them of an entry holding that
+  // text, for data files that are not packed: reads end at a line feed or
+  // after 1023 characters, a zero byte ends what a read keeps, and the line
+  // ends are removed. False when the lines would take more than budget
+  // (which is reduced by what they take).
+  static bool SplitLines(std::string_view text, std::uint64_t& budget, std::vector<std::string>& lines);
 
   // Takes cost from what is left of the limit; false when it does not fit.
   bool charge(std::uint64_t cost);

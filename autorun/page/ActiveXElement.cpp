@@ -37,7 +37,7 @@ bool CActiveXElement::Load(CDataFile& data) {
   m_pHost->setObjectName(QStringLiteral("ActiveXHost"));
   const QString label = QString::fromStdU16String(cp1252::toUtf16(m_strId.empty() ? m_strControlName : m_strId));
   m_pHost->setAccessibleName(label);
-  m_pControl = CControlFactory::Instance().Create(m_strControlName, m_pHost);
+  m_pControl = CControlFactory::Instance().Create(m_strControlName, m_pHost, Context());
   if (m_pControl) {
     m_pHost->setFocusProxy(m_pControl);
     if (m_pControl->accessibleName().isEmpty()) m_pControl->setAccessibleName(label);

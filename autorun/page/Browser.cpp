@@ -13,6 +13,7 @@
 #include "ProjectPath.h"
 #include "ShapedRegion.h"
 #include "TextElement.h"
+#include "WindowType.h"
 
 namespace autorun {
 
@@ -40,10 +41,10 @@ bool CBrowser::Load(CDataFile& data) {
   data.GetBool("Main", "mouseMove", m_bMouseMove);
   int windowType = 0;
   data.GetDecimal("Main", "windowType", windowType);
-  if (windowType == 4) {
+  if (windowTypeOf(windowType) == WindowType::ScreenBackdrop) {
     m_bBackdrop = true;
     m_strWatermark.clear();
-  } else if (windowType == 3) {
+  } else if (windowTypeOf(windowType) == WindowType::Shaped) {
     int colour = 0xFF00FF;
     data.GetInt("Main", "transColor", colour);
     data.GetInt("Main", "tolerance", m_nTolerance);

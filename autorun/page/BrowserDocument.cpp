@@ -14,10 +14,10 @@ namespace {
 // The built-in variables' values. CD_ROOT is the root of the file system the
 // project lies on (the CD); the Windows and system folders have no equal
 // here, so WIN and SYS name the shared and the library folder of the system.
-CVariableStores::BuiltIns builtInValues() {
+CVariableStores::BuiltIns builtInValues(const CProjectFolders& folders) {
   CVariableStores::BuiltIns values;
-  values.appPath = g_strProjectDir;
-  const QString folder = QString::fromStdString(projectpath::nativeName(g_strProjectDir));
+  values.appPath = folders.ProjectDir();
+  const QString folder = QString::fromStdString(projectpath::nativeName(folders.ProjectDir()));
   QString root = folder.isEmpty() ? QString() : QStorageInfo(folder).rootPath();
   if (!root.isEmpty() && !root.endsWith(QLatin1Char('/'))) root += QLatin1Char('/');
   values.cdRoot = cp1252::fromUtf8(root.toStdString());
@@ -28,12 +28,12 @@ CVariableStores::BuiltIns builtInValues() {
 
 }  // namespace
 
-CBrowserDocument::CBrowserDocument(CPageWindow* window) : m_pWindow(window) {}
+CBrowserDocument::CBrowserDocument(CPageWindow* window) : m_pWindow(window) { SetContext(&m_context); }
 
 CBrowserDocument::~CBrowserDocument() { Clear(); }
 
 bool CBrowserDocument::Load(CDataFile& data) {
-  m_context.Variables().AddBuiltIns(builtInValues());
+  m_context.Variables().AddBuiltIns(builtInValues(m_context.Folders()));
   auto page = std::make_unique<CBrowser>(m_pWindow);
   CBrowser* pagePointer = page.get();
   AddElement(std::move(page));

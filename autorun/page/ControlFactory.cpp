@@ -15,6 +15,7 @@
 #include "Cp1252.h"
 #include "MediaPlayerControl.h"
 #include "ProjectPath.h"
+#include "ScriptContext.h"
 #include "WebBrowserControl.h"
 
 namespace autorun {
@@ -25,12 +26,13 @@ QString key(const QString& name) { return name.trimmed().toLower(); }
 
 // Names that the browser control shows rather than a control: addresses and
 // files. A class id in braces or a ProgID is never one (unless such a file exists).
-bool isAddressOrFile(const std::string& name) {
+bool isAddressOrFile(const std::string& name, const CScriptContext* context) {
   if (name.empty() || name.front() == '{') return false;
   if (name.find(':') != std::string::npos || name.find('/') != std::string::npos ||
       name.find('\\') != std::string::npos)
     return true;
-  return QFileInfo::exists(QString::fromStdString(projectpath::nativeName(ResolvePath(name))));
+  const std::string path = context ? context->Folders().Resolve(name) : name;
+  return QFileInfo::exists(QString::fromStdString(projectpath::nativeName(path)));
 }
 
 void refuse(const QString& file, const QString& reason) {
@@ -45,17 +47,21 @@ CControlFactory& CControlFactory::Instance() {
 }
 
 CControlFactory::CControlFactory() : m_pluginFolders{userControlsFolder(), SystemControlsFolder()} {
-  const Creator browser = [](const QString&, QWidget* parent) -> QWidget* { return new CWebBrowserControl(parent); };
+  const Creator browser = [](const QString&, QWidget* parent, CScriptContext* context) -> QWidget* {
+    return new CWebBrowserControl(parent, context);
+  };
   for (const char* name : {"Shell.Explorer", "Shell.Explorer.1", "Shell.Explorer.2",
                            "{8856F961-340A-11D0-A96B-00C04FD705A2}", "{EAB22AC3-30C1-11CF-A7EB-0000C05BAE0B}"})
     Register(QString::fromLatin1(name), browser);
-  const Creator player = [](const QString&, QWidget* parent) -> QWidget* { return new CMediaPlayerControl(parent); };
+  const Creator player = [](const QString&, QWidget* parent, CScriptContext* context) -> QWidget* {
+    return new CMediaPlayerControl(parent, context ? &context->Folders() : nullptr);
+  };
   for (const char* name : {"WMPlayer.OCX", "WMPlayer.OCX.7", "{6BF52A52-394A-11D3-B153-00C04F79FAA6}"})
     Register(QString::fromLatin1(name), player);
 }
 
 QString CControlFactory::SystemControlsFolder() {
-  return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../lib/autorun/controls"));
+  return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/" AUTORUN_SYSTEM_CONTROLS));
 }
 
 void CControlFactory::Register(const QString& name, Creator creator) { m_creators[key(name)] = std::move(creator); }
@@ -68,16 +74,16 @@ void CControlFactory::SetPluginFolders(QStringList folders) {
   m_refused.clear();
 }
 
-QWidget* CControlFactory::Create(const std::string& controlName, QWidget* parent) {
+QWidget* CControlFactory::Create(const std::string& controlName, QWidget* parent, CScriptContext* context) {
   const QString name = QString::fromStdU16String(cp1252::toUtf16(controlName));
-  if (const auto it = m_creators.find(key(name)); it != m_creators.end()) return it->second(name, parent);
+  if (const auto it = m_creators.find(key(name)); it != m_creators.end()) return it->second(name, parent, context);
   // A name no plug-in declared may come with a plug-in registered since
   // (RegisterActiveX copies into the controls folder): look again.
   if (!m_pluginFiles.count(key(name))) ScanPlugins();
   if (const auto it = m_pluginFiles.find(key(name)); it != m_pluginFiles.end())
     return CreateFromPlugin(it->second, name, parent);
-  if (isAddressOrFile(controlName)) {
-    auto* browser = new CWebBrowserControl(parent);
+  if (isAddressOrFile(controlName, context)) {
+    auto* browser = new CWebBrowserControl(parent, context);
     browser->Navigate(name);
     return browser;
   }

@@ -16,9 +16,13 @@ class QWidget;
 
 namespace autorun {
 
+class CScriptContext;
+
 class CControlFactory {
  public:
-  using Creator = std::function<QWidget*(const QString& name, QWidget* parent)>;
+  // The context is the page's (null outside one): the built-in controls take
+  // relative file names from its project and let pages reach its scripts.
+  using Creator = std::function<QWidget*(const QString& name, QWidget* parent, CScriptContext* context)>;
   // Tries a plug-in before it is loaded into the program; false with the
   // reason refuses it.
   using LoadCheck = std::function<bool(const QString& file, QString& reason)>;
@@ -42,7 +46,7 @@ class CControlFactory {
 
   // A new control as a child of parent, or null when nothing makes one (the
   // element then stays an empty host).
-  QWidget* Create(const std::string& controlName, QWidget* parent);
+  QWidget* Create(const std::string& controlName, QWidget* parent, CScriptContext* context);
 
   // The system controls folder: beside the installed program.
   static QString SystemControlsFolder();

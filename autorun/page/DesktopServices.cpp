@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include <QAudioOutput>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -18,10 +19,14 @@
 #include "FileDrag.h"
 #include "MessageBus.h"
 #include "ProjectPath.h"
+#include "RegularFile.h"
 
 namespace autorun {
 
 namespace {
+
+// A registration that takes longer has hung.
+constexpr int kRegistrationMs = 10000;
 
 QString fromBytes(const std::string& text) { return QString::fromStdU16String(cp1252::toUtf16(text)); }
 QString nativePath(const std::string& path) { return QString::fromStdString(projectpath::nativeName(path)); }
@@ -46,8 +51,11 @@ bool makePrivateFolder(const QString& folder) {
 
 }  // namespace
 
-CDesktopServices::CDesktopServices(QObject* dragSource)
-    : m_pDragSource(dragSource), m_cookies(CookieFile().toStdString()) {}
+CDesktopServices::CDesktopServices(QObject* dragSource, const CProjectFolders& folders)
+    : m_pDragSource(dragSource),
+      m_folders(folders),
+      m_strRegistrationProgram(QCoreApplication::applicationFilePath()),
+      m_cookies(CookieFile().toStdString()) {}
 
 CDesktopServices::~CDesktopServices() = default;
 
@@ -55,9 +63,9 @@ QString CDesktopServices::CookieFile() {
   return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/autorun/cookies.txt");
 }
 
-QUrl CDesktopServices::UrlOf(const std::string& target) {
+QUrl CDesktopServices::UrlOf(const std::string& target) const {
   if (hasScheme(target)) return QUrl(fromBytes(target));
-  return QUrl::fromLocalFile(nativePath(ResolvePath(target)));
+  return QUrl::fromLocalFile(nativePath(m_folders.Resolve(target)));
 }
 
 void CDesktopServices::Open(const std::string& target) {
@@ -86,7 +94,8 @@ void CDesktopServices::PlaySound(const std::string& path) {
   // A new sound ends the one playing, even when it cannot play itself.
   m_pPlayer->stop();
   const QString file = nativePath(path);
-  if (!QFileInfo(file).isFile()) return;
+  // A pipe or device would keep the player waiting: only regular files play.
+  if (!regularfile::isRegular(projectpath::nativeName(path))) return;
   m_pPlayer->setSource(QUrl::fromLocalFile(file));
   m_pPlayer->play();
 }
@@ -110,16 +119,28 @@ bool CDesktopServices::RunServerRegistration(const std::string& program, bool un
   return QProcess::startDetached(nativePath(program), {option});
 }
 
-bool CDesktopServices::CallLibraryRegistration(const std::string& library, bool unregister) {
-  QLibrary control(nativePath(library));
-  if (!control.load()) return false;
+int CDesktopServices::CallRegistrationHere(const QString& library, bool unregister) {
+  QLibrary control(library);
+  if (!control.load()) return 1;
   using Registration = int (*)();
   const auto function =
       reinterpret_cast<Registration>(control.resolve(unregister ? "DllUnregisterServer" : "DllRegisterServer"));
   // A negative answer is a failure code, as a COM server reports one.
-  const bool ok = function && function() >= 0;
-  control.unload();
-  return ok;
+  return function && function() >= 0 ? 0 : 1;
+}
+
+bool CDesktopServices::CallLibraryRegistration(const std::string& library, bool unregister) {
+  QProcess registration;
+  registration.setProcessChannelMode(QProcess::ForwardedChannels);
+  registration.start(m_strRegistrationProgram, {unregister ? QStringLiteral("--unregister-control")
+                                                           : QStringLiteral("--register-control"),
+                                                nativePath(library)});
+  if (!registration.waitForFinished(kRegistrationMs)) {
+    registration.kill();
+    registration.waitForFinished();
+    return false;
+  }
+  return registration.exitStatus() == QProcess::NormalExit && registration.exitCode() == 0;
 }
 
 void CDesktopServices::DragFile(const std::string& path) {

@@ -20,16 +20,27 @@ class QObject;
 
 namespace autorun {
 
+class CProjectFolders;
+
 class CDesktopServices : public CSystemServices {
  public:
-  // Drags start from the source (the window).
-  explicit CDesktopServices(QObject* dragSource);
+  // Drags start from the source (the window); relative paths are the
+  // project's.
+  CDesktopServices(QObject* dragSource, const CProjectFolders& folders);
   ~CDesktopServices() override;
+
+  // A control library's registration runs in a process of its own, so that
+  // one that crashes or hangs cannot take the program with it: this program
+  // (autorun itself) with --register-control or --unregister-control.
+  void SetRegistrationProgram(QString program) { m_strRegistrationProgram = std::move(program); }
+  // What that process does: loads the library and calls its function; the
+  // exit status (0 when it reported success).
+  static int CallRegistrationHere(const QString& library, bool unregister);
 
   // <generic data location>/autorun/cookies.txt
   static QString CookieFile();
   // The address a target of Open stands for.
-  static QUrl UrlOf(const std::string& target);
+  QUrl UrlOf(const std::string& target) const;
 
   void Open(const std::string& target) override;
   void Run(const std::string& program, const std::vector<std::string>& arguments) override;
@@ -45,6 +56,8 @@ class CDesktopServices : public CSystemServices {
 
  private:
   QObject* const m_pDragSource;
+  const CProjectFolders& m_folders;
+  QString m_strRegistrationProgram;
   std::unique_ptr<QMediaPlayer> m_pPlayer;  // made for the first sound
   std::unique_ptr<QAudioOutput> m_pAudio;
   CCookieJar m_cookies;

@@ -7,8 +7,7 @@
 
 namespace autorun {
 
-long CExternalObject::Invoke(const QString& name, const QVariantList& arguments) {
-  CScriptContext* context = CScriptContext::current();
+long CExternalObject::Invoke(CScriptContext* context, const QString& name, const QVariantList& arguments) {
   if (name.compare(QLatin1String("ExecuteScript"), Qt::CaseInsensitive) == 0) {
     // No argument, null or undefined does nothing.
     if (arguments.isEmpty() || arguments.first().isNull()) return externalresult::Ok;
@@ -25,8 +24,16 @@ long CExternalObject::Invoke(const QString& name, const QVariantList& arguments)
 }
 
 int CExternalObject::invoke(const QString& name, const QVariantList& arguments) {
-  if (!m_pageMayCall()) return static_cast<int>(externalresult::AccessDenied);
-  return static_cast<int>(Invoke(name, arguments));
+  if (!m_pageMayCall()) {
+    if (!m_bRefusalTold && m_pContext) {
+      m_bRefusalTold = true;
+      m_pContext->Tell("the page " + cp1252::fromUtf16(m_pageAddress().toStdU16String()) +
+                       " may not use window.external (" + cp1252::fromUtf16(name.toStdU16String()) +
+                       "): the project did not open its site");
+    }
+    return static_cast<int>(externalresult::AccessDenied);
+  }
+  return static_cast<int>(Invoke(m_pContext, name, arguments));
 }
 
 }  // namespace autorun

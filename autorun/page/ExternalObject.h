@@ -12,6 +12,8 @@
 
 namespace autorun {
 
+class CScriptContext;
+
 namespace externalresult {
 constexpr long Ok = 0;
 constexpr long NotImplemented = 0x80004001;  // E_NOTIMPL: a name the object does not have
@@ -23,18 +25,32 @@ class CExternalObject : public QObject {
   Q_OBJECT
 
  public:
-  // pageMayCall tells whether the page shown now may reach the project.
-  CExternalObject(std::function<bool()> pageMayCall, QObject* parent)
-      : QObject(parent), m_pageMayCall(std::move(pageMayCall)) {}
+  // pageMayCall tells whether the page shown now (at pageAddress) may reach
+  // the project whose scripts and window the context holds (none: the calls
+  // do nothing).
+  CExternalObject(CScriptContext* context, std::function<bool()> pageMayCall,
+                  std::function<QString()> pageAddress, QObject* parent)
+      : QObject(parent),
+        m_pContext(context),
+        m_pageMayCall(std::move(pageMayCall)),
+        m_pageAddress(std::move(pageAddress)) {}
 
   // Calls a member with the arguments a page passed.
-  static long Invoke(const QString& name, const QVariantList& arguments);
+  static long Invoke(CScriptContext* context, const QString& name, const QVariantList& arguments);
 
-  // What the page's bridge calls over the web channel; answers a code.
+  // What the page's bridge calls over the web channel; answers a code. A
+  // page that may not call is refused, and told once to the project's
+  // report for each page.
   Q_INVOKABLE int invoke(const QString& name, const QVariantList& arguments);
 
+  // Another page is loading: its refusals are told again.
+  void NewPage() { m_bRefusalTold = false; }
+
  private:
+  CScriptContext* const m_pContext;
   std::function<bool()> m_pageMayCall;
+  std::function<QString()> m_pageAddress;
+  bool m_bRefusalTold = false;
 };
 
 }  // namespace autorun

@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "Picture.h"
 #include "ProjectPath.h"
+#include "RegularFile.h"
 
 namespace autorun {
 
@@ -19,8 +18,8 @@ std::unique_ptr<CGifPlayer> CGifPlayer::Start(const std::string& path, const QPo
   const std::string native = projectpath::nativeName(path);
   // The library decodes every frame before it plays: refuse frames that
   // claim more pixels than the page can give.
-  std::ifstream file(native, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::string bytes;
+  if (!regularfile::readAll(native, kMaxFileSize, bytes)) return nullptr;
   const std::int64_t pixels = GifClaimedPixels(bytes);
   if (pixels < 0 || pixels > std::min(maxPixels, CPicture::kMaxPixels)) return nullptr;
 

@@ -7,6 +7,7 @@
 // thread, where the page draws the latest one in its painting order.
 
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -25,6 +26,9 @@ class CGifPlayer : public QObject {
   Q_OBJECT
 
  public:
+  // Larger files are not read as animations.
+  static constexpr std::size_t kMaxFileSize = 256u << 20;
+
   // Called on the user-interface thread when an area of the page needs painting.
   using Invalidate = std::function<void(const QRect&)>;
 

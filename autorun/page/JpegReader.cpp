@@ -6,9 +6,12 @@
 #include <memory>
 #include <vector>
 
+#include <unistd.h>
+
 #include <jpeglib.h>
 
 #include "Picture.h"
+#include "RegularFile.h"
 
 namespace autorun {
 
@@ -49,8 +52,13 @@ void limitScans(j_common_ptr info) {
 
 bool DecodeJpegFile(const std::string& nativePath, std::int64_t maxPixels, QImage& out) {
   auto state = std::make_unique<JpegState>();
-  state->file = std::fopen(nativePath.c_str(), "rb");
-  if (!state->file) return false;
+  const int fd = regularfile::openForReading(nativePath);
+  if (fd < 0) return false;
+  state->file = ::fdopen(fd, "rb");
+  if (!state->file) {
+    ::close(fd);
+    return false;
+  }
   jpeg_decompress_struct& info = state->info;
   info.err = jpeg_std_error(&state->errors);
   state->errors.error_exit = fail;

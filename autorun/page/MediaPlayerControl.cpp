@@ -10,8 +10,8 @@
 
 namespace autorun {
 
-CMediaPlayerControl::CMediaPlayerControl(QWidget* parent)
-    : QWidget(parent), m_pAudio(new QAudioOutput(this)), m_pVideo(new QVideoWidget(this)) {
+CMediaPlayerControl::CMediaPlayerControl(QWidget* parent, const CProjectFolders* folders)
+    : QWidget(parent), m_pFolders(folders), m_pAudio(new QAudioOutput(this)), m_pVideo(new QVideoWidget(this)) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(m_pVideo);
@@ -39,7 +39,8 @@ void CMediaPlayerControl::SetURL(const QString& url) {
   if (address.isValid() && address.scheme().size() > 1) {
     m_player.setSource(address);
   } else {
-    const std::string path = ResolvePath(cp1252::fromUtf16(url.toStdU16String()));
+    const std::string name = cp1252::fromUtf16(url.toStdU16String());
+    const std::string path = m_pFolders ? m_pFolders->Resolve(name) : name;
     m_player.setSource(QUrl::fromLocalFile(QString::fromStdString(projectpath::nativeName(path))));
   }
   if (!url.isEmpty()) m_player.play();

@@ -12,6 +12,8 @@ class QVideoWidget;
 
 namespace autorun {
 
+class CProjectFolders;
+
 class CMediaPlayerControl : public QWidget {
   Q_OBJECT
   Q_PROPERTY(QString URL READ URL WRITE SetURL)
@@ -22,7 +24,9 @@ class CMediaPlayerControl : public QWidget {
   // The original player's play states.
   enum State { Undefined = 0, Stopped = 1, Paused = 2, Playing = 3, MediaEnded = 8, Ready = 10 };
 
-  explicit CMediaPlayerControl(QWidget* parent = nullptr);
+  // Relative file names are taken from the project's folders (none: from the
+  // current folder).
+  explicit CMediaPlayerControl(QWidget* parent = nullptr, const CProjectFolders* folders = nullptr);
 
   QString URL() const { return m_strURL; }
   // An address, or a file name relative to the project; playback starts at
@@ -45,6 +49,7 @@ class CMediaPlayerControl : public QWidget {
  private:
   void SetState(int state);
 
+  const CProjectFolders* const m_pFolders;
   QMediaPlayer m_player;
   QAudioOutput* m_pAudio;
   QVideoWidget* m_pVideo;

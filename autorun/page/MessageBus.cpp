@@ -1,14 +1,14 @@
 #include "MessageBus.h"
 
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalSocket>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "AsciiCase.h"
+#include "PrivateFolder.h"
 
 namespace autorun {
 
@@ -48,13 +48,8 @@ CMessageBus::~CMessageBus() { m_server.close(); }
 
 QString CMessageBus::Folder() {
   const QString folder = QDir::tempPath() + QStringLiteral("/autorun-bus-%1").arg(getuid());
-  const QByteArray name = QFile::encodeName(folder);
-  ::mkdir(name.constData(), 0700);
-  struct stat info;
-  if (::lstat(name.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != getuid() ||
-      (info.st_mode & 077) != 0)
-    return {};
-  return folder;
+  std::string reason;
+  return privatefolder::ensure(QFile::encodeName(folder).toStdString(), reason) ? folder : QString();
 }
 
 bool CMessageBus::Listen() {

@@ -4,17 +4,19 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <unistd.h>
+
+#include <QFile>
 #include <QImageReader>
 #include <QPainter>
 
 #include "Pixmo32.h"
 #include "ProjectPath.h"
+#include "RegularFile.h"
 
 namespace autorun {
 
 namespace {
-
-QString qtFileName(const std::string& path) { return QString::fromStdString(projectpath::nativeName(path)); }
 
 // A Pixmo32 bitmap as an image; the bitmap stays the library's.
 QImage imageOf(const PixmoBitmap* bitmap) {
@@ -54,7 +56,9 @@ bool CPicture::LoadGif(const std::string& path, unsigned short mode, std::int64_
   Clear();
   const std::string native = projectpath::nativeName(path);
   std::int64_t pixels = 0;
-  if (!gifSize(native, pixels) || pixels > std::min(maxPixels, kMaxPixels)) return false;
+  // The library opens the file itself: a pipe would keep it waiting.
+  if (!regularfile::isRegular(native) || !gifSize(native, pixels) || pixels > std::min(maxPixels, kMaxPixels))
+    return false;
   PixmoBitmap* mask = nullptr;
   PixmoBitmap* image = nullptr;
   PixmoPalette* palette = nullptr;
@@ -76,7 +80,13 @@ bool CPicture::LoadJpeg(const std::string& path, std::int64_t maxPixels) {
 
 bool CPicture::LoadBmp(const std::string& path, std::int64_t maxPixels) {
   Clear();
-  QImageReader reader(qtFileName(path), "bmp");
+  QFile file;
+  const int fd = regularfile::openForReading(projectpath::nativeName(path));
+  if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    if (fd >= 0) ::close(fd);
+    return false;
+  }
+  QImageReader reader(&file, "bmp");
   reader.setAllocationLimit(static_cast<int>(kMaxPixels * 4 / (1024 * 1024)));
   const QSize size = reader.size();
   if (!size.isValid() || static_cast<std::int64_t>(size.width()) * size.height() > std::min(maxPixels, kMaxPixels))

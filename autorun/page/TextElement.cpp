@@ -112,6 +112,13 @@ void CTextElement::Measure(const QFont& deviceFont) {
   }
 }
 
+QRect CTextElement::InkRect(const QFont& font) const {
+  CRect box;
+  GetRect(box);
+  const QRect rect = toQRect(box);
+  return rect | QFontMetrics(font).boundingRect(rect, m_nDrawFlags | Qt::TextDontClip, DisplayText());
+}
+
 bool CTextElement::Paint(CPaintContext& context) {
   QPainter& painter = context.Painter();
   // The box is measured in the font the device has at this moment, not in the
@@ -120,7 +127,10 @@ bool CTextElement::Paint(CPaintContext& context) {
   CRect box;
   GetRect(box);
   const QRect rect = toQRect(box);
-  if (!context.Meets(rect)) return true;
+  m_nDpiY = painter.device()->logicalDpiY();
+  if (!m_font) m_font = Font(m_nDpiY);
+  m_inked = InkRect(*m_font);
+  if (!context.Meets(m_inked)) return true;
   painter.save();
   if (m_fBgTransparency > 0) BlendColour(context.Buffer(), rect, m_crBackground, m_fBgTransparency);
   if (m_fBgTransparency >= 1) {
@@ -129,22 +139,25 @@ bool CTextElement::Paint(CPaintContext& context) {
   } else {
     painter.setBackgroundMode(Qt::TransparentMode);
   }
-  if (!m_font) m_font = Font(painter.device()->logicalDpiY());
   painter.setPen(colourOf(m_crFont));
   painter.setFont(*m_font);
-  painter.drawText(rect, m_nDrawFlags, DisplayText());
+  painter.drawText(rect, m_nDrawFlags | Qt::TextDontClip, DisplayText());
   painter.restore();
   return true;
 }
 
 void CTextElement::Refresh() {
+  CRect box;
+  GetRect(box);
+  const QRect before = toQRect(box) | m_inked;
   m_font.reset();
   ComputeDrawFlags();
-  CRect before;
-  GetRect(before);
   Measure(QGuiApplication::font());
   const CBrowser* page = CBrowser::PageOf(this);
-  if (page && page->Window()) page->Window()->InvalidateRect(toQRect(before));
+  if (page && page->Window()) {
+    page->Window()->InvalidateRect(before);
+    page->Window()->InvalidateRect(InkRect(Font(m_nDpiY)));
+  }
 }
 
 void BlendColour(QImage& image, const QRect& area, std::uint32_t colour, double opacity) {

@@ -1,13 +1,17 @@
 #pragma once
 // A piece of text in a box of the page, with its own font, colour and
 // alignment, optionally over a background colour blended into the page. The
-// box grows to fit the text, but never beyond the page.
+// box grows to fit the text, but never beyond the page. The box is measured
+// in the font the device has, not in the element's own, so the text may
+// reach past it: it is drawn whole all the same, never clipped to the box,
+// while clicks and the background keep to the box.
 
 #include <cstdint>
 #include <optional>
 #include <string>
 
 #include <QFont>
+#include <QRect>
 #include <QString>
 
 #include "ScriptableObject.h"
@@ -30,7 +34,7 @@ class CTextElement : public CScriptableObject {
   void GetRect(CRect& rect) const override;
   bool HitTest(CPoint point) const override;
   // After a property put: a new font and draw flags, the box measured again,
-  // and the box it had before drawn again.
+  // and where the text was and now is drawn again.
   void Refresh() override;
 
   // Qt's alignment and wrapping flags for the justification keys.
@@ -47,6 +51,8 @@ class CTextElement : public CScriptableObject {
   // Grows the box to the text's extent in the device's current font, limited
   // to the page.
   void Measure(const QFont& deviceFont);
+  // The box together with where the text's glyphs go in the element's font.
+  QRect InkRect(const QFont& font) const;
   QString DisplayText() const;
 
   std::string m_strText;
@@ -65,6 +71,8 @@ class CTextElement : public CScriptableObject {
   std::string m_strVJustification = "top";
   bool m_bSingleLine = false;
   std::optional<QFont> m_font;  // made at the first paint after a load or refresh
+  int m_nDpiY = 96;             // of the device painted last
+  QRect m_inked;                // where the text was drawn last
   int m_nDrawFlags = 0;
 };
 

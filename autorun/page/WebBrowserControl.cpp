@@ -1,6 +1,8 @@
 #include "WebBrowserControl.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QVBoxLayout>
 #include <QWebChannel>
 #include <QWebEnginePage>
@@ -11,6 +13,7 @@
 #include "Cp1252.h"
 #include "ExternalObject.h"
 #include "ProjectPath.h"
+#include "ScriptContext.h"
 
 namespace autorun {
 
@@ -20,11 +23,12 @@ QString originOf(const QUrl& url) {
   return url.adjusted(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment).toString();
 }
 
-QUrl addressOf(const QString& text) {
+QUrl addressOf(const QString& text, const CScriptContext* context) {
   // Anything with a scheme is an address; the rest names a file of the project.
   const QUrl url(text);
   if (url.isValid() && url.scheme().size() > 1) return url;
-  const std::string path = ResolvePath(cp1252::fromUtf16(text.toStdU16String()));
+  const std::string name = cp1252::fromUtf16(text.toStdU16String());
+  const std::string path = context ? context->Folders().Resolve(name) : name;
   return QUrl::fromLocalFile(QString::fromStdString(projectpath::nativeName(path)));
 }
 
@@ -37,7 +41,10 @@ class CBrowserPage : public QWebEnginePage {
 
  protected:
   bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
-    if (isMainFrame && type == NavigationTypeRedirect && m_control.m_bProjectLoad) m_control.m_Origins << originOf(url);
+    if (isMainFrame && type == NavigationTypeRedirect && m_control.m_bProjectLoad) {
+      m_control.m_Origins << originOf(url);
+      m_control.UpdateBridge();
+    }
     emit m_control.BeforeNavigate2(&m_control, url.toString(), 0, isMainFrame ? QString() : QStringLiteral("_frame"),
                                    QString(), QString(), false);
     return true;
@@ -47,28 +54,40 @@ class CBrowserPage : public QWebEnginePage {
   CWebBrowserControl& m_control;
 };
 
-QString CWebBrowserControl::BridgeScript() {
+QString CWebBrowserControl::BridgeScript(const QStringList& origins) {
   QFile channel(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
   QString script = channel.open(QIODevice::ReadOnly) ? QString::fromUtf8(channel.readAll()) : QString();
   // Pages call window.external.ExecuteScript("name") and window.external.close()
   // as they did in the original browser: the members answer at once, the
   // calls travel over the channel, those made before it is up wait in a queue.
-  script += QStringLiteral(R"JS(
+  script +=
+      QStringLiteral(R"JS(
 (function () {
-  var queue = [], target = null;
+  var queue = [], target = null, origins = ORIGINS;
   function send(name, args) {
     if (target) target.invoke(name, args); else queue.push([name, args]);
   }
   function typeMismatch() {
     var e = new Error("Type mismatch"); e.number = -2146828275; return e;
   }
+  // A page the project did not open is refused; the program hears of the
+  // refused call all the same, to report it.
+  function refuse(name) {
+    send(name, []);
+    var e = new Error("Permission denied"); e.number = -2146828218; return e;
+  }
+  function mayCall() { return location.protocol === "file:" || origins.indexOf(location.origin) >= 0; }
   var external = {
     ExecuteScript: function (name) {
+      if (!mayCall()) throw refuse("ExecuteScript");
       if (arguments.length === 0 || name === null || name === undefined) return;
       if (typeof name !== "string") throw typeMismatch();
       send("ExecuteScript", [name]);
     },
-    close: function () { send("close", []); }
+    close: function () {
+      if (!mayCall()) throw refuse("close");
+      send("close", []);
+    }
   };
   external.executeScript = external.executescript = external.ExecuteScript;
   external.Close = external.close;
@@ -83,13 +102,20 @@ QString CWebBrowserControl::BridgeScript() {
   }
   start();
 })();
-)JS");
+)JS")
+          .replace(QStringLiteral("ORIGINS"),
+                   QString::fromUtf8(
+                       QJsonDocument(QJsonArray::fromStringList(origins)).toJson(QJsonDocument::Compact)));
   return script;
 }
 
-CWebBrowserControl::CWebBrowserControl(QWidget* parent)
-    : QWidget(parent), m_pView(new QWebEngineView(this)), m_pChannel(new QWebChannel(this)),
-      m_pExternal(new CExternalObject([this] { return PageMayCallExternal(); }, this)) {
+CWebBrowserControl::CWebBrowserControl(QWidget* parent, CScriptContext* context)
+    : QWidget(parent),
+      m_pView(new QWebEngineView(this)),
+      m_pChannel(new QWebChannel(this)),
+      m_pContext(context),
+      m_pExternal(new CExternalObject(
+          context, [this] { return PageMayCallExternal(); }, [this] { return LocationURL(); }, this)) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(m_pView);
@@ -98,15 +124,12 @@ CWebBrowserControl::CWebBrowserControl(QWidget* parent)
   m_pView->setPage(page);
   m_pChannel->registerObject(QStringLiteral("autorunExternal"), m_pExternal);
   page->setWebChannel(m_pChannel);
-  QWebEngineScript bridge;
-  bridge.setName(QStringLiteral("autorun-external"));
-  bridge.setSourceCode(BridgeScript());
-  bridge.setInjectionPoint(QWebEngineScript::DocumentCreation);
-  bridge.setWorldId(QWebEngineScript::MainWorld);
-  bridge.setRunsOnSubFrames(false);
-  page->scripts().insert(bridge);
+  UpdateBridge();
 
-  connect(page, &QWebEnginePage::loadStarted, this, [this] { m_bBusy = true; });
+  connect(page, &QWebEnginePage::loadStarted, this, [this] {
+    m_bBusy = true;
+    m_pExternal->NewPage();
+  });
   connect(page, &QWebEnginePage::urlChanged, this,
           [this](const QUrl& url) { emit NavigateComplete2(this, url.toString()); });
   connect(page, &QWebEnginePage::loadFinished, this, [this](bool) {
@@ -129,10 +152,25 @@ QString CWebBrowserControl::LocationName() const {
 }
 
 void CWebBrowserControl::Navigate(const QString& URL) {
-  const QUrl url = addressOf(URL);
-  if (!url.isLocalFile()) m_Origins << originOf(url);
+  const QUrl url = addressOf(URL, m_pContext);
+  if (!url.isLocalFile()) {
+    m_Origins << originOf(url);
+    UpdateBridge();
+  }
   m_bProjectLoad = true;
   m_pView->setUrl(url);
+}
+
+void CWebBrowserControl::UpdateBridge() {
+  QWebEngineScriptCollection& scripts = m_pView->page()->scripts();
+  for (const QWebEngineScript& old : scripts.find(QStringLiteral("autorun-external"))) scripts.remove(old);
+  QWebEngineScript bridge;
+  bridge.setName(QStringLiteral("autorun-external"));
+  bridge.setSourceCode(BridgeScript(m_Origins));
+  bridge.setInjectionPoint(QWebEngineScript::DocumentCreation);
+  bridge.setWorldId(QWebEngineScript::MainWorld);
+  bridge.setRunsOnSubFrames(false);
+  scripts.insert(bridge);
 }
 
 bool CWebBrowserControl::PageMayCallExternal() const {

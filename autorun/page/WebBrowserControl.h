@@ -13,6 +13,7 @@ class QWebEngineView;
 namespace autorun {
 
 class CExternalObject;
+class CScriptContext;
 
 class CWebBrowserControl : public QWidget {
   Q_OBJECT
@@ -21,7 +22,9 @@ class CWebBrowserControl : public QWidget {
   Q_PROPERTY(bool Busy READ Busy)
 
  public:
-  explicit CWebBrowserControl(QWidget* parent = nullptr);
+  // Relative file names are the project's, and pages reach its scripts,
+  // through the context (none: files from the current folder, no scripts).
+  explicit CWebBrowserControl(QWidget* parent = nullptr, CScriptContext* context = nullptr);
   ~CWebBrowserControl() override;
 
   QString LocationURL() const;
@@ -30,8 +33,10 @@ class CWebBrowserControl : public QWidget {
   QWebEngineView* View() const { return m_pView; }
 
   // The page's bridge to window.external: injected at document creation, it
-  // queues calls made before the web channel is ready.
-  static QString BridgeScript();
+  // queues calls made before the web channel is ready. Pages of other sites
+  // than the origins (scheme, host and port) and local files get the error
+  // "Permission denied" thrown at them.
+  static QString BridgeScript(const QStringList& origins);
 
   // Local files, and pages of the sites the project itself opened, reach
   // window.external; a site the user or a page went on to does not.
@@ -56,8 +61,11 @@ class CWebBrowserControl : public QWidget {
 
  private:
   friend class CBrowserPage;
+  // The bridge of the next pages knows the origins the project opened.
+  void UpdateBridge();
   QWebEngineView* m_pView;
   QWebChannel* m_pChannel;
+  CScriptContext* const m_pContext;
   CExternalObject* m_pExternal;
   bool m_bBusy = false;
   QStringList m_Origins;          // scheme, host and port of the sites the project opened

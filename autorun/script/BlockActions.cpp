@@ -2,23 +2,47 @@
 
 #include <algorithm>
 #include <cstring>
-#include <glob.h>
+
+#include <dirent.h>
+#include <fnmatch.h>
+#include <sys/stat.h>
 
 #include "DataFile.h"
+#include "ProjectPath.h"
 #include "ScriptContext.h"
 
 namespace autorun {
 
 namespace {
 
-// True when a file search for the path as written finds an entry; '*' and
-// '?' are wildcards, '\' separates folders like '/'.
+// True when a file search for the path as written finds an entry. As in a
+// Windows file search, '*' and '?' are wildcards in the last part only: the
+// folders are taken as they are written, one folder is read at the most.
+// '\' separates folders like '/'.
 bool fileSearchFinds(std::string path) {
   std::replace(path.begin(), path.end(), '\\', '/');
-  glob_t found{};
-  const bool any = glob(path.c_str(), GLOB_NOSORT | GLOB_NOESCAPE, nullptr, &found) == 0 && found.gl_pathc > 0;
-  globfree(&found);
-  return any;
+  path = projectpath::nativeName(path);
+  const size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  const std::string pattern = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (pattern.empty()) return false;
+  if (pattern.find_first_of("*?") == std::string::npos) {
+    struct stat info;
+    return ::lstat(path.c_str(), &info) == 0;
+  }
+  DIR* entries = ::opendir(folder.c_str());
+  if (!entries) return false;
+  bool found = false;
+  while (const dirent* entry = ::readdir(entries)) {
+    const std::string_view name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    if (::fnmatch(pattern.c_str(), entry->d_name, FNM_NOESCAPE) == 0) {
+      found = true;
+      break;
+    }
+  }
+  ::closedir(entries);
+  return found;
 }
 
 // The low 16 bits of the value's storage.
@@ -135,11 +159,13 @@ bool CIfWhileAction::Load(CDataFile& data) {
   return CScriptItem::Load(data);
 }
 
-int CIfWhileAction::Execute() { return Evaluate() ? itemresult::ConditionTrue : itemresult::ConditionFalse; }
+int CIfWhileAction::Execute(CScriptContext& context) {
+  return Evaluate(context) ? itemresult::ConditionTrue : itemresult::ConditionFalse;
+}
 
-bool CIfWhileAction::Evaluate() const {
+bool CIfWhileAction::Evaluate(CScriptContext& context) const {
   if (!m_strPath.empty()) return fileSearchFinds(m_strPath);
-  CVariableStores& variables = CScriptContext::current()->Variables();
+  CVariableStores& variables = context.Variables();
   const CVariable* left = variables.Lookup(m_strLeftName);
   if (!left) return false;
 

@@ -10,13 +10,13 @@ namespace autorun {
 
 class CElseAction : public CScriptItem {
  public:
-  int Execute() override { return itemresult::Ok; }
+  int Execute(CScriptContext&) override { return itemresult::Ok; }
   Block BlockRole() const override { return Block::Else; }
 };
 
 class CEndIfAction : public CScriptItem {
  public:
-  int Execute() override { return itemresult::Ok; }
+  int Execute(CScriptContext&) override { return itemresult::Ok; }
   Block BlockRole() const override { return Block::EndIf; }
 };
 
@@ -35,11 +35,11 @@ class CIfWhileAction : public CScriptItem {
 
   bool Load(CDataFile& data) override;
   // 1 when the condition holds, else 2 (also when it cannot be evaluated).
-  int Execute() override;
+  int Execute(CScriptContext& context) override;
   Block BlockRole() const override { return Block::If; }
 
  private:
-  bool Evaluate() const;
+  bool Evaluate(CScriptContext& context) const;
 
   std::string m_strPath;  // when set: true when a file search finds it
   std::string m_strLeftName;

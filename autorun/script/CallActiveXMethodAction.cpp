@@ -27,17 +27,22 @@ bool CCallActiveXMethodAction::Load(CDataFile& data) {
   return CScriptItem::Load(data);
 }
 
-int CCallActiveXMethodAction::Execute() {
-  CScriptContext* context = CScriptContext::current();
-  auto* host = dynamic_cast<CControlHost*>(context->Ids().Find(m_strControlId));
+int CCallActiveXMethodAction::Execute(CScriptContext& context) {
+  auto* host = dynamic_cast<CControlHost*>(context.Ids().Find(m_strControlId));
   if (!host) return itemresult::TargetMissing;
-  CVariableStores& variables = context->Variables();
+  CVariableStores& variables = context.Variables();
   std::vector<CVariant> arguments;
   for (const Parameter& parameter : m_parameters) {
     const CVariable* variable = parameter.varName.empty() ? nullptr : variables.Lookup(parameter.varName);
-    if (!variable) arguments.push_back(CVariant::string(parameter.constValue));
-    else if (variable->m_value.type() == VarType::String) arguments.push_back(CVariant::string(variables.Expand(variable->m_value.text())));
-    else arguments.push_back(variable->m_value);
+    if (!variable) {
+      arguments.push_back(CVariant::string(parameter.constValue));
+    } else if (variable->m_value.type() == VarType::String) {
+      std::optional<std::string> text = variables.Expand(variable->m_value.text());
+      if (!text) return itemresult::TargetMissing;
+      arguments.push_back(CVariant::string(std::move(*text)));
+    } else {
+      arguments.push_back(variable->m_value);
+    }
   }
   CVariant result;
   host->InvokeMethod(m_strMethod, arguments, result);
@@ -45,7 +50,10 @@ int CCallActiveXMethodAction::Execute() {
   // The answer takes the variable's type; one that does not convert is dropped.
   if (CVariable* target = variables.Lookup(m_strRetVariable)) {
     CVariant converted;
-    if (result.convertedTo(target->m_value.type(), converted)) target->m_value = std::move(converted);
+    if (!result.convertedTo(target->m_value.type(), converted)) return itemresult::Ok;
+    if (converted.type() == VarType::String && converted.text().size() > CVariableStores::kMaxText)
+      return itemresult::TargetMissing;
+    target->m_value = std::move(converted);
   }
   return itemresult::Ok;
 }

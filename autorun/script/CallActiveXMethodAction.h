@@ -18,7 +18,7 @@ class CCallActiveXMethodAction : public CScriptItem {
 
   bool Load(CDataFile& data) override;
   // 0, or 6 when controlId names no element that hosts a control.
-  int Execute() override;
+  int Execute(CScriptContext& context) override;
 
  private:
   struct Parameter {

@@ -5,7 +5,7 @@
 namespace autorun {
 
 void CControlHost::FireControlEvent(const std::string& eventName, CVariableList parameters) {
-  CScriptContext* context = CScriptContext::current();
+  CScriptContext* context = Context();
   if (!context) return;
   CVariableStores& variables = context->Variables();
   variables.PushFrame(std::move(parameters));

@@ -31,11 +31,10 @@ std::string CSetCookie::ExpiryClause(std::time_t now, int days) {
   return text;
 }
 
-int CSetCookie::Execute() {
-  CScriptContext* context = CScriptContext::current();
-  CSystemServices* system = context->Services();
+int CSetCookie::Execute(CScriptContext& context) {
+  CSystemServices* system = context.Services();
   if (!system) return itemresult::Ok;
-  CVariableStores& variables = context->Variables();
+  CVariableStores& variables = context.Variables();
   std::string name = m_strCookie;
   if (const CVariable* variable = m_strCookieVar.empty() ? nullptr : variables.Lookup(m_strCookieVar);
       variable && variable->m_value.type() == VarType::String)
@@ -77,11 +76,10 @@ bool CGetCookie::FindCookie(const std::string& cookies, const std::string& name,
   return false;
 }
 
-int CGetCookie::Execute() {
-  CScriptContext* context = CScriptContext::current();
-  CSystemServices* system = context->Services();
+int CGetCookie::Execute(CScriptContext& context) {
+  CSystemServices* system = context.Services();
   if (!system) return itemresult::Ok;
-  CVariableStores& variables = context->Variables();
+  CVariableStores& variables = context.Variables();
   std::string name = m_strCookieName;
   if (const CVariable* variable = m_strCookieVar.empty() ? nullptr : variables.Lookup(m_strCookieVar)) {
     CVariant text;

@@ -15,7 +15,7 @@ namespace autorun {
 class CSetCookie : public CScriptItem {
  public:
   bool Load(CDataFile& data) override;
-  int Execute() override;
+  int Execute(CScriptContext& context) override;
 
   // "; expires = Wed, 01-Jan-2031 10:00:00 GMT": now plus the days, to the
   // minute, with English names whatever the user's language.
@@ -37,7 +37,7 @@ class CSetCookie : public CScriptItem {
 class CGetCookie : public CScriptItem {
  public:
   bool Load(CDataFile& data) override;
-  int Execute() override;
+  int Execute(CScriptContext& context) override;
 
   // The value of the cookie named exactly so in a "name=value; ..." text;
   // false when there is none.

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
-#include <fstream>
 
 #include "AsciiCase.h"
+#include "RegularFile.h"
 #include "SafeWrite.h"
 
 namespace autorun {
@@ -155,16 +155,10 @@ std::string CCookieJar::Serialise(const std::vector<Cookie>& cookies) {
 }
 
 bool CCookieJar::Load(std::vector<Cookie>& cookies) const {
-  const std::filesystem::path path(m_strPath);
   std::error_code error;
-  if (!std::filesystem::exists(path, error)) return !error;
-  if (!std::filesystem::is_regular_file(path, error) || std::filesystem::file_size(path, error) > kMaxFileSize ||
-      error)
-    return false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return false;
+  if (!std::filesystem::exists(m_strPath, error)) return !error;
+  std::string text;
+  if (!regularfile::readAll(m_strPath, kMaxFileSize, text)) return false;
   cookies = Parse(text);
   return true;
 }

@@ -9,17 +9,13 @@
 
 namespace autorun {
 
-namespace {
-CSystemServices* services() { return CScriptContext::current()->Services(); }
-}  // namespace
-
 bool CShellExecuteAction::Load(CDataFile& data) {
   data.GetString(m_strSection, "path", m_strPath);
   return CScriptItem::Load(data);
 }
 
-int CShellExecuteAction::Execute() {
-  if (CSystemServices* system = services()) system->Open(m_strPath);
+int CShellExecuteAction::Execute(CScriptContext& context) {
+  if (CSystemServices* system = context.Services()) system->Open(m_strPath);
   return itemresult::Ok;
 }
 
@@ -28,8 +24,8 @@ bool COpenFolderAction::Load(CDataFile& data) {
   return CScriptItem::Load(data);
 }
 
-int COpenFolderAction::Execute() {
-  if (CSystemServices* system = services()) system->Open(ResolvePath(m_strPath));
+int COpenFolderAction::Execute(CScriptContext& context) {
+  if (CSystemServices* system = context.Services()) system->Open(context.Folders().Resolve(m_strPath));
   return itemresult::Ok;
 }
 
@@ -39,24 +35,29 @@ bool CLaunchHtmlAction::Load(CDataFile& data) {
   return CScriptItem::Load(data);
 }
 
-std::string CLaunchHtmlAction::Target() const {
-  CVariableStores& variables = CScriptContext::current()->Variables();
+std::optional<std::string> CLaunchHtmlAction::Target(CScriptContext& context) const {
+  CVariableStores& variables = context.Variables();
   const CVariable* variable = variables.Lookup(m_strVariableName);
   const bool fromVariable = variable && variable->m_value.type() == VarType::String;
   return variables.Expand(fromVariable ? variable->m_value.text() : m_strPath);
 }
 
-int CLaunchHtmlAction::Execute() {
-  if (CSystemServices* system = services()) system->Open(Target());
+int CLaunchHtmlAction::Execute(CScriptContext& context) {
+  CSystemServices* system = context.Services();
+  if (!system) return itemresult::Ok;
+  const std::optional<std::string> target = Target(context);
+  if (!target) return itemresult::TargetMissing;
+  system->Open(*target);
   return itemresult::Ok;
 }
 
-int CLaunchInternetExplorerAction::Execute() {
-  if (CSystemServices* system = services()) {
-    std::string target = Target();
-    std::replace(target.begin(), target.end(), '\\', '/');
-    system->Open(target);
-  }
+int CLaunchInternetExplorerAction::Execute(CScriptContext& context) {
+  CSystemServices* system = context.Services();
+  if (!system) return itemresult::Ok;
+  std::optional<std::string> target = Target(context);
+  if (!target) return itemresult::TargetMissing;
+  std::replace(target->begin(), target->end(), '\\', '/');
+  system->Open(*target);
   return itemresult::Ok;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Actions that open documents, folders and addresses in the user's programs.
 
+#include <optional>
 #include <string>
 
 #include "Script.h"
@@ -11,7 +12,7 @@ namespace autorun {
 class CShellExecuteAction : public CScriptItem {
  public:
   bool Load(CDataFile& data) override;
-  int Execute() override;
+  int Execute(CScriptContext& context) override;
 
  private:
   std::string m_strPath;
@@ -21,7 +22,7 @@ class CShellExecuteAction : public CScriptItem {
 class COpenFolderAction : public CScriptItem {
  public:
   bool Load(CDataFile& data) override;
-  int Execute() override;
+  int Execute(CScriptContext& context) override;
 
  private:
   std::string m_strPath;
@@ -32,11 +33,12 @@ class COpenFolderAction : public CScriptItem {
 class CLaunchHtmlAction : public CScriptItem {
  public:
   bool Load(CDataFile& data) override;
-  int Execute() override;
+  int Execute(CScriptContext& context) override;
 
  protected:
-  // The variable's text when it is a string variable, else the path; expanded.
-  std::string Target() const;
+  // The variable's text when it is a string variable, else the path;
+  // expanded. Nothing when the expansion is too long.
+  std::optional<std::string> Target(CScriptContext& context) const;
 
  private:
   std::string m_strVariableName;
@@ -47,7 +49,7 @@ class CLaunchHtmlAction : public CScriptItem {
 // backslashes turned into slashes.
 class CLaunchInternetExplorerAction : public CLaunchHtmlAction {
  public:
-  int Execute() override;
+  int Execute(CScriptContext& context) override;
 };
 
 }  // namespace autorun

@@ -23,17 +23,16 @@ bool CDragAction::Load(CDataFile& data) {
   return CScriptItem::Load(data);
 }
 
-int CDragAction::Execute() {
-  CScriptContext* context = CScriptContext::current();
-  CSystemServices* system = context->Services();
+int CDragAction::Execute(CScriptContext& context) {
+  CSystemServices* system = context.Services();
   if (!system) return itemresult::Ok;
   std::string path = m_strPath;
-  if (m_bRegistry && (!context->Registry() ||
-                      !context->Registry()->ReadString(m_strRegistryKey, m_strRegistryValueName, path)))
+  if (m_bRegistry && (!context.Registry() ||
+                      !context.Registry()->ReadString(m_strRegistryKey, m_strRegistryValueName, path)))
     path.clear();
   if (path.empty()) return itemresult::Ok;
   // A file manager needs the full path of a file that exists.
-  path = ResolvePath(path);
+  path = context.Folders().Resolve(path);
   std::error_code error;
   if (std::filesystem::is_regular_file(projectpath::nativeName(path), error)) system->DragFile(path);
   return itemresult::Ok;

@@ -13,7 +13,7 @@ class CDragAction : public CScriptItem {
  public:
   bool Load(CDataFile& data) override;
   // Returns when the drag ends, whatever the target did with it: always 0.
-  int Execute() override;
+  int Execute(CScriptContext& context) override;
 
  private:
   bool m_bRegistry = false;

@@ -2,6 +2,8 @@
 
 #include <ctime>
 
+#include "DataFile.h"
+
 namespace autorun {
 
 namespace {
@@ -36,6 +38,13 @@ bool CDryRunServices::RunServerRegistration(const std::string& program, bool unr
 
 bool CDryRunServices::CallLibraryRegistration(const std::string& library, bool unregister) {
   m_log((unregister ? "call DllUnregisterServer " : "call DllRegisterServer ") + quoted(library));
+  return true;
+}
+
+bool CDryRunServices::WriteKeyValueFile(const std::string& path, const CDataFile& file) {
+  std::string line = "write " + quoted(path);
+  for (const std::string& text : file.Lines()) line += " " + quoted(text);
+  m_log(line);
   return true;
 }
 

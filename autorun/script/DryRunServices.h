@@ -1,7 +1,7 @@
 #pragma once
 // The system as --dry-run sees it: every effect outside the program (opening,
-// running, sound, messages, registration, drags, cookies) is written to the
-// log as one line instead of being done. Cookies are read from the user's
+// running, sound, messages, registration, key-value files, drags, cookies) is
+// written to the log as one line instead of being done. Cookies are read from the user's
 // cookie file as usual; registrations and copies report success.
 
 #include <functional>
@@ -28,6 +28,7 @@ class CDryRunServices : public CSystemServices {
   bool CopyFile(const std::string& from, const std::string& to) override;
   bool RunServerRegistration(const std::string& program, bool unregister) override;
   bool CallLibraryRegistration(const std::string& library, bool unregister) override;
+  bool WriteKeyValueFile(const std::string& path, const CDataFile& file) override;
   void DragFile(const std::string& path) override;
   void SetCookie(const std::string& url, const std::string& name, const std::string& data) override;
   std::string GetCookies(const std::string& url) override;

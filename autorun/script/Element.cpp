@@ -14,7 +14,7 @@ CElement::CElement() : m_nSerial(g_nNextSerial++) {}
 CElement::~CElement() {
   // The id table must never point at a destroyed object (a temporary PreLoad
   // script may carry an id).
-  if (CScriptContext* context = CScriptContext::current()) context->Ids().Unregister(this);
+  if (m_pIdTable) m_pIdTable->Unregister(this);
 }
 
 bool CElement::HitTest(CPoint) const { return false; }
@@ -36,9 +36,21 @@ bool CElement::Load(CDataFile& data) {
   data.GetInt(m_strSection, "ypos", m_nYPos);
   data.GetString(m_strSection, "cursor", m_strCursor);
   if (!m_strId.empty()) {
-    if (CScriptContext* context = CScriptContext::current()) context->Ids().Register(m_strId, this);
+    if (CScriptContext* context = Context()) context->Ids().Register(m_strId, this);
   }
   return true;
+}
+
+CScriptContext* CElement::Context() const {
+  for (const CElement* object = this; object; object = object->m_pParent) {
+    if (object->m_pContext) return object->m_pContext;
+  }
+  return nullptr;
+}
+
+std::string CElement::ResolvePath(std::string_view path) const {
+  const CScriptContext* context = Context();
+  return context ? context->Folders().Resolve(path) : std::string(path);
 }
 
 void CElement::Renumber() {}

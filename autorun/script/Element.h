@@ -3,11 +3,14 @@
 // Each object reads its own section of the data file.
 
 #include <string>
+#include <string_view>
 
 namespace autorun {
 
 class CDataFile;
+class CIdManager;
 class CPaintContext;  // supplied by the window side
+class CScriptContext;
 
 struct CPoint {
   int x = 0;
@@ -38,6 +41,14 @@ class CElement {
   virtual CElement* FindBySerial(int serial);
   virtual bool IsPressed() const;
 
+  // The context of the tree the object lives in: the one its root (the
+  // document, or whatever a test loads alone) was given; null outside a tree.
+  CScriptContext* Context() const;
+  void SetContext(CScriptContext* context) { m_pContext = context; }
+  // A project-relative path as a full path (see CProjectFolders::Resolve);
+  // outside a tree the path as it is.
+  std::string ResolvePath(std::string_view path) const;
+
   int m_nXPos = 0;
   int m_nYPos = 0;
   std::string m_strId;
@@ -49,6 +60,11 @@ class CElement {
   bool m_bPressed = false;
   bool m_bMouseMoveable = false;
   const int m_nSerial;
+
+ private:
+  friend class CIdManager;
+  CScriptContext* m_pContext = nullptr;
+  CIdManager* m_pIdTable = nullptr;  // where the id is registered, so that it can be dropped with the object
 };
 
 }  // namespace autorun

@@ -11,8 +11,8 @@ bool CExecuteGlobalScriptAction::Load(CDataFile& data) {
   return CScriptItem::Load(data);
 }
 
-int CExecuteGlobalScriptAction::Execute() {
-  CScriptableObject* page = CScriptContext::current()->Page();
+int CExecuteGlobalScriptAction::Execute(CScriptContext& context) {
+  CScriptableObject* page = context.Page();
   if (!page) return itemresult::TargetMissing;
   page->FireEvent(m_strScriptName);
   return itemresult::Ok;

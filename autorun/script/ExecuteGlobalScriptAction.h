@@ -12,7 +12,7 @@ class CExecuteGlobalScriptAction : public CScriptItem {
  public:
   bool Load(CDataFile& data) override;
   // 0, or 6 when there is no page (in a PreLoad script).
-  int Execute() override;
+  int Execute(CScriptContext& context) override;
 
  private:
   std::string m_strScriptName;

@@ -2,14 +2,27 @@
 
 #include <algorithm>
 
+#include "Element.h"
+
 namespace autorun {
 
 void CIdManager::Register(const std::string& id, CElement* element) {
-  if (!id.empty()) m_entries.emplace_back(id, element);
+  if (id.empty()) return;
+  m_entries.emplace_back(id, element);
+  element->m_pIdTable = this;
 }
 
 void CIdManager::Unregister(const CElement* element) {
-  std::erase_if(m_entries, [element](const auto& entry) { return entry.second == element; });
+  std::erase_if(m_entries, [element](const auto& entry) {
+    if (entry.second != element) return false;
+    entry.second->m_pIdTable = nullptr;
+    return true;
+  });
+}
+
+void CIdManager::Clear() {
+  for (const auto& entry : m_entries) entry.second->m_pIdTable = nullptr;
+  m_entries.clear();
 }
 
 CElement* CIdManager::Find(const std::string& id) const {

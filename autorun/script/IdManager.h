@@ -16,7 +16,7 @@ class CIdManager {
   // Drops every entry of an element that goes away.
   void Unregister(const CElement* element);
   CElement* Find(const std::string& id) const;
-  void Clear() { m_entries.clear(); }
+  void Clear();
 
  private:
   std::vector<std::pair<std::string, CElement*>> m_entries;

@@ -13,9 +13,8 @@ bool CInternalCommandAction::Load(CDataFile& data) {
   return CScriptItem::Load(data);
 }
 
-int CInternalCommandAction::Execute() {
-  CScriptContext* context = CScriptContext::current();
-  CWindowCommands* window = context ? context->Window() : nullptr;
+int CInternalCommandAction::Execute(CScriptContext& context) {
+  CWindowCommands* window = context.Window();
   if (!window) return itemresult::Ok;
   // "Exit" alone compares exactly; the page commands take any letter case.
   if (m_strCommand == "Exit") window->PostClose();

@@ -11,7 +11,7 @@ class CInternalCommandAction : public CScriptItem {
  public:
   bool Load(CDataFile& data) override;
   // Posts the command to the window; always 0. Without a window nothing happens.
-  int Execute() override;
+  int Execute(CScriptContext& context) override;
 
  private:
   std::string m_strCommand;

@@ -1,7 +1,9 @@
 #pragma once
 // "SaveToFile" and "ReadFromFile": small key-value files in the data-file
 // syntax, all keys in the section "Vexo Archive". With "useTemDir" the file
-// is "path" with ".mvs" in the temporary folder.
+// is "path" with ".mvs" in the user's private temporary folder. A project
+// writes only inside its own folder tree, that temporary folder and
+// autorun's data folder, and rewrites only files that are key-value files.
 
 #include <cstdint>
 #include <string>
@@ -21,11 +23,19 @@ class CKeyValueFileAction : public CScriptItem {
   bool Load(CDataFile& data) override;
   const std::string& Path() const { return m_strPath; }
 
+  // True when every line is blank, a section header, a comment or a key line.
+  static bool IsKeyValueText(const CDataFile& file);
+
  protected:
+  // With useTemDir: makes the user's private temporary folder when it is
+  // missing; false, told to the context, when the folder there is not the
+  // user's alone (it is then neither read nor written).
+  bool TemporaryFolderUsable(CScriptContext& context) const;
   // The file's lines; a missing file reads as empty. False when the file
-  // exists but cannot be read as a key-value file.
+  // exists but is no key-value file (not a regular file, too large, other lines).
   bool ReadFile(CDataFile& file) const;
 
+  bool m_bUseTempDir = false;
   std::string m_strPath;
   std::string m_strKey;
   std::string m_strVariable;
@@ -36,7 +46,7 @@ class CKeyValueFileAction : public CScriptItem {
 class CSaveToFileAction : public CKeyValueFileAction {
  public:
   bool Load(CDataFile& data) override;
-  int Execute() override;
+  int Execute(CScriptContext& context) override;
 
  private:
   std::string m_strValue;
@@ -45,7 +55,7 @@ class CSaveToFileAction : public CKeyValueFileAction {
 // Reads the key's text into the variable, changed to the variable's type.
 class CReadFromFileAction : public CKeyValueFileAction {
  public:
-  int Execute() override;
+  int Execute(CScriptContext& context) override;
 };
 
 }  // namespace autorun

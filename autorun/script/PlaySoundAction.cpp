@@ -12,9 +12,9 @@ bool CPlaySoundAction::Load(CDataFile& data) {
   return CScriptItem::Load(data);
 }
 
-int CPlaySoundAction::Execute() {
-  CSystemServices* system = CScriptContext::current()->Services();
-  if (system && !m_strPath.empty()) system->PlaySound(ResolvePath(m_strPath));
+int CPlaySoundAction::Execute(CScriptContext& context) {
+  CSystemServices* system = context.Services();
+  if (system && !m_strPath.empty()) system->PlaySound(context.Folders().Resolve(m_strPath));
   return itemresult::Ok;
 }
 

@@ -11,7 +11,7 @@ namespace autorun {
 class CPlaySoundAction : public CScriptItem {
  public:
   bool Load(CDataFile& data) override;
-  int Execute() override;
+  int Execute(CScriptContext& context) override;
 
  private:
   std::string m_strPath;

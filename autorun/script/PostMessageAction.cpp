@@ -14,8 +14,8 @@ bool CPostMessageAction::Load(CDataFile& data) {
   return CScriptItem::Load(data);
 }
 
-int CPostMessageAction::Execute() {
-  if (CSystemServices* system = CScriptContext::current()->Services())
+int CPostMessageAction::Execute(CScriptContext& context) {
+  if (CSystemServices* system = context.Services())
     system->PostMessage(m_strWindowClass, static_cast<unsigned>(m_nMessage), static_cast<unsigned>(m_nWParam),
                         m_nLParam);
   return itemresult::Ok;

@@ -16,8 +16,8 @@ namespace {
 // Registry values longer than this do not fit the buffer projects were made for.
 constexpr size_t kMaxRegistryText = 259;
 
-std::string readRegistry(const std::string& key, const std::string& valueName) {
-  const CRegistryStore* registry = CScriptContext::current()->Registry();
+std::string readRegistry(const CScriptContext& context, const std::string& key, const std::string& valueName) {
+  const CRegistryStore* registry = context.Registry();
   std::string text;
   if (!registry || !registry->ReadString(key, valueName, text) || text.size() > kMaxRegistryText) return {};
   return text;
@@ -66,14 +66,14 @@ bool CRunProgramAction::Load(CDataFile& data) {
   return CScriptItem::Load(data);
 }
 
-int CRunProgramAction::Execute() {
-  CSystemServices* system = CScriptContext::current()->Services();
+int CRunProgramAction::Execute(CScriptContext& context) {
+  CSystemServices* system = context.Services();
   if (!system) return itemresult::Ok;
   // Registry values are read when the program starts, so that a value an
   // installer has just written is seen.
-  const std::string program = m_bRegistry ? readRegistry(m_strRegistryKey, m_strProgramValue) : m_strPath;
-  const std::string parameters = m_bRegistry ? readRegistry(m_strRegistryKey, m_strParameterValue) : m_strParameters;
-  if (!program.empty()) system->Run(ResolvePath(program), SplitParameters(parameters));
+  const std::string program = m_bRegistry ? readRegistry(context, m_strRegistryKey, m_strProgramValue) : m_strPath;
+  const std::string parameters = m_bRegistry ? readRegistry(context, m_strRegistryKey, m_strParameterValue) : m_strParameters;
+  if (!program.empty()) system->Run(context.Folders().Resolve(program), SplitParameters(parameters));
   return itemresult::Ok;
 }
 
@@ -81,7 +81,8 @@ bool CRegisterActiveXAction::Load(CDataFile& data) {
   data.GetString(m_strSection, "Filename", m_strFilename);
   data.GetBool(m_strSection, "Unregister", m_bUnregister);
   data.GetBool(m_strSection, "CopyToSystem", m_bCopyToSystem);
-  CSystemServices* system = CScriptContext::current()->Services();
+  CScriptContext* context = Context();
+  CSystemServices* system = context ? context->Services() : nullptr;
   if (m_strFilename.empty()) return CScriptItem::Load(data);
   // A control that was copied to the system is unregistered from there.
   if (m_bCopyToSystem && m_bUnregister) {
@@ -92,9 +93,9 @@ bool CRegisterActiveXAction::Load(CDataFile& data) {
   return CScriptItem::Load(data);
 }
 
-int CRegisterActiveXAction::Execute() {
+int CRegisterActiveXAction::Execute(CScriptContext& context) {
   if (m_strFilename.empty()) return itemresult::TargetMissing;
-  CSystemServices* system = CScriptContext::current()->Services();
+  CSystemServices* system = context.Services();
   if (!system) return itemresult::Ok;
   if (m_bCopyToSystem && !m_bUnregister) {
     if (!fileExists(m_strFilename)) return itemresult::TargetMissing;

@@ -13,7 +13,7 @@ namespace autorun {
 class CRunProgramAction : public CScriptItem {
  public:
   bool Load(CDataFile& data) override;
-  int Execute() override;
+  int Execute(CScriptContext& context) override;
 
   // The words of a parameter text: blanks and tabs separate them, double
   // quotes keep blanks inside a word and are dropped.
@@ -36,7 +36,7 @@ class CRegisterActiveXAction : public CScriptItem {
  public:
   bool Load(CDataFile& data) override;
   // 0, or 6 when the file is missing or the registration fails.
-  int Execute() override;
+  int Execute(CScriptContext& context) override;
 
   const std::string& Filename() const { return m_strFilename; }
 

@@ -6,9 +6,11 @@
 
 namespace autorun {
 
-CScriptableObject* findScriptable(const std::string& id) {
-  return dynamic_cast<CScriptableObject*>(CScriptContext::current()->Ids().Find(id));
+namespace {
+CScriptableObject* findScriptable(CScriptContext& context, const std::string& id) {
+  return dynamic_cast<CScriptableObject*>(context.Ids().Find(id));
 }
+}  // namespace
 
 bool CGetPropertyAction::Load(CDataFile& data) {
   data.GetString(m_strSection, "controlId", m_strControlId);
@@ -18,16 +20,21 @@ bool CGetPropertyAction::Load(CDataFile& data) {
   return CScriptItem::Load(data);
 }
 
-int CGetPropertyAction::Execute() {
+int CGetPropertyAction::Execute(CScriptContext& context) {
   CVariableList* store = nullptr;
-  if (const int code = CScriptContext::current()->Variables().StoreFor(m_nScope, store); code != itemresult::Ok)
+  if (const int code = context.Variables().StoreFor(m_nScope, store); code != itemresult::Ok)
     return code;
   CVariable& variable = CVariableStores::FindOrCreate(*store, m_strVariableName);
-  CScriptableObject* element = findScriptable(m_strControlId);
+  CScriptableObject* element = findScriptable(context, m_strControlId);
   if (!element) return itemresult::TargetMissing;
   // A get needs a variable that already holds the property's type; otherwise
   // the variable stays as it was and the item still succeeds.
-  const int result = element->AccessProperty(m_strProperty, variable.m_value, false);
+  CVariant value = variable.m_value;
+  const int result = element->AccessProperty(m_strProperty, value, false);
+  // A control may answer with any text: one beyond the ceiling is not taken.
+  if (value.type() == VarType::String && value.text().size() > CVariableStores::kMaxText)
+    return itemresult::TargetMissing;
+  variable.m_value = std::move(value);
   return result == propertyresult::UnknownProperty ? itemresult::PropertyMismatch : itemresult::Ok;
 }
 
@@ -56,10 +63,10 @@ bool CSetPropertyAction::Load(CDataFile& data) {
   return CScriptItem::Load(data);
 }
 
-int CSetPropertyAction::Execute() {
-  CScriptableObject* element = findScriptable(m_strControlId);
+int CSetPropertyAction::Execute(CScriptContext& context) {
+  CScriptableObject* element = findScriptable(context, m_strControlId);
   if (!element) return itemresult::TargetMissing;
-  CVariableStores& variables = CScriptContext::current()->Variables();
+  CVariableStores& variables = context.Variables();
   for (const Entry& entry : m_entries) {
     CVariant value;
     const CVariable* variable = entry.variableName.empty() ? nullptr : variables.Lookup(entry.variableName);
@@ -72,10 +79,14 @@ int CSetPropertyAction::Execute() {
              value.changeType(valueType) != VariantResult::Ok))
           return itemresult::PropertyMismatch;
       } else if (valueType == VarType::String) {
-        value = CVariant::string(variables.Expand(value.text()));
+        std::optional<std::string> text = variables.Expand(value.text());
+        if (!text) return itemresult::TargetMissing;
+        value = CVariant::string(std::move(*text));
       }
     } else if (entry.value.type() == VarType::String) {
-      value = CVariant::string(variables.Expand(entry.value.text()));
+      std::optional<std::string> text = variables.Expand(entry.value.text());
+      if (!text) return itemresult::TargetMissing;
+      value = CVariant::string(std::move(*text));
     } else {
       value = entry.value;
     }

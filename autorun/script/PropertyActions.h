@@ -15,7 +15,7 @@ class CScriptableObject;
 class CGetPropertyAction : public CScriptItem {
  public:
   bool Load(CDataFile& data) override;
-  int Execute() override;
+  int Execute(CScriptContext& context) override;
 
  private:
   std::string m_strControlId;
@@ -29,7 +29,7 @@ class CGetPropertyAction : public CScriptItem {
 class CSetPropertyAction : public CScriptItem {
  public:
   bool Load(CDataFile& data) override;
-  int Execute() override;
+  int Execute(CScriptContext& context) override;
 
  private:
   struct Entry {

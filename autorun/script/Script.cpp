@@ -6,15 +6,11 @@
 
 namespace autorun {
 
-namespace {
-int g_nScriptDepth = 0;  // scripts running inside each other right now
-}
-
 bool CScript::Load(CDataFile& data) {
   int count = 0;
   data.GetDecimal(m_strSection, "numScriptItems", count);
   data.GetString(m_strSection, "name", m_strName);
-  CScriptContext* context = CScriptContext::current();
+  CScriptContext* context = Context();
   const std::string prefix = m_strSection + "_ScriptItem_";
   if (context) {
     for (const int n : data.NumberedSections(prefix, 1, count)) {
@@ -47,9 +43,8 @@ bool CScript::FindBlockEnd(size_t from, bool elseEnds, size_t& end) const {
   return false;
 }
 
-void CScript::Execute() {
-  if (g_nScriptDepth >= kMaxDepth) return;
-  ++g_nScriptDepth;
+void CScript::Execute(CScriptContext& context) {
+  if (!context.BeginScript(m_strName)) return;
   size_t p = 0;
   while (p < m_items.size()) {
     if (m_items[p]->BlockRole() == CScriptItem::Block::Else) {
@@ -57,9 +52,9 @@ void CScript::Execute() {
       // after the ENDIF runs directly, even when it is another ELSE.
       if (!FindBlockEnd(p, false, p) || ++p >= m_items.size()) break;
     }
-    const int code = m_items[p]->Execute();
-    if (CScriptContext* context = CScriptContext::current(); context && context->TraceItems())
-      context->TraceItems()(*m_items[p], code);
+    if (!context.SpendItem()) break;
+    const int code = m_items[p]->Execute(context);
+    if (context.TraceItems()) context.TraceItems()(*m_items[p], code);
     if (code == itemresult::Ok || code == itemresult::ConditionTrue) {
       ++p;
     } else if (code == itemresult::ConditionFalse) {
@@ -70,18 +65,19 @@ void CScript::Execute() {
       break;
     }
   }
-  --g_nScriptDepth;
+  context.EndScript();
 }
 
-void CScript::RunPreLoadScripts(CDataFile& data) {
+void CScript::RunPreLoadScripts(CDataFile& data, CScriptContext& context) {
   for (int n = 1; n <= 3; ++n) {
     const std::string section = "Script_" + std::to_string(n);
     std::string name;
     if (!data.GetString(section, "name", name) || name != "PreLoad") continue;
     CScript script;
     script.m_strSection = section;
+    script.SetContext(&context);
     script.Load(data);
-    script.Execute();
+    script.Execute(context);
   }
 }
 

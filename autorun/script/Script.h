@@ -22,28 +22,31 @@ constexpr int UnknownScope = 10;
 constexpr int VariableMissing = 11;
 }  // namespace itemresult
 
+class CScriptContext;
+
 class CScriptItem : public CElement {
  public:
   // The part an item plays in block matching.
   enum class Block { None, If, Else, EndIf };
 
-  virtual int Execute() = 0;
+  virtual int Execute(CScriptContext& context) = 0;
   virtual Block BlockRole() const { return Block::None; }
 };
 
 class CScript : public CElement {
  public:
-  // Scripts that fire each other nest at most this deep; deeper runs are refused.
+  // Scripts that fire each other nest at most this deep; deeper runs are
+  // refused. What a run may do in all is the context's budget.
   static constexpr int kMaxDepth = 64;
 
   // Reads "numScriptItems" and "name", creates each item by its type name
   // (unknown types create nothing), loads the items, then the common keys.
   bool Load(CDataFile& data) override;
-  void Execute();
+  void Execute(CScriptContext& context);
 
   // Runs the page scripts named "PreLoad" among "Script_1" to "Script_3" (no
   // others), each as a temporary script, before the page is built.
-  static void RunPreLoadScripts(CDataFile& data);
+  static void RunPreLoadScripts(CDataFile& data, CScriptContext& context);
 
   const std::vector<std::unique_ptr<CScriptItem>>& Items() const { return m_items; }
 

@@ -1,19 +1,40 @@
 #include "ScriptContext.h"
 
+#include "Script.h"
+
 namespace autorun {
 
-namespace {
-CScriptContext* g_pContext = nullptr;
+CScriptContext::CScriptContext() = default;
+
+// Objects that still hold ids forget the table that goes away.
+CScriptContext::~CScriptContext() { m_ids.Clear(); }
+
+void CScriptContext::Tell(const std::string& message) const {
+  if (m_report) m_report(message);
 }
 
-CScriptContext::CScriptContext() : m_pPrevious(g_pContext) { g_pContext = this; }
-
-CScriptContext::~CScriptContext() {
-  // Objects still holding ids unregister from whatever context is current.
-  m_ids.Clear();
-  g_pContext = m_pPrevious;
+bool CScriptContext::BeginScript(const std::string& name) {
+  if (m_nScriptDepth == 0) {
+    m_nItems = 0;
+    m_runStart = std::chrono::steady_clock::now();
+    m_strRunName = name;
+    m_bSpent = false;
+  } else if (m_bSpent || m_nScriptDepth >= CScript::kMaxDepth) {
+    return false;
+  }
+  ++m_nScriptDepth;
+  return true;
 }
 
-CScriptContext* CScriptContext::current() { return g_pContext; }
+bool CScriptContext::Exhausted() {
+  if (!m_bSpent) {
+    m_bSpent = true;
+    const bool items = m_nItems > m_budget.items;
+    Tell("the script \"" + m_strRunName + "\" was stopped: with the scripts it ran it " +
+         (items ? "went beyond " + std::to_string(m_budget.items) + " items"
+                : "ran longer than " + std::to_string(m_budget.time.count()) + " ms"));
+  }
+  return false;
+}
 
 }  // namespace autorun

@@ -4,6 +4,7 @@
 #include "AsciiCase.h"
 #include "DataFile.h"
 #include "Script.h"
+#include "ScriptContext.h"
 
 namespace autorun {
 
@@ -80,9 +81,11 @@ int CScriptableObject::AccessProperty(const std::string& name, CVariant& value, 
 void CScriptableObject::Refresh() {}
 
 void CScriptableObject::FireEvent(const std::string& eventName) {
+  CScriptContext* context = Context();
+  if (!context) return;
   for (const auto& script : m_scripts) {
     if (script->m_strName == eventName) {
-      script->Execute();
+      script->Execute(*context);
       return;
     }
   }

@@ -10,6 +10,8 @@
 
 namespace autorun {
 
+class CDataFile;
+
 class CSystemServices {
  public:
   virtual ~CSystemServices() = default;
@@ -39,6 +41,10 @@ class CSystemServices {
   // DllUnregisterServer); false when it cannot be loaded, lacks the function
   // or the function reports a failure.
   virtual bool CallLibraryRegistration(const std::string& library, bool unregister) = 0;
+
+  // Writes a key-value file (SaveToFile) that only the user may read; false
+  // when it could not be written, and then the previous file is as it was.
+  virtual bool WriteKeyValueFile(const std::string& path, const CDataFile& file);
 
   // Lets the user drag that one file out of the window; returns when the drag ends.
   virtual void DragFile(const std::string& path) = 0;

@@ -1,5 +1,7 @@
 #include "VariableActions.h"
 
+#include <optional>
+
 #include "DataFile.h"
 #include "RegistryStore.h"
 #include "ScriptContext.h"
@@ -61,18 +63,49 @@ bool applyReal(Op op, CVariant& target, const CVariant& operand) {
   return true;
 }
 
-void apply(Op op, CVariant& target, const CVariant& operand) {
+// False when a text would grow beyond the ceiling (the target is then as it was).
+bool apply(Op op, CVariant& target, const CVariant& operand) {
   if (target.type() == VarType::String) {
-    if (op != Op::Plus) return;
+    if (op != Op::Plus) return true;
     std::string text;
     if (operand.type() == VarType::Bool) text = operand.isTrue() ? "TRUE" : "FALSE";
     else operand.toText(text);
+    if (target.text().size() + text.size() > CVariableStores::kMaxText) return false;
     target = CVariant::string(target.text() + text);
-    return;
+    return true;
   }
-  if (operand.type() != target.type()) return;
+  if (operand.type() != target.type()) return true;
   if (target.type() == VarType::R4 || target.type() == VarType::R8) applyReal(op, target, operand);
   else applyIntegral(op, target, operand);
+  return true;
+}
+
+bool mayHoldReferences(const CVariant& value) {
+  return value.type() == VarType::String && value.text().find('|') != std::string::npos;
+}
+
+// True when the text holds the reference |name|.
+bool refersTo(const std::string& text, const std::string& name) {
+  const size_t length = name.size();
+  for (size_t i = 0; i + length + 1 < text.size(); ++i) {
+    if (text[i] == '|' && text[i + length + 1] == '|' && text.compare(i + 1, length, name) == 0) return true;
+  }
+  return false;
+}
+
+// Expands the references in the variable's new text, which see the new
+// value. A text that would grow beyond the ceiling gives the variable its
+// previous value back (kept only where references could make it grow). An
+// item result code.
+int expandIn(CVariableStores& variables, CVariable& variable, std::optional<CVariant>& previous) {
+  if (variable.m_value.type() != VarType::String) return itemresult::Ok;
+  std::optional<std::string> text = variables.Expand(variable.m_value.text());
+  if (!text) {
+    if (previous) variable.m_value = std::move(*previous);
+    return itemresult::TargetMissing;
+  }
+  variable.m_value = CVariant::string(std::move(*text));
+  return itemresult::Ok;
 }
 
 }  // namespace
@@ -87,7 +120,8 @@ bool CSetVariableAction::Load(CDataFile& data) {
     std::string key, valueName, text;
     data.GetString(m_strSection, "registryKey", key);
     data.GetString(m_strSection, "registryValueName", valueName);
-    const CRegistryStore* registry = CScriptContext::current()->Registry();
+    const CScriptContext* context = Context();
+    const CRegistryStore* registry = context ? context->Registry() : nullptr;
     if (registry && registry->ReadString(key, valueName, text) && text.size() <= kMaxRegistryText)
       m_value = CVariant::string(text);
   } else {
@@ -96,15 +130,23 @@ bool CSetVariableAction::Load(CDataFile& data) {
   return CScriptItem::Load(data);
 }
 
-int CSetVariableAction::Execute() {
-  CVariableStores& variables = CScriptContext::current()->Variables();
+int CSetVariableAction::Execute(CScriptContext& context) {
+  CVariableStores& variables = context.Variables();
   CVariableList* store = nullptr;
   if (const int code = variables.StoreFor(m_nScope, store); code != itemresult::Ok) return code;
   CVariable& variable = CVariableStores::FindOrCreate(*store, m_strVarName);
+  std::optional<CVariant> previous;
+  if (m_value.type() == VarType::String && !refersTo(m_value.text(), m_strVarName)) {
+    // The expansion does not see the variable: it is done before the variable changes.
+    std::optional<std::string> text = variables.Expand(m_value.text());
+    if (!text) return itemresult::TargetMissing;
+    variable.m_value = CVariant::string(std::move(*text));
+    return itemresult::Ok;
+  }
+  // A reference to the variable itself sees its new value.
+  if (mayHoldReferences(m_value)) previous = std::move(variable.m_value);
   variable.m_value = m_value;
-  if (variable.m_value.type() == VarType::String)
-    variable.m_value = CVariant::string(variables.Expand(variable.m_value.text()));
-  return itemresult::Ok;
+  return expandIn(variables, variable, previous);
 }
 
 bool CModifyVariableAction::Load(CDataFile& data) {
@@ -117,8 +159,8 @@ bool CModifyVariableAction::Load(CDataFile& data) {
   return CScriptItem::Load(data);
 }
 
-int CModifyVariableAction::Execute() {
-  CVariableStores& variables = CScriptContext::current()->Variables();
+int CModifyVariableAction::Execute(CScriptContext& context) {
+  CVariableStores& variables = context.Variables();
   CVariable* target = variables.Lookup(m_strTargetVar);
   if (!target) return itemresult::VariableMissing;
   const VarType targetType = target->m_value.type();
@@ -137,15 +179,22 @@ int CModifyVariableAction::Execute() {
     operand.changeType(targetType);  // a failed change keeps the configured value
   }
 
+  std::optional<CVariant> previous;
+  if (mayHoldReferences(target->m_value) || mayHoldReferences(operand)) previous = target->m_value;
   CVariant& value = target->m_value;
-  if (m_strMainOp == "Equals") value = operand;
-  else if (m_strMainOp == "Plus") apply(Op::Plus, value, operand);
-  else if (m_strMainOp == "Minus") apply(Op::Minus, value, operand);
-  else if (m_strMainOp == "Times") apply(Op::Times, value, operand);
-  else if (m_strMainOp == "Divide") apply(Op::Divide, value, operand);
-
-  if (value.type() == VarType::String) value = CVariant::string(variables.Expand(value.text()));
-  return itemresult::Ok;
+  bool fits = true;  // a text that would pass the ceiling is left as it was
+  if (m_strMainOp == "Equals")
+    value = std::move(operand);
+  else if (m_strMainOp == "Plus")
+    fits = apply(Op::Plus, value, operand);
+  else if (m_strMainOp == "Minus")
+    fits = apply(Op::Minus, value, operand);
+  else if (m_strMainOp == "Times")
+    fits = apply(Op::Times, value, operand);
+  else if (m_strMainOp == "Divide")
+    fits = apply(Op::Divide, value, operand);
+  if (!fits) return itemresult::TargetMissing;
+  return expandIn(variables, *target, previous);
 }
 
 }  // namespace autorun

@@ -17,7 +17,7 @@ class CSetVariableAction : public CScriptItem {
   static constexpr size_t kMaxRegistryText = 259;
 
   bool Load(CDataFile& data) override;
-  int Execute() override;
+  int Execute(CScriptContext& context) override;
 
  private:
   std::string m_strVarName;
@@ -30,7 +30,7 @@ class CSetVariableAction : public CScriptItem {
 class CModifyVariableAction : public CScriptItem {
  public:
   bool Load(CDataFile& data) override;
-  int Execute() override;
+  int Execute(CScriptContext& context) override;
 
  private:
   std::string m_strMainOp;

@@ -44,7 +44,7 @@ CVariable& CVariableStores::FindOrCreate(CVariableList& store, const std::string
   return store.back();
 }
 
-std::string CVariableStores::Expand(const std::string& input) {
+std::optional<std::string> CVariableStores::Expand(const std::string& input) {
   if (input.size() < 3) return input;
   std::string text = input;
   size_t scan = 0;
@@ -57,6 +57,7 @@ std::string CVariableStores::Expand(const std::string& input) {
     if (variable && variable->m_value.type() == VarType::String) {
       // Replaced where it was found; the inserted text is not scanned again.
       const std::string& value = variable->m_value.text();
+      if (text.size() - (close - open + 1) + value.size() > kMaxText) return std::nullopt;
       text.replace(open, close - open + 1, value);
       scan = open + value.size();
     } else {

@@ -3,7 +3,9 @@
 // local frames that exists while a control's event script runs (scope 2).
 // Names compare exactly; within one list the first variable of a name wins.
 
+#include <cstddef>
 #include <deque>
+#include <optional>
 #include <string>
 
 #include "Variant.h"
@@ -20,6 +22,10 @@ using CVariableList = std::deque<CVariable>;
 
 class CVariableStores {
  public:
+  // No string value grows beyond this: an item that would make a longer one
+  // fails and leaves its variable as it was.
+  static constexpr std::size_t kMaxText = 16 * 1024 * 1024;
+
   // Values of the built-in variables, set at every project load.
   struct BuiltIns {
     std::string cdRoot;   // "CD_ROOT"
@@ -36,8 +42,9 @@ class CVariableStores {
   // The first variable of that name in that one store, else a new empty one.
   static CVariable& FindOrCreate(CVariableList& store, const std::string& name);
 
-  // Replaces |name| references to string variables by their text.
-  std::string Expand(const std::string& text);
+  // Replaces |name| references to string variables by their text; nothing
+  // when the result would be longer than kMaxText.
+  std::optional<std::string> Expand(const std::string& text);
 
   void PushFrame(CVariableList frame);
   void PopFrame();

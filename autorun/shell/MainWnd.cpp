@@ -4,7 +4,6 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -18,8 +17,9 @@
 #include "MessageSeam.h"
 #include "PageAccessible.h"
 #include "PaintContext.h"
-#include "RegistryStore.h"
 #include "ProjectPath.h"
+#include "RegistryStore.h"
+#include "RegularFile.h"
 #include "Script.h"
 #include "SingleInstance.h"
 #include "X11AppBarShell.h"
@@ -31,10 +31,6 @@ std::string g_strCommandArg;
 namespace {
 
 QString fromBytes(const std::string& text) { return QString::fromStdU16String(cp1252::toUtf16(text)); }
-
-bool fileExists(const std::string& path) {
-  return !path.empty() && QFileInfo::exists(QString::fromStdString(projectpath::nativeName(path)));
-}
 
 QRect screenRect() {
   const QScreen* screen = QGuiApplication::primaryScreen();
@@ -63,7 +59,7 @@ CMainWnd::CMainWnd()
     : m_document(this),
       m_pAppBarShell(std::make_unique<CX11AppBarShell>(*this, [this](int id) { m_appBar.OnTimer(id); })),
       m_appBar(*m_pAppBarShell),
-      m_desktop(this) {
+      m_desktop(this, m_document.Context().Folders()) {
   static const bool accessible = (CPageAccessible::Install(), true);
   Q_UNUSED(accessible);
   m_document.Context().SetWindow(this);
@@ -91,63 +87,44 @@ CMainWnd::~CMainWnd() {
 
 bool CMainWnd::Start(const std::string& commandArg) {
   m_strFailure.clear();
-  if (!SelectProject(commandArg)) {
-    const std::string program = cp1252::fromUtf8(QCoreApplication::applicationFilePath().toStdString());
-    const std::string archive = projectpath::changeExtension(program, ".zez");
-    m_archive.Open(projectpath::nativeName(archive));
-    if (!SelectProject(commandArg) && !SelectProject(archive)) {
-      m_strFailure = commandArg.empty()
-                         ? QStringLiteral("No project to show: name a project file (.zez or .zeb), or put \"%1\" "
-                                          "beside the program.")
-                               .arg(fromBytes(projectpath::fileName(archive)))
-                         : QStringLiteral("The project \"%1\" cannot be found.").arg(fromBytes(commandArg));
-      return false;
-    }
+  const std::string program = cp1252::fromUtf8(QCoreApplication::applicationFilePath().toStdString());
+  if (!m_navigator.Start(commandArg, program, screenRect().width())) {
+    m_strFailure = FailureText();
+    return false;
   }
   return LoadProject(true);
 }
 
-bool CMainWnd::SelectProject(const std::string& path) {
-  if (path.empty()) return false;
-  const std::string full = ResolvePath(path);
-  const std::string width = std::to_string(screenRect().width());
-  m_strResolutionName = projectpath::fileName(projectpath::changeExtension(full, "") + width + ".zeb");
-  m_strGenericName = projectpath::fileName(projectpath::changeExtension(path, ".zeb"));
-  if (fileExists(full)) {
-    g_strProjectDir = projectpath::folderOf(full);
-    m_strProjectPath = full;
-    return true;
-  }
-  if (m_archive.Count() > 0) {
-    m_strProjectPath = m_strGenericName;
-    return true;
-  }
-  return false;
-}
+bool CMainWnd::SelectProject(const std::string& path) { return m_navigator.Select(path, screenRect().width()); }
 
-bool CMainWnd::ChooseDataFile() {
-  const bool opened = m_archive.Count() == 0;
-  if (opened) m_archive.Open(projectpath::nativeName(m_strProjectPath));
-  m_pDataFile = m_archive.FindByName(m_strResolutionName);
-  if (!m_pDataFile) m_pDataFile = m_archive.FindByName(m_strGenericName);
-  // A container opened just now has no other file to fall back on than itself.
-  if (!m_pDataFile && opened && m_archive.Count() > 0) m_pDataFile = m_archive.At(0);
-  if (!m_pDataFile && !opened) {
-    auto dataFile = std::make_unique<CDataFile>();
-    if (dataFile->LoadProjectFile(projectpath::nativeName(m_strProjectPath), m_strResolutionName))
-      m_pDataFile = m_archive.Add(std::move(dataFile));
+QString CMainWnd::FailureText() const {
+  const QString subject = fromBytes(m_navigator.Subject());
+  switch (m_navigator.LastFailure()) {
+    case CProjectNavigator::Failure::None:
+      break;
+    case CProjectNavigator::Failure::NotFound:
+      return QStringLiteral("The project \"%1\" cannot be found.").arg(subject);
+    case CProjectNavigator::Failure::NoProject:
+      return QStringLiteral("No project to show: name a project file (.zez or .zeb) or folder, or put \"%1\" "
+                            "beside the program.")
+          .arg(fromBytes(projectpath::fileName(m_navigator.Subject())));
+    case CProjectNavigator::Failure::Unreadable:
+      return QStringLiteral("The project \"%1\" cannot be read: it is neither a container made by zez pack nor a "
+                            "data file of [sections] and \"key = value\" lines, or it is damaged.")
+          .arg(subject);
+    case CProjectNavigator::Failure::PageMissing:
+      return QStringLiteral("The page \"%1\" is not in the project.").arg(subject);
   }
-  if (m_pDataFile) return true;
-  m_strFailure = opened ? QStringLiteral("The project \"%1\" cannot be read: it is no autorun project container, "
-                                         "or it is damaged.")
-                              .arg(fromBytes(m_strProjectPath))
-                        : QStringLiteral("The page \"%1\" is not in the project.").arg(fromBytes(m_strProjectPath));
-  return false;
+  return {};
 }
 
 bool CMainWnd::LoadProject(bool checkSingleInstance) {
-  if (!ChooseDataFile()) return false;
-  auto copy = m_pDataFile->Copy();
+  const CDataFile* chosen = m_navigator.Choose();
+  if (!chosen) {
+    m_strFailure = FailureText();
+    return false;
+  }
+  auto copy = chosen->Copy();
   ForgetAccessibleElements();
   m_document.Clear();
   m_pPressed = m_pHover = m_pKeyboardFocus = nullptr;
@@ -160,7 +137,7 @@ bool CMainWnd::LoadProject(bool checkSingleInstance) {
   setWindowTitle(fromBytes(title));
   if (checkSingleInstance && CheckSingleInstance(windowTitle())) return false;
 
-  CScript::RunPreLoadScripts(*copy);
+  CScript::RunPreLoadScripts(*copy, m_document.Context());
   SetIcon(*copy);
   int width = 200, height = 200, type = 0;
   copy->GetDecimal("Main", "width", width);
@@ -169,11 +146,11 @@ bool CMainWnd::LoadProject(bool checkSingleInstance) {
   CAppBarManager::Options bar;
   m_bAppBar = ReadAppBarOptions(*copy, bar);
   if (m_bAppBar) {
-    m_nWindowType = type;
+    m_windowType = windowTypeOf(type);
     clearMask();
     m_appBar.SetUp(bar);
   } else {
-    ApplyWindowType(type, width, height);
+    ApplyWindowType(windowTypeOf(type), width, height);
   }
   update();
   m_document.Load(*copy);
@@ -225,33 +202,35 @@ bool CMainWnd::CheckSingleInstance(const QString& title) {
 void CMainWnd::SetIcon(const CDataFile& data) {
   std::string icon;
   data.GetString("Main", "icon", icon);
-  const std::string path = ResolvePath(icon);
-  m_icon = fileExists(path) ? QIcon(QString::fromStdString(projectpath::nativeName(path))) : QIcon();
+  const std::string path = m_document.Context().Folders().Resolve(icon);
+  m_icon = regularfile::isRegular(projectpath::nativeName(path))
+               ? QIcon(QString::fromStdString(projectpath::nativeName(path)))
+               : QIcon();
   if (m_icon.isNull() || m_icon.availableSizes().isEmpty()) m_icon = builtInIcon();
   setWindowIcon(m_icon);
 }
 
-void CMainWnd::ApplyWindowType(int type, int width, int height) {
+void CMainWnd::ApplyWindowType(WindowType type, int width, int height) {
   Qt::WindowFlags flags;
   switch (type) {
-    case 1:  // a dialog frame, no caption
+    case WindowType::DialogFrame:
       flags = Qt::Dialog | Qt::CustomizeWindowHint;
       break;
-    case 2:  // a thin border, no caption
+    case WindowType::ThinBorder:
       flags = Qt::Window | Qt::CustomizeWindowHint;
       break;
-    case 3:  // shaped by the background
+    case WindowType::Shaped:
       flags = Qt::Window | Qt::FramelessWindowHint;
       break;
-    case 4:  // a screen backdrop, above other windows
+    case WindowType::ScreenBackdrop:
       flags = Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
       break;
-    default:  // caption with system menu and minimise button
+    case WindowType::Caption:
       flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
       break;
   }
-  m_nWindowType = type;
+  m_windowType = type;
   // Changing the flags hides the window: only when they change.
   if (windowFlags() != flags) setWindowFlags(flags);
   // The whole window until a shaped page gives its outline.
@@ -318,7 +297,7 @@ bool CMainWnd::event(QEvent* event) {
     case static_cast<int>(WindowMessage::NextPage):
     case static_cast<int>(WindowMessage::PrevPage): {
       const bool next = event->type() == static_cast<QEvent::Type>(WindowMessage::NextPage);
-      if (CDataFile* entry = next ? m_archive.Next(m_pDataFile) : m_archive.Prev(m_pDataFile)) ChangePageTo(entry);
+      if (const CDataFile* entry = next ? m_navigator.Next() : m_navigator.Prev()) ChangePage(entry->m_strEntryName);
       return true;
     }
     case static_cast<int>(WindowMessage::AlreadyRunning):
@@ -339,18 +318,18 @@ bool CMainWnd::event(QEvent* event) {
   return QWidget::event(event);
 }
 
-bool CMainWnd::FollowPageChange() {
-  if (++m_nChainedPageChanges <= kMaxChainedPageChanges) return true;
-  if (m_nChainedPageChanges == kMaxChainedPageChanges + 1) {
-    messages::inform(QStringLiteral("The pages of this project keep changing to each other without end; "
-                                    "the page \"%1\" stays.")
-                         .arg(fromBytes(m_pDataFile ? m_pDataFile->m_strEntryName : m_strProjectPath)));
-  }
-  return false;
-}
-
 void CMainWnd::ChangePage(const std::optional<std::string>& project) {
-  if (!FollowPageChange()) return;
+  switch (m_navigator.FollowPageChange()) {
+    case CProjectNavigator::Chain::Follow:
+      break;
+    case CProjectNavigator::Chain::StopWithNotice:
+      messages::inform(QStringLiteral("The pages of this project keep changing to each other without end; "
+                                      "the page \"%1\" stays.")
+                           .arg(fromBytes(DataFile() ? DataFile()->m_strEntryName : m_navigator.ProjectPath())));
+      return;
+    case CProjectNavigator::Chain::Stop:
+      return;
+  }
   if (project && !SelectProject(*project)) {
     show();
     update();
@@ -363,8 +342,6 @@ void CMainWnd::ChangePage(const std::optional<std::string>& project) {
   show();
   update();
 }
-
-void CMainWnd::ChangePageTo(CDataFile* entry) { ChangePage(entry->m_strEntryName); }
 
 void CMainWnd::Fail(const QString& reason) {
   if (!reason.isEmpty()) messages::inform(reason);
@@ -438,7 +415,7 @@ void CMainWnd::SetCursorFor(const CElement* element) {
 
 void CMainWnd::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton || !Page()) return;
-  m_nChainedPageChanges = 0;
+  m_navigator.UserActed();
   const QPoint at = event->position().toPoint();
   CElement* hit = m_document.ElementAt({at.x(), at.y()});
   if (m_pPressed) m_pPressed->m_bPressed = false;
@@ -497,7 +474,7 @@ void CMainWnd::mouseMoveEvent(QMouseEvent* event) {
 
 void CMainWnd::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton || !Page()) return;
-  m_nChainedPageChanges = 0;
+  m_navigator.UserActed();
   const QPoint at = event->position().toPoint();
   CElement* hit = m_document.ElementAt({at.x(), at.y()});
   if (hit && hit == m_pPressed) {
@@ -538,7 +515,7 @@ void CMainWnd::ForgetAccessibleElements() {
 }
 
 void CMainWnd::Click(CElement* element) {
-  m_nChainedPageChanges = 0;
+  m_navigator.UserActed();
   FireEvent(element, "OnMouseDown");
   FireEvent(element, "OnMouseUp");
   InvalidateElement(element);
@@ -610,13 +587,13 @@ void CMainWnd::enterEvent(QEnterEvent* event) {
 
 void CMainWnd::changeEvent(QEvent* event) {
   // A backdrop shows what is under it: focus changes may have changed that.
-  if (event->type() == QEvent::ActivationChange && m_nWindowType == 4) RecaptureBackdrop();
+  if (event->type() == QEvent::ActivationChange && m_windowType == WindowType::ScreenBackdrop) RecaptureBackdrop();
   QWidget::changeEvent(event);
 }
 
 void CMainWnd::RecaptureBackdrop() {
   CBrowser* page = Page();
-  if (m_nWindowType != 4 || !page || m_bRecapturing) return;
+  if (m_windowType != WindowType::ScreenBackdrop || !page || m_bRecapturing) return;
   // Hiding and showing changes the focus again: those changes need no new capture.
   if (m_lastRecapture.isValid() && m_lastRecapture.elapsed() < 500) return;
   m_bRecapturing = true;

@@ -20,8 +20,10 @@
 #include "MultiFileZez.h"
 #include "MultiResolution.h"
 #include "PageWindow.h"
+#include "ProjectNavigator.h"
 #include "RegistryStore.h"
 #include "WindowCommands.h"
+#include "WindowType.h"
 
 namespace autorun {
 
@@ -55,10 +57,6 @@ class CMainWnd : public QWidget, public CPageWindow, public CWindowCommands {
   Q_OBJECT
 
  public:
-  // Page changes that follow each other with no user input between them are
-  // pages sending each other on: after this many the window stops following.
-  static constexpr int kMaxChainedPageChanges = 32;
-
   CMainWnd();
   ~CMainWnd() override;
 
@@ -80,9 +78,9 @@ class CMainWnd : public QWidget, public CPageWindow, public CWindowCommands {
 
   CBrowserDocument& Document() { return m_document; }
   CBrowser* Page() const { return m_document.Page(); }
-  const CDataFile* DataFile() const { return m_pDataFile; }
-  const CMultiFileZez& Archive() const { return m_archive; }
-  int WindowType() const { return m_nWindowType; }
+  const CDataFile* DataFile() const { return m_navigator.Current(); }
+  const CMultiFileZez& Archive() const { return m_navigator.Archive(); }
+  WindowType GetWindowType() const { return m_windowType; }
   // The app bar a project made of the window (see IsAppBar).
   CAppBarManager& AppBar() { return m_appBar; }
   bool IsAppBar() const { return m_bAppBar; }
@@ -129,17 +127,16 @@ class CMainWnd : public QWidget, public CPageWindow, public CWindowCommands {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  bool ChooseDataFile();
   // The app bar options of the project, from "Main" or from the registry key
   // it names; false when the project is no app bar.
   bool ReadAppBarOptions(const CDataFile& data, CAppBarManager::Options& options);
-  void ApplyWindowType(int type, int width, int height);
+  void ApplyWindowType(WindowType type, int width, int height);
   void SetIcon(const CDataFile& data);
   // Loads the page named by a page change (or the same page again) and shows it.
   void ChangePage(const std::optional<std::string>& project);
-  void ChangePageTo(CDataFile* entry);
-  bool FollowPageChange();
   void Fail(const QString& reason);
+  // Why the navigator could not give a data file, in the user's words.
+  QString FailureText() const;
   void AlreadyRunning();
   // A screen backdrop shows the screen as it is now.
   void RecaptureBackdrop();
@@ -161,14 +158,10 @@ class CMainWnd : public QWidget, public CPageWindow, public CWindowCommands {
   CElement* m_pPressed = nullptr;
   CElement* m_pHover = nullptr;
   CElement* m_pKeyboardFocus = nullptr;  // element that Tab moved to, drawn with a focus frame
-  std::string m_strProjectPath;
-  std::string m_strGenericName;
-  std::string m_strResolutionName;
-  int m_nWindowType = 0;
-  CDataFile* m_pDataFile = nullptr;
+  CProjectNavigator m_navigator{m_document.Context().Folders()};
+  WindowType m_windowType = WindowType::Caption;
   std::unique_ptr<CDataFile> m_pWorkingCopy;  // what the page was loaded from
   CMultiResolution m_resolution;
-  CMultiFileZez m_archive;
   std::unique_ptr<CSingleInstance> m_pInstance;
   QIcon m_icon;
   std::optional<QPoint> m_pressOffset;  // where the window was grabbed for dragging
@@ -176,7 +169,6 @@ class CMainWnd : public QWidget, public CPageWindow, public CWindowCommands {
   bool m_bRecapturing = false;
   bool m_bClosed = false;
   QElapsedTimer m_lastRecapture;
-  int m_nChainedPageChanges = 0;
   QString m_strFailure;
   mutable std::vector<CElementAccessible*> m_accessibleElements;  // owned by Qt's accessibility
 };

@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QPainter>
 #include <QPluginLoader>
 #include <QProcess>
@@ -78,9 +80,22 @@ int render(CMainWnd& window, const QString& path) {
 }  // namespace
 
 int probeControlPlugin(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  // The controls are made off screen: the probe shows nothing.
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  QApplication app(argc, argv);
   QPluginLoader loader(QString::fromLocal8Bit(argv[2]));
-  return qobject_cast<CControlPlugin*>(loader.instance()) ? 0 : 1;
+  auto* plugin = qobject_cast<CControlPlugin*>(loader.instance());
+  if (!plugin) return 1;
+  // Each control the plug-in declares is made once and put away again, as a
+  // page makes it.
+  const QJsonArray names = loader.metaData()
+                               .value(QStringLiteral("MetaData"))
+                               .toObject()
+                               .value(QStringLiteral("controls"))
+                               .toArray();
+  for (const QJsonValue& name : names) delete plugin->CreateControl(name.toString(), nullptr);
+  return 0;
 }
 
 bool checkControlPlugin(const QString& file, QString& reason) {
@@ -90,11 +105,11 @@ bool checkControlPlugin(const QString& file, QString& reason) {
   if (!probe.waitForFinished(10000)) {
     probe.kill();
     probe.waitForFinished();
-    reason = QStringLiteral("it did not finish loading within 10 seconds");
+    reason = QStringLiteral("it did not finish loading and making its controls within 10 seconds");
     return false;
   }
   if (probe.exitStatus() == QProcess::CrashExit) {
-    reason = QStringLiteral("it crashed while loading");
+    reason = QStringLiteral("it crashed while loading or making its controls");
     return false;
   }
   if (probe.exitCode() != 0) {
@@ -111,6 +126,8 @@ CCommandLine CCommandLine::Parse(const QStringList& words) {
     const QString& word = words[i];
     if (word == QLatin1String("--help") || word == QLatin1String("-h")) {
       options.bHelp = true;
+    } else if (word == QLatin1String("--version")) {
+      options.bVersion = true;
     } else if (word == QLatin1String("--trace")) {
       options.bTrace = true;
     } else if (word == QLatin1String("--dry-run")) {
@@ -154,7 +171,8 @@ const char* CCommandLine::Usage() {
          "                standard error instead of doing it\n"
          "  --probe-control FILE\n"
          "                load the control plug-in FILE and exit: status 0 when it is one\n"
-         "  --help        show this text\n";
+         "  --help        show this text\n"
+         "  --version     show the program's version\n";
 }
 
 int CQuentaApplication::Run() {
@@ -165,6 +183,13 @@ int CQuentaApplication::Run() {
       [](const std::string& line) { std::fprintf(stderr, "dry-run: %s\n", cp1252::toUtf8(line).c_str()); },
       CDesktopServices::CookieFile().toStdString(), cp1252::fromUtf8(userControlsFolder().toStdString()) + "/");
   CMainWnd window;
+  window.Document().Context().Folders().SetProgramDir(
+      cp1252::fromUtf8(QCoreApplication::applicationDirPath().toStdString()) + "/");
+  // What the program refused the project is said on standard error, where a
+  // trace also goes.
+  window.Document().Context().SetReport([](const std::string& message) {
+    std::fprintf(stderr, "autorun: %s\n", cp1252::toUtf8(message).c_str());
+  });
   if (m_options.bTrace) window.Document().Context().SetTrace(traceItem);
   if (m_options.bDryRun) window.Document().Context().SetServices(&dryRun);
   if (!m_options.strRender.isEmpty()) return render(window, m_options.strRender);

@@ -15,6 +15,7 @@ struct CCommandLine {
   bool bTrace = false;
   bool bDryRun = false;  // effects outside the program are logged, not done
   bool bHelp = false;
+  bool bVersion = false;
   QString strError;         // why the words are not a command line; empty when they are
   std::string strProject;  // the one project word (Windows-1252), else empty
 

@@ -103,11 +103,13 @@ void BM_LargePageLoad(benchmark::State& state) {
     lines = copy->Lines().size();
     CScriptableObject page;
     page.m_strSection = "Main";
+    page.SetContext(&context);
     page.Load(*copy);
     std::vector<std::unique_ptr<CScriptableObject>> children;
     for (int e = 1; e <= elements; ++e) {
       auto child = std::make_unique<CScriptableObject>();
       child->m_strSection = "Element_" + std::to_string(e);
+      child->SetContext(&context);
       child->Load(*copy);
       children.push_back(std::move(child));
     }

@@ -67,7 +67,7 @@ class BrowserProject {
     page.open(QIODevice::WriteOnly);
     page.write("<html><body onload=\"window.external.ExecuteScript('Loaded')\">a page</body></html>");
     page.close();
-    g_strProjectDir = folder.path().toStdString() + "/";
+    document.Context().Folders().SetProjectDir(folder.path().toStdString() + "/");
     data = CDataFile::FromText(
         "[Main]\nnumElements = 1\nnumScripts = 2\n"
         "[Element_1]\ntype = ActiveX\nid = web\ncontrolName = page.html\nwidth = 400\nheight = 300\n"

@@ -43,9 +43,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       "[Script_1_ScriptItem_1]\nname = SetVariable\nvarName = seen\nvalueType = 8\nvalue = yes\n");
   CScriptableObject page;
   page.m_strSection = "Main";
+  page.SetContext(&context);
   page.Load(file);
   context.SetPage(&page);
-  for (const char* name : {"ExecuteScript", "close", "other"}) CExternalObject::Invoke(QString::fromLatin1(name), arguments);
+  for (const char* name : {"ExecuteScript", "close", "other"}) CExternalObject::Invoke(&context, QString::fromLatin1(name), arguments);
   const int types[] = {QMetaType::Bool, QMetaType::Short, QMetaType::UShort, QMetaType::UChar, QMetaType::Int,
                        QMetaType::UInt, QMetaType::LongLong, QMetaType::ULongLong, QMetaType::Float, QMetaType::Double,
                        QMetaType::QString, QMetaType::QUrl, QMetaType::QByteArray, QMetaType::QVariant, QMetaType::QRect};

@@ -16,9 +16,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CScriptContext context;
   context.Variables().AddBuiltIns({"/", "/", "/", "/demo/"});
   context.Variables().PushFrame({{"param", CVariant::i4(1)}});
-  CScript::RunPreLoadScripts(file);
+  CScript::RunPreLoadScripts(file, context);
   CScriptableObject page;
   page.m_strSection = "Main";
+  page.SetContext(&context);
   context.SetPage(&page);
   page.Load(file);
   std::vector<std::string> events;

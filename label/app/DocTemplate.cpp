@@ -8,7 +8,10 @@
 
 #include "Commands.h"
 #include "EditorBefehle.h"
+#include "Hilfe.h"
 #include "ImportDialog.h"
+#include "Katalog.h"
+#include "KatalogAuswahl.h"
 #include "LayoutAuswahl.h"
 #include "MainFrm.h"
 #include "SessionEnd.h"
@@ -48,23 +51,20 @@ void writeRecentFiles(const QStringList& paths) {
   for (int i = 0; i < paths.size(); ++i) profile.setValue(QStringLiteral("File%1").arg(i + 1), paths[i]);
 }
 
-QStringList symbolNames(const CTavikSorviaApp& app) {
-  QStringList names;
-  for (const auto& [name, file] : app.m_mapSymbole) names << toQString(name);
-  return names;
-}
-
 }  // namespace
 
 CSingleDocTemplate::CSingleDocTemplate(CTavikSorviaApp& app)
     : m_App(app), m_pDoc(std::make_unique<CTavikSorviaDoc>(app)) {
-  m_pFrame = new CMainFrame(app.m_bODBC, symbolNames(app));
+  m_pFrame = new CMainFrame(app.m_bODBC, app.SymbolNames());
   m_pFrame->setAttribute(Qt::WA_DeleteOnClose, false);
   m_pView = new CTavikSorviaView(m_pDoc.get(), m_pFrame);
   m_pFrame->setCentralWidget(m_pView);
   m_pView->SetPropertyBars(m_pFrame->textBar(), m_pFrame->symbolBar());
   m_pView->setPaneText = [this](int pane, const QString& text) { m_pFrame->setPaneText(pane, text); };
-  m_pDoc->SetView(m_pView);
+  m_pDoc->promptSavePath = [this](const QString& title) { return m_pView->PromptSavePath(title); };
+  QObject::connect(m_pDoc.get(), &CTavikSorviaDoc::modifiedChanged, m_pFrame, &QWidget::setWindowModified);
+  // A stack opened from a file joins the recent ones; every stack shows its title.
+  QObject::connect(m_pDoc.get(), &CTavikSorviaDoc::stackReplaced, m_pFrame, [this] { documentOpened(); });
   m_pFrame->setRecentFiles(readRecentFiles());
   m_pFrame->onOpenRecent = [this](const QString& path) {
     if (m_pDoc->SaveModified()) OpenDocumentFile(path);
@@ -80,8 +80,8 @@ CSingleDocTemplate::CSingleDocTemplate(CTavikSorviaApp& app)
 
 CSingleDocTemplate::~CSingleDocTemplate() {
   m_pSessionEnd.reset();
-  // The view goes first: its controls belong to the document's fields.
-  m_pDoc->SetView(nullptr);
+  // The window goes first: it shows the document's labels.
+  m_pDoc->promptSavePath = [](const QString&) { return QString(); };
   delete m_pFrame;
 }
 
@@ -94,6 +94,7 @@ void CSingleDocTemplate::connectCommands() {
   f->onCommand(ID_FILE_SAVE_AS, [this] { OnFileSaveAs(); });
   f->onCommand(ID_APP_EXIT, [f] { f->close(); });
   f->onCommand(ID_APP_ABOUT, [f] { showAboutBox(f); });
+  f->onCommand(ID_HELP_FINDER, [f] { ShowHelp(f, QStringLiteral("index.html")); });
   f->onCommand(ID_ETIKETTE_ERSTE, [d] { d->GoToFirst(); });
   f->onCommand(ID_ETIKETTE_ZURUECK, [d] { d->GoToPrevious(); });
   f->onCommand(ID_ETIKETTE_WEITER, [d] { d->GoToNext(); });
@@ -104,29 +105,17 @@ void CSingleDocTemplate::connectCommands() {
   f->onCommand(ID_CANCEL_EDIT_CNTR, [v = m_pView] { v->OnCancelEditCntr(); });
   f->onCommand(ID_FILE_PRINT, [v = m_pView] { v->OnFilePrint(); });
   f->onCommand(ID_FILE_PRINT_PREVIEW, [v = m_pView] { v->OnFilePrintPreview(); });
-  const CEditorFenster fenster{*d, f, f->symbolBar(), [this] { m_pView->ClearSelection(); },
-                               [this] {
-                                 m_pView->ClearSelection();
-                                 m_pDoc->OnNewDocument();
-                                 documentChanged();
-                               },
-                               [this] { documentChanged(); }, g_Schriftarten};
+  const CEditorFenster fenster{*d, f, f->symbolBar(), g_Schriftarten};
   f->onCommand(ID_FORMAT_AUSWAEHLEN, [fenster] { OnFormatAuswaehlen(fenster); });
   f->onCommand(ID_FORMAT_ANZEIGEN, [fenster] { OnFormatAnzeigen(fenster); });
   f->onCommand(ID_FORMAT_BEARBEITEN, [fenster] { OnFormatBearbeiten(fenster); });
+  f->onCommand(ID_FORMAT_AUS_KATALOG, [fenster] { OnFormatAusKatalog(fenster); });
+  // Without the catalogue of label sheets there is nothing to choose from.
+  f->action(ID_FORMAT_AUS_KATALOG)->setEnabled(!CKatalog::Folder().isEmpty());
   f->onCommand(ID_VORLAGE_AUSWAEHLEN, [fenster] { OnVorlageAuswaehlen(fenster); });
   f->onCommand(ID_VORLAGE_ANZEIGEN, [fenster] { OnVorlageAnzeigen(fenster); });
   f->onCommand(ID_VORLAGE_BEARBEITEN, [fenster] { OnVorlageBearbeiten(fenster); });
   f->onCommand(ID_EINSTELLUNGEN, [fenster] { OnEinstellungen(fenster); });
-  // Both may replace the open stack: the title follows, and a stack file opened joins the recent ones.
-  const auto replacing = [this](void (CTavikSorviaView::*command)()) {
-    return [this, command] {
-      const QString before = m_pDoc->PathName();
-      (m_pView->*command)();
-      if (m_pDoc->PathName() != before) documentOpened();
-      else documentChanged();
-    };
-  };
   // The filter import maps onto a template chosen in "Vorlage auswählen".
   m_pView->importAsk.vorlage = [app = &m_App](QWidget* parent, CPapierFormat& format, CLayout* preselected) {
     CLayoutAuswahl dialog(*app, &format, parent);
@@ -134,19 +123,14 @@ void CSingleDocTemplate::connectCommands() {
     dialog.m_strBisher = VorlagenName(&format, preselected);
     return dialog.exec() == QDialog::Accepted ? dialog.m_pLayout : nullptr;
   };
-  f->onCommand(ID_IMPORT, replacing(&CTavikSorviaView::OnImport));
-  f->onCommand(ID_SUCHEN, replacing(&CTavikSorviaView::OnSuchen));
+  f->onCommand(ID_IMPORT, [v = m_pView] { v->OnImport(); });
+  f->onCommand(ID_SUCHEN, [v = m_pView] { v->OnSuchen(); });
   // The database button exists only with the setting "ODBC".
-  if (m_App.m_bODBC)
-    f->onCommand(ID_DB_VERBINDEN, [this] {
-      if (m_pDoc->FillFromDatabase()) documentChanged();
-    });
+  if (m_App.m_bODBC) f->onCommand(ID_DB_VERBINDEN, [d] { d->FillFromDatabase(); });
 }
 
 void CSingleDocTemplate::InitInstance(const QString& stackPath) {
-  m_pView->ClearSelection();
   OpenCommandLineStack(*m_pDoc, stackPath);
-  documentOpened();
 
   m_pFrame->show();
   if (m_App.HasWindowRect()) {
@@ -165,17 +149,14 @@ void CSingleDocTemplate::InitInstance(const QString& stackPath) {
   m_pView->OnInitialUpdate();
   m_pFrame->repaint();
 
-  m_pView->ClearSelection();
   ReopenLastStack(*m_pDoc, stackPath);
-  documentOpened();
   // What a program that ended without saving left behind.
   m_pDoc->OfferRecovery();
-  documentOpened();
 }
 
 void CSingleDocTemplate::GuardStacks(const QString& recoveryFolder) {
   m_pDoc->EnableStackGuards(recoveryFolder);
-  m_pSessionEnd = std::make_unique<CSessionEnd>([this] { m_pDoc->WriteRecovery(); });
+  m_pSessionEnd = std::make_unique<CSessionEnd>([this] { m_pDoc->WriteRecovery(true); });
 }
 
 bool CSingleDocTemplate::SessionEnded() const { return m_pSessionEnd && m_pSessionEnd->Ended(); }
@@ -185,19 +166,14 @@ void CSingleDocTemplate::ExitInstance() {
   m_App.ExitInstance();
 }
 
-void CSingleDocTemplate::documentChanged() {
+void CSingleDocTemplate::showTitle() {
   // An untitled stack is "Unbenannt", an imported one keeps its old title.
   m_pFrame->setDocumentTitle(m_pDoc->IsReadOnly() ? m_pDoc->Title() + QStringLiteral(" (schreibgeschützt)")
                                                   : m_pDoc->Title());
-  m_pView->Redraw();
-  m_pView->UpdatePropertyBar();
 }
 
 void CSingleDocTemplate::OnFileNew() {
-  if (!m_pDoc->SaveModified()) return;
-  m_pView->ClearSelection();
-  m_pDoc->OnNewDocument();
-  documentChanged();
+  if (m_pDoc->SaveModified()) m_pDoc->OnNewDocument();
 }
 
 void CSingleDocTemplate::OnFileOpen() {
@@ -206,31 +182,24 @@ void CSingleDocTemplate::OnFileOpen() {
   if (!path.isEmpty()) OpenDocumentFile(path);
 }
 
-bool CSingleDocTemplate::OpenDocumentFile(const QString& path) {
-  m_pView->ClearSelection();
-  if (!m_pDoc->OnOpenDocument(path)) return false;
-  documentOpened();
-  return true;
-}
+bool CSingleDocTemplate::OpenDocumentFile(const QString& path) { return m_pDoc->OnOpenDocument(path); }
 
 void CSingleDocTemplate::documentOpened() {
   if (!m_pDoc->PathName().isEmpty()) addRecentFile(QFileInfo(m_pDoc->PathName()).absoluteFilePath());
-  documentChanged();
+  showTitle();
 }
 
 bool CSingleDocTemplate::OnFileSave() {
   // A stack another program has open is saved under another name.
   if (m_pDoc->PathName().isEmpty() || m_pDoc->IsReadOnly()) return OnFileSaveAs();
-  if (!m_pDoc->OnSaveDocument(m_pDoc->PathName())) return false;
-  documentChanged();
-  return true;
+  return m_pDoc->OnSaveDocument(m_pDoc->PathName());
 }
 
 bool CSingleDocTemplate::OnFileSaveAs() {
   const QString path = m_pView->PromptSavePath(m_pDoc->Title());
   if (path.isEmpty() || !m_pDoc->OnSaveDocument(path)) return false;
   addRecentFile(QFileInfo(path).absoluteFilePath());
-  documentChanged();
+  showTitle();
   return true;
 }
 

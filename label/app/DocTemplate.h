@@ -51,8 +51,8 @@ class CSingleDocTemplate {
 
  private:
   void connectCommands();
-  void documentChanged();
-  // After a stack was opened: the recent-file list, the title and the view.
+  void showTitle();
+  // A stack came in: a file joins the recent-file list; the title follows.
   void documentOpened();
   void addRecentFile(const QString& path);
 

@@ -132,6 +132,7 @@ void CMainFrame::createMenus() {
   format->addAction(addCommand(ID_FORMAT_AUSWAEHLEN, QString::fromUtf8("Auswählen")));
   format->addAction(addCommand(ID_FORMAT_ANZEIGEN, QStringLiteral("Anzeigen")));
   format->addAction(addCommand(ID_FORMAT_BEARBEITEN, QStringLiteral("Bearbeiten")));
+  format->addAction(addCommand(ID_FORMAT_AUS_KATALOG, QStringLiteral("Aus Katalog...")));
 
   QMenu* vorlage = menuBar()->addMenu(QStringLiteral("&Vorlage"));
   vorlage->addAction(addCommand(ID_VORLAGE_AUSWAEHLEN, QString::fromUtf8("Auswählen")));
@@ -156,7 +157,7 @@ void CMainFrame::createMenus() {
   ansicht->addAction(statusToggle);
 
   QMenu* hilfe = menuBar()->addMenu(QStringLiteral("&?"));
-  hilfe->addAction(addCommand(ID_HELP_FINDER, QStringLiteral("&Hilfethemen")));
+  hilfe->addAction(addCommand(ID_HELP_FINDER, QStringLiteral("&Hilfethemen"), {QKeySequence(Qt::Key_F1)}));
   hilfe->addSeparator();
   hilfe->addAction(addCommand(ID_APP_ABOUT, QString::fromUtf8("Inf&o über Tavik Sorvia...")));
 

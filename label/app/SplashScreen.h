@@ -31,7 +31,8 @@ class CSplashScreen : public QDialog {
   QPointer<QWidget> m_pMainWindow;
 };
 
-// The about box: the product picture, "Version 2.5" and OK.
+// The about box: the product picture, "Version 2.5", the licences of the
+// program and of its libraries, and OK.
 void showAboutBox(QWidget* parent);
 
 }  // namespace label

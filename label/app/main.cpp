@@ -53,6 +53,8 @@ int main(int argc, char** argv) {
   QApplication qapp(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tavik Sorvia"));
   QApplication::setApplicationDisplayName(QStringLiteral("Tavik Sorvia"));
+  // Desktops match the window to its menu entry and icon by this name.
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.dorx.TavikSorvia"));
   if (!InstallQtGerman(qapp)) std::fprintf(stderr, "TavikSorvia: Qt's German texts are not installed\n");
   QStringList args = QApplication::arguments().mid(1);
   if (args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"))) {

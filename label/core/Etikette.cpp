@@ -21,20 +21,6 @@ void CEtikette::Serialize(CArchive& ar) {
   }
 }
 
-void CEtikette::CommitEdits() {
-  for (CTavikObj* t : m_Texte) t->CommitEdit();
-}
-
-bool CEtikette::RefreshFromEdits() {
-  bool typed = false;
-  for (CTavikObj* t : m_Texte) {
-    const std::string before = t->m_strText;
-    t->RefreshFromEdit();
-    typed = typed || t->m_strText != before;
-  }
-  return typed;
-}
-
 bool CEtikette::IsBlank() const {
   for (const CTavikObj* t : m_Texte) {
     if (t->m_strText != t->m_strStandardText) return false;

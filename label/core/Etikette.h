@@ -19,12 +19,6 @@ class CEtikette : public CObject {
 
   void Serialize(CArchive& ar) override;
 
-  // Copies text, character format and alignment back from every live edit
-  // control and destroys the controls.
-  void CommitEdits();
-  // Copies them back and keeps the controls; true when a text changed (the
-  // user typed into a field not yet left).
-  bool RefreshFromEdits();
   // True when every text field still shows its default text.
   bool IsBlank() const;
 

@@ -1,5 +1,7 @@
 #include "PapierFormat.h"
 
+#include <algorithm>
+#include <set>
 #include <unordered_set>
 
 #include "Layout.h"
@@ -34,6 +36,27 @@ void DeleteFormats(CFormatList& formats) {
 void DeleteLayouts(CLayoutList& layouts) {
   for (CLayout* l : layouts) delete l;
   layouts.clear();
+}
+
+int32_t FreeFormatId(const CFormatList& formats) {
+  std::set<int32_t> used;
+  for (const CPapierFormat* f : formats) used.insert(f->m_nID);
+  int32_t id = 0;
+  while (used.contains(id)) ++id;
+  return id;
+}
+
+bool HasGroup(const CFormatList& formats, const std::string& group) {
+  return std::any_of(formats.begin(), formats.end(),
+                     [&](const CPapierFormat* f) { return f->m_strGruppe == group; });
+}
+
+void InsertIntoGroup(CFormatList& formats, CPapierFormat* format) {
+  // The formats of a group stand together, so the run ends after its last one.
+  const auto last = std::find_if(formats.rbegin(), formats.rend(), [&](const CPapierFormat* f) {
+    return f->m_strGruppe == format->m_strGruppe;
+  });
+  formats.insert(last == formats.rend() ? formats.end() : last.base(), format);
 }
 
 }  // namespace label

@@ -37,6 +37,14 @@ class CPapierFormat : public CObject {
 
 using CFormatList = std::vector<CPapierFormat*>;
 
+// The smallest number from 0 that no format of the list uses.
+int32_t FreeFormatId(const CFormatList& formats);
+// Whether a format of the list belongs to the group.
+bool HasGroup(const CFormatList& formats, const std::string& group);
+// Inserts a format at the end of its group's run, or at the end of the list
+// when no format has its group: the formats of a group stand together.
+void InsertIntoGroup(CFormatList& formats, CPapierFormat* format);
+
 // Deletes every format of the list and every template they hold (each once),
 // and empties the list. Layouts are not touched.
 void DeleteFormats(CFormatList& formats);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "FieldEdit.h"
 
 namespace label {
 
@@ -18,34 +17,27 @@ void CHARFORMAT::SetFaceName(const std::string& face) {
   std::memset(szFaceName + n, 0, kFaceSize - n);
 }
 
+bool CHARFORMAT::Merge(const CHARFORMAT& cf, uint32_t mask) {
+  if ((mask & CFM_FACE) && cf.FaceName().empty()) return false;
+  const uint32_t effects = mask & kEffectsMask;
+  dwEffects = (dwEffects & ~effects) | (cf.dwEffects & effects);
+  if (mask & CFM_SIZE) yHeight = cf.yHeight;
+  if (mask & CFM_COLOR) crTextColor = cf.crTextColor;
+  if (mask & CFM_FACE) SetFaceName(cf.FaceName());
+  if (mask & CFM_CHARSET) bCharSet = cf.bCharSet;
+  dwMask |= mask;
+  cbSize = kSize;
+  return true;
+}
+
 int32_t AutoFontSize(const CRect& rect) {
   constexpr float AUTO_FONT_RATIO = 0.7692308f;
   return static_cast<int32_t>(static_cast<float>(rect.Height()) * AUTO_FONT_RATIO);
 }
 
-CTavikObj::~CTavikObj() { delete m_pEdit; }
-
-void CTavikObj::RefreshFromEdit() {
-  if (!m_pEdit) return;
-  // Platform alignment: bit 0 alone is left, bit 1 alone right, both centre.
-  const unsigned a = m_pEdit->ParagraphAlignment();
-  if (a & 1) m_nAlign = ALIGN_LEFT;
-  if (a & 2) m_nAlign = ALIGN_RIGHT;
-  if ((a & 3) == 3) m_nAlign = ALIGN_CENTER;
-  m_strText = m_pEdit->Text();
-  m_cf = m_pEdit->CharFormat();
-}
-
-void CTavikObj::CommitEdit() {
-  RefreshFromEdit();
-  delete m_pEdit;
-  m_pEdit = nullptr;
-}
-
 void CTavikObj::Serialize(CArchive& ar) {
   CObject::Serialize(ar);
   if (ar.IsStoring()) {
-    RefreshFromEdit();
     ar << m_cf.cbSize << m_cf.dwMask << m_cf.dwEffects << m_cf.yHeight << m_cf.yOffset << m_cf.crTextColor
        << m_cf.bCharSet << m_cf.bPitchAndFamily << m_cf.FaceName();
     ar << m_nKind << m_nAlign << m_crColor << m_rect << m_strText << m_strStandardText << m_strDBLink

@@ -9,8 +9,6 @@
 
 namespace label {
 
-class CFieldEdit;
-
 enum FieldKind : int32_t { FIELD_TEXT = 0, FIELD_SYMBOL = 1, FIELD_PRICE_DM = 2, FIELD_PRICE_EURO = 3 };
 enum FieldAlign : int32_t { ALIGN_LEFT = 0, ALIGN_CENTER = 1, ALIGN_RIGHT = 2 };
 
@@ -20,6 +18,7 @@ struct CHARFORMAT {
   static constexpr uint32_t CFM_BOLD = 0x00000001;
   static constexpr uint32_t CFM_ITALIC = 0x00000002;
   static constexpr uint32_t CFM_UNDERLINE = 0x00000004;
+  static constexpr uint32_t CFM_STRIKEOUT = 0x00000008;
   static constexpr uint32_t CFM_CHARSET = 0x08000000;
   static constexpr uint32_t CFM_FACE = 0x20000000;
   static constexpr uint32_t CFM_COLOR = 0x40000000;
@@ -27,6 +26,9 @@ struct CHARFORMAT {
   static constexpr uint32_t CFE_BOLD = 0x1;
   static constexpr uint32_t CFE_ITALIC = 0x2;
   static constexpr uint32_t CFE_UNDERLINE = 0x4;
+  static constexpr uint32_t CFE_STRIKEOUT = 0x8;
+  // The four effects a field's style sets (the style list's entry i is the effect bits i).
+  static constexpr uint32_t kEffectsMask = CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_STRIKEOUT;
   static constexpr uint8_t DEFAULT_CHARSET = 1;
   static constexpr uint8_t SYMBOL_CHARSET = 2;
   static constexpr size_t kFaceSize = 32;
@@ -44,7 +46,14 @@ struct CHARFORMAT {
   std::string FaceName() const;
   // Keeps at most 31 characters and the terminating NUL.
   void SetFaceName(const std::string& face);
+  // Takes the members named by `mask` from `cf`, as a rich edit control's
+  // default format takes them; false (and nothing changed) when they cannot
+  // be taken: an empty face name.
+  bool Merge(const CHARFORMAT& cf, uint32_t mask);
 };
+
+// The colour of a field's text while it shows its default text.
+constexpr uint32_t kGreyText = 0x888888;
 
 // Character height that follows the field height: height x 0.7692308.
 int32_t AutoFontSize(const CRect& rect);
@@ -54,15 +63,8 @@ class CTavikObj : public CObject {
 
  public:
   CTavikObj() = default;
-  ~CTavikObj() override;
 
   void Serialize(CArchive& ar) override;
-
-  // Copies alignment, text and character format back from the live edit
-  // control, if there is one.
-  void RefreshFromEdit();
-  // RefreshFromEdit, then deletes the control.
-  void CommitEdit();
 
   int32_t m_nSchriftgroesse = 0;
   int32_t m_bAuto = 0;
@@ -71,7 +73,6 @@ class CTavikObj : public CObject {
   std::string m_strStandardText;
   CHARFORMAT m_cf;
   uint32_t m_crColor = 0;
-  CFieldEdit* m_pEdit = nullptr;  // owned; never saved
   int32_t m_nKind = FIELD_TEXT;
   int32_t m_nAlign = ALIGN_LEFT;
   std::string m_strText;

@@ -230,6 +230,12 @@ std::string CTavikSorviaApp::SymbolOfFile(const std::string& file) const {
   return std::string();
 }
 
+QStringList CTavikSorviaApp::SymbolNames() const {
+  QStringList names;
+  for (const auto& [name, file] : m_mapSymbole) names << toQString(name);
+  return names;
+}
+
 bool CTavikSorviaApp::CopySymbolPicture(const std::string& name, const std::string& file) const {
   const auto known = m_mapSymbole.find(name);
   const std::string oldFile = known != m_mapSymbole.end() ? known->second : std::string("leer.bmp");

@@ -6,6 +6,7 @@
 // documents are given it.
 
 #include <QString>
+#include <QStringList>
 #include <map>
 #include <memory>
 #include <string>
@@ -102,6 +103,8 @@ class CTavikSorviaApp : public CSymbolSource {
   // The symbol that shows the picture file `file` of the symbol folder
   // ("kein Symbol" for "leer.bmp"); empty when none does.
   std::string SymbolOfFile(const std::string& file) const;
+  // The names of the symbol table, as the symbol lists offer them.
+  QStringList SymbolNames() const;
 
   // Model roots.
   CFormatList m_pFormate;  // owned, with their templates

@@ -10,12 +10,14 @@
 #include <QVBoxLayout>
 
 #include "Database.h"
+#include "Hilfe.h"
 #include "Text.h"
 
 namespace label {
 
 CDatenquelleAuswahl::CDatenquelleAuswahl(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Datenquelle auswählen"));
+  HelpKey(this, QStringLiteral("datenquelle-auswaehlen.html"));
   auto* layout = new QVBoxLayout(this);
 
   auto* quellenLabel = new QLabel(QStringLiteral("&Datenquellen"), this);

@@ -25,7 +25,7 @@ void OnFormatAuswaehlen(const CEditorFenster& fenster) {
   // The new stack takes the chosen format and its first template.
   doc.App().m_pAktFormat = dialog.m_pFormat;
   doc.App().m_pAktLayout = nullptr;
-  fenster.newStack();
+  doc.OnNewDocument();
 }
 
 void OnFormatAnzeigen(const CEditorFenster& fenster) {
@@ -40,7 +40,7 @@ void OnFormatBearbeiten(const CEditorFenster& fenster) {
   if (dialog.exec() != QDialog::Accepted) return;
   doc.App().SaveConfiguration();
   doc.SetUebernehmen(false);
-  fenster.redraw();
+  doc.ModelChanged();
 }
 
 }  // namespace label
@@ -59,13 +59,9 @@ void OnEinstellungen(const CEditorFenster& fenster) {
     app.m_bColorBkGd = dialog.m_bColorBkGd;
     app.m_fEuroFactor = dialog.m_fEuroFactor;
     app.SaveConfiguration();
-    if (fenster.symbolBar) {
-      QStringList names;
-      for (const auto& [name, file] : app.m_mapSymbole) names << toQString(name);
-      fenster.symbolBar->setSymbolNames(names);
-    }
+    if (fenster.symbolBar) fenster.symbolBar->setSymbolNames(app.SymbolNames());
   }
-  fenster.redraw();
+  fenster.doc.ModelChanged();
 }
 
 }  // namespace label
@@ -78,10 +74,8 @@ void OnVorlageAuswaehlen(const CEditorFenster& fenster) {
   dialog.m_pLayout = doc.m_pLayout;
   dialog.m_strBisher = VorlagenName(doc.m_pPapierFormat, doc.m_pLayout);
   if (dialog.exec() != QDialog::Accepted) return;
-  doc.m_pLayout = dialog.m_pLayout;
-  doc.App().m_pAktLayout = dialog.m_pLayout;
+  doc.SetLayout(dialog.m_pLayout);
   doc.SetUebernehmen(false);
-  fenster.redraw();
 }
 
 void OnVorlageAnzeigen(const CEditorFenster& fenster) {
@@ -100,7 +94,7 @@ void OnVorlageBearbeiten(const CEditorFenster& fenster) {
   dialog.m_Schriftarten = fenster.schriftarten;
   if (dialog.exec() != QDialog::Accepted) return;
   doc.App().SaveConfiguration();
-  fenster.redraw();
+  doc.ModelChanged();
 }
 
 }  // namespace label

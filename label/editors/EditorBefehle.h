@@ -1,10 +1,9 @@
 #pragma once
 // The menu commands the editors serve: each runs its dialog for the open
-// stack and does what the stack needs afterwards. The window supplies how a
-// new stack is started and how it is redrawn.
+// stack and does what the stack needs afterwards through the document's
+// operations; the window hears of it from the document.
 
 #include <QStringList>
-#include <functional>
 
 class QWidget;
 
@@ -17,12 +16,6 @@ struct CEditorFenster {
   CTavikSorviaDoc& doc;
   QWidget* parent;
   CSymbolBar* symbolBar;
-  // Drops the view's references into the model before the model is freed.
-  std::function<void()> forgetModel;
-  // Starts a new, empty stack on the application's format and layout and shows it.
-  std::function<void()> newStack;
-  // Shows the stack again after its format or layout changed.
-  std::function<void()> redraw;
   // The font names of the field dialogs.
   QStringList schriftarten;
 };

@@ -34,14 +34,9 @@ class CRestoreHost : public CStandardRestoreHost {
   CRestoreHost(const CEditorFenster& fenster, CEinstellungen& dialog)
       : m_Fenster(fenster), m_Dialog(dialog) {}
   bool SaveModified() override { return m_Fenster.doc.SaveModified(); }
-  void ForgetModel() override {
-    m_Fenster.forgetModel();
-    m_Fenster.doc.DeleteContents();
-    m_Fenster.doc.m_pPapierFormat = nullptr;
-    m_Fenster.doc.m_pLayout = nullptr;
-  }
+  void ForgetModel() override { m_Fenster.doc.ForgetModel(); }
   void NewStack() override {
-    m_Fenster.newStack();
+    m_Fenster.doc.OnNewDocument();
     m_Dialog.FillSymbols();
   }
 
@@ -119,7 +114,7 @@ CEinstellungen::CEinstellungen(const CEditorFenster& fenster, QWidget* parent)
   left->addLayout(konfiguration);
   auto* layout = new QHBoxLayout(this);
   layout->addLayout(left, 1);
-  layout->addLayout(DialogButtons(this));
+  layout->addLayout(DialogButtons(this, QStringLiteral("einstellungen.html")));
 
   connect(hinzufuegen, &QPushButton::clicked, this, &CEinstellungen::OnHinzufuegen);
   connect(loeschen, &QPushButton::clicked, this, &CEinstellungen::OnLoeschen);
@@ -213,16 +208,7 @@ void CEinstellungen::OnImport() {
   if (path.isEmpty()) return;
   CNameVergebenDialog names(this);
   if (!ImportIni(path, m_App, names)) return;
-  // A stack without a paper format gets the first one and its first template.
-  CTavikSorviaDoc& doc = m_Fenster.doc;
-  if (!doc.m_pPapierFormat && !m_App.m_pFormate.empty()) {
-    doc.m_pPapierFormat = m_App.m_pFormate.front();
-    if (!doc.m_pPapierFormat->m_Vorlagen.empty()) {
-      doc.m_pLayout = doc.m_pPapierFormat->m_Vorlagen.front()->m_pLayout;
-      doc.AddLabel(doc.NoPosition());
-    }
-    m_Fenster.redraw();
-  }
+  m_Fenster.doc.BindFirstFormat();
   FillSymbols();
 }
 

@@ -19,7 +19,8 @@
 
 namespace label {
 
-CFeldDlg::CFeldDlg(const QString& title, const QStringList& fonts, QWidget* parent) : QDialog(parent) {
+CFeldDlg::CFeldDlg(const QString& title, const QString& hilfeSeite, const QStringList& fonts, QWidget* parent)
+    : QDialog(parent) {
   setWindowTitle(title);
   m_pSchrift = new QComboBox(this);
   m_pSchrift->setEditable(true);
@@ -71,7 +72,7 @@ CFeldDlg::CFeldDlg(const QString& title, const QStringList& fonts, QWidget* pare
 
   auto* layout = new QHBoxLayout(this);
   layout->addLayout(grid, 1);
-  layout->addLayout(DialogButtons(this));
+  layout->addLayout(DialogButtons(this, hilfeSeite));
 
   connect(m_pFest, &QCheckBox::clicked, this, &CFeldDlg::OnFest);
   connect(m_pHoehe, &QLineEdit::textEdited, this, &CFeldDlg::OnHoeheChanged);
@@ -156,12 +157,12 @@ void CFeldDlg::accept() {
 }
 
 CTextNeuDlg::CTextNeuDlg(const QStringList& fonts, QWidget* parent)
-    : CFeldDlg(QStringLiteral("Eigenschaften Textfeld"), fonts, parent) {
+    : CFeldDlg(QStringLiteral("Eigenschaften Textfeld"), QStringLiteral("textfeld.html"), fonts, parent) {
   m_bSuchfeld = true;
 }
 
 CPreisNeuDlg::CPreisNeuDlg(const QStringList& fonts, QWidget* parent)
-    : CFeldDlg(QStringLiteral("Eigenschaften Preisfeld"), fonts, parent) {
+    : CFeldDlg(QStringLiteral("Eigenschaften Preisfeld"), QStringLiteral("preisfeld.html"), fonts, parent) {
   m_nAusrichtung = 2;
   textEdit()->setEnabled(false);
 }

@@ -57,7 +57,8 @@ class CFeldDlg : public QDialog {
 
  protected:
   // fonts: the program's font list.
-  CFeldDlg(const QString& title, const QStringList& fonts, QWidget* parent);
+  // `hilfeSeite`: the dialog's page of the manual.
+  CFeldDlg(const QString& title, const QString& hilfeSeite, const QStringList& fonts, QWidget* parent);
   void showEvent(QShowEvent* event) override;
 
  private:

@@ -8,6 +8,7 @@
 #include "BogenVorschau.h"
 #include "Caption.h"
 #include "Groesse.h"
+#include "Hilfe.h"
 #include "PapierFormat.h"
 #include "Text.h"
 
@@ -15,6 +16,7 @@ namespace label {
 
 CFormatAnzeigen::CFormatAnzeigen(const CPapierFormat* format, QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Papierformat Anzeigen"));
+  HelpKey(this, QStringLiteral("papierformat-anzeigen.html"));
   m_pVorschau = new CBogenVorschau(this);
   m_pAktuellesFormat = new QLabel(this);
   m_pGroesse = new QLabel(this);

@@ -49,7 +49,7 @@ CFormatAuswahl::CFormatAuswahl(CTavikSorviaApp& app, QWidget* parent) : QDialog(
   right->addWidget(m_pVorschau, 1);
   right->addLayout(texts);
 
-  QVBoxLayout* buttons = DialogButtons(this);
+  QVBoxLayout* buttons = DialogButtons(this, QStringLiteral("papierformat-auswaehlen.html"));
   buttons->insertWidget(2, m_pLoeschen);
   auto* layout = new QHBoxLayout(this);
   layout->addWidget(m_pTree);

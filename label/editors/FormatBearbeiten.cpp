@@ -93,7 +93,7 @@ CFormatBearbeiten::CFormatBearbeiten(CTavikSorviaApp& app, QWidget* parent) : QD
   m_pNeu = new QPushButton(QStringLiteral("Neu..."), this);
   m_pAuswaehlen = new QPushButton(QStringLiteral("Auswählen..."), this);
   m_pVorlagen = new QPushButton(QStringLiteral("Vorlagen..."), this);
-  QVBoxLayout* buttons = DialogButtons(this);
+  QVBoxLayout* buttons = DialogButtons(this, QStringLiteral("papierformat-bearbeiten.html"));
   buttons->insertWidget(0, m_pVorlagen);
   buttons->insertWidget(0, m_pAuswaehlen);
   buttons->insertWidget(0, m_pNeu);

@@ -38,7 +38,7 @@ CFormatNeu::CFormatNeu(CFormatList& formats, QWidget* parent) : QDialog(parent),
 
   auto* layout = new QHBoxLayout(this);
   layout->addWidget(eigenschaften, 1);
-  layout->addLayout(DialogButtons(this));
+  layout->addLayout(DialogButtons(this, QStringLiteral("papierformat-neu.html")));
 
   connect(m_pGruppe, &QLineEdit::textEdited, this, &CFormatNeu::OnGruppeEdited);
   connect(m_pGruppen, &QListWidget::itemClicked, this,

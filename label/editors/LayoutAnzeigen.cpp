@@ -7,6 +7,7 @@
 
 #include "Caption.h"
 #include "Groesse.h"
+#include "Hilfe.h"
 #include "LayoutAuswahl.h"
 #include "SpecialWindow.h"
 #include "TavikSorvia.h"
@@ -17,6 +18,7 @@ CLayoutAnzeigen::CLayoutAnzeigen(CTavikSorviaApp& app, const CPapierFormat* form
                                  QWidget* parent)
     : QDialog(parent) {
   setWindowTitle(QStringLiteral("Vorlage anzeigen"));
+  HelpKey(this, QStringLiteral("vorlage-anzeigen.html"));
   m_pVorlage = new QLabel(VorlagenName(format, layout), this);
   m_pGroesse = new QLabel(this);
   m_pVorschau = new CSpecialWindow(app, this);

@@ -52,7 +52,7 @@ CLayoutAuswahl::CLayoutAuswahl(CTavikSorviaApp& app, CPapierFormat* format, QWid
   auto* layout = new QHBoxLayout(this);
   layout->addWidget(m_pVorlagen);
   layout->addLayout(right, 1);
-  layout->addLayout(DialogButtons(this));
+  layout->addLayout(DialogButtons(this, QStringLiteral("vorlage-auswaehlen.html")));
   connect(m_pVorlagen, &QListWidget::currentItemChanged, this, &CLayoutAuswahl::OnSelection);
 }
 

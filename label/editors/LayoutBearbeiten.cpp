@@ -37,10 +37,6 @@ CRect feldRect(int links, int oben, int breite, int hoehe) {
   return CRect{links, oben, links + breite, oben + hoehe};
 }
 
-CEditCtrlItem* controlOf(const CTavikObj* field) {
-  return static_cast<CEditCtrlItem*>(field->m_pEdit);
-}
-
 // Alignment of the dialogs' list (left, right, centre) and of the model (left, centre, right).
 int32_t alignOfListIndex(int index) {
   switch (index) {
@@ -53,25 +49,14 @@ int32_t alignOfListIndex(int index) {
   }
 }
 
-int listIndexOfParagraph(unsigned paragraph) {
-  switch (paragraph) {
-    case CEditCtrlItem::PFA_RIGHT:
+int listIndexOfAlign(int32_t align) {
+  switch (align) {
+    case ALIGN_RIGHT:
       return 1;
-    case CEditCtrlItem::PFA_CENTER:
+    case ALIGN_CENTER:
       return 2;
     default:
       return 0;
-  }
-}
-
-int32_t alignOfParagraph(unsigned paragraph) {
-  switch (paragraph) {
-    case CEditCtrlItem::PFA_CENTER:
-      return ALIGN_CENTER;
-    case CEditCtrlItem::PFA_RIGHT:
-      return ALIGN_RIGHT;
-    default:
-      return ALIGN_LEFT;
   }
 }
 
@@ -151,7 +136,7 @@ CLayoutBearbeiten::CLayoutBearbeiten(CTavikSorviaApp& app, CPapierFormat* format
   vorlage->addWidget(kopieren);
   strip->addLayout(vorlage);
   strip->addStretch(1);
-  QVBoxLayout* buttons = DialogButtons(this);
+  QVBoxLayout* buttons = DialogButtons(this, QStringLiteral("vorlage-bearbeiten.html"));
   buttons->setDirection(QBoxLayout::LeftToRight);
   strip->addLayout(buttons);
   auto* all = new QHBoxLayout(this);
@@ -272,7 +257,7 @@ void CLayoutBearbeiten::OnReleased(QPoint point) {
 }
 
 void CLayoutBearbeiten::FitAutoFont(CTavikObj* field) {
-  CEditCtrlItem* control = controlOf(field);
+  const CEditCtrlItem* control = m_wndCanvas->Control(field);
   int lines = 0;
   if (control)
     for (QTextBlock block = control->document()->begin(); block.isValid(); block = block.next())
@@ -328,9 +313,7 @@ void CLayoutBearbeiten::OnKey(int key) {
 bool CLayoutBearbeiten::EditProperties(COLEObj* symbol, CTavikObj* field) {
   FeldDaten daten;
   if (symbol) {
-    QStringList names;
-    for (const auto& [name, file] : m_App.m_mapSymbole) names << toQString(name);
-    CSymbolFeldDlg dialog(names, this);
+    CSymbolFeldDlg dialog(m_App.SymbolNames(), this);
     dialog.m_strSymbol = toQString(symbol->m_strSymbol);
     dialog.m_nLinks = symbol->m_rect.left;
     dialog.m_nOben = symbol->m_rect.top;
@@ -364,14 +347,13 @@ bool CLayoutBearbeiten::EditProperties(COLEObj* symbol, CTavikObj* field) {
   dialog->m_strDBLink = field->m_strDBLink;
   dialog->m_bSuchfeld = field->m_bSuchfeld;
   dialog->m_strText = toQString(field->m_strText);
-  const CHARFORMAT cf = controlOf(field) ? controlOf(field)->CharFormat() : field->m_cf;
+  const CHARFORMAT& cf = field->m_cf;
   // A face of the symbol character set is listed with its suffix.
   dialog->m_strSchrift = toQString(cf.FaceName()) +
                          (cf.bCharSet == CHARFORMAT::SYMBOL_CHARSET ? QStringLiteral(" Symbol") : QString());
   dialog->m_crFarbe = cf.crTextColor;
   dialog->m_nStil = int(cf.dwEffects & 0xF);
-  dialog->m_nAusrichtung =
-      listIndexOfParagraph(controlOf(field) ? controlOf(field)->ParagraphAlignment() : 0);
+  dialog->m_nAusrichtung = listIndexOfAlign(field->m_nAlign);
   if (dialog->exec() != QDialog::Accepted) return false;
   daten.nArt = field->m_nKind;
   daten.bAuto = !dialog->m_bFest;
@@ -392,9 +374,7 @@ void CLayoutBearbeiten::OnNeuesFeld(int art) {
   FeldDaten daten;
   daten.nArt = art;
   if (art == FIELD_SYMBOL) {
-    QStringList names;
-    for (const auto& [name, file] : m_App.m_mapSymbole) names << toQString(name);
-    CSymbolFeldDlg dialog(names, this);
+    CSymbolFeldDlg dialog(m_App.SymbolNames(), this);
     if (dialog.exec() != QDialog::Accepted) return;
     daten.rcFeld = feldRect(dialog.m_nLinks, dialog.m_nOben, dialog.m_nBreite, dialog.m_nHoehe);
     daten.strSchrift = fromQString(dialog.m_strSymbol);
@@ -487,7 +467,7 @@ void CLayoutBearbeiten::AddFeld(const FeldDaten& daten, void* old) {
   }
   if (!m_wndCanvas->CreateControl(field.get())) return;
   if (old)
-    replaceIn(label.m_Texte, old, field.release());
+    m_wndCanvas->DeleteField(static_cast<CTavikObj*>(old), field.release());
   else
     label.m_Texte.push_back(field.release());
   Redraw();
@@ -499,11 +479,8 @@ void CLayoutBearbeiten::OnFeldLoeschen() {
                     messages::Buttons::OkCancel) != messages::Answer::Ok)
     return;
   CEtikette& label = m_wndCanvas->Etikette();
-  if (m_pSelSymbol || m_pSelFeld) {
-    const bool removed =
-        m_pSelSymbol ? removeFrom(label.m_Symbole, m_pSelSymbol) : removeFrom(label.m_Texte, m_pSelFeld);
-    if (!removed) messages::inform(kInternerFehler);
-  }
+  if (m_pSelSymbol && !removeFrom(label.m_Symbole, m_pSelSymbol)) messages::inform(kInternerFehler);
+  if (m_pSelFeld) m_wndCanvas->DeleteField(m_pSelFeld);
   m_pSelSymbol = nullptr;
   m_pSelFeld = nullptr;
   Redraw();
@@ -573,17 +550,17 @@ void CLayoutBearbeiten::accept() {
     field->m_bSuchfeld = copy->m_bSuchfeld;
     field->m_bAuto = copy->m_bAuto;
     field->m_nSchriftgroesse = copy->m_nSchriftgroesse;
-    const CEditCtrlItem* control = controlOf(copy);
-    const CHARFORMAT shown = control ? control->CharFormat() : copy->m_cf;
+    const CHARFORMAT& shown = copy->m_cf;
     CHARFORMAT& cf = field->m_cf;
     cf.cbSize = CHARFORMAT::kSize;
-    cf.dwMask = shown.dwMask | CHARFORMAT::CFM_BOLD | CHARFORMAT::CFM_ITALIC | CHARFORMAT::CFM_UNDERLINE |
-                CHARFORMAT::CFM_FACE | CHARFORMAT::CFM_COLOR | CHARFORMAT::CFM_CHARSET;
+    // The members a field's control shows are all set.
+    cf.dwMask = shown.dwMask | CHARFORMAT::kEffectsMask | CHARFORMAT::CFM_SIZE | CHARFORMAT::CFM_FACE |
+                CHARFORMAT::CFM_COLOR | CHARFORMAT::CFM_CHARSET;
     cf.dwEffects = shown.dwEffects;
     cf.bCharSet = shown.bCharSet;
     cf.SetFaceName(shown.FaceName());
     field->m_crColor = shown.crTextColor;
-    field->m_nAlign = control ? alignOfParagraph(control->ParagraphAlignment()) : copy->m_nAlign;
+    field->m_nAlign = copy->m_nAlign;
     target->m_Objekte.push_back(field);
   }
   QDialog::accept();

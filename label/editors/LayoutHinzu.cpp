@@ -69,7 +69,7 @@ CLayoutHinzu::CLayoutHinzu(CTavikSorviaApp& app, CPapierFormat* format, QWidget*
   left->addLayout(lists);
   auto* layout = new QHBoxLayout(this);
   layout->addLayout(left, 1);
-  layout->addLayout(DialogButtons(this));
+  layout->addLayout(DialogButtons(this, QStringLiteral("vorlagen-hinzufuegen.html")));
 
   connect(m_pZuordnen, &QPushButton::clicked, this, &CLayoutHinzu::OnZuordnen);
   connect(m_pEntfernen, &QPushButton::clicked, this, &CLayoutHinzu::OnEntfernen);

@@ -1,32 +1,10 @@
 #include "ModelChanges.h"
 
 #include <algorithm>
-#include <set>
 
 #include "TavikSorvia.h"
 
 namespace label {
-
-int32_t FreeFormatId(const CFormatList& formats) {
-  std::set<int32_t> used;
-  for (const CPapierFormat* f : formats) used.insert(f->m_nID);
-  int32_t id = 0;
-  while (used.contains(id)) ++id;
-  return id;
-}
-
-bool HasGroup(const CFormatList& formats, const std::string& group) {
-  return std::any_of(formats.begin(), formats.end(),
-                     [&](const CPapierFormat* f) { return f->m_strGruppe == group; });
-}
-
-void InsertIntoGroup(CFormatList& formats, CPapierFormat* format) {
-  // The formats of a group stand together, so the run ends after its last one.
-  const auto last = std::find_if(formats.rbegin(), formats.rend(), [&](const CPapierFormat* f) {
-    return f->m_strGruppe == format->m_strGruppe;
-  });
-  formats.insert(last == formats.rend() ? formats.end() : last.base(), format);
-}
 
 void DeleteFormat(CTavikSorviaApp& app, CPapierFormat* format) {
   if (std::erase(app.m_pFormate, format) == 0) return;

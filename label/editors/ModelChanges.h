@@ -1,8 +1,9 @@
 #pragma once
 // The changes the editors make to the application's model beyond a single
-// object: numbering and placing a new paper format, taking formats, templates
-// and layouts out of it. Templates may be shared by several formats (the INI
-// import makes them so): one is freed only when no format holds it any more.
+// object: taking formats, templates and layouts out of it (numbering and
+// placing a new format are PapierFormat.h's). Templates may be shared by
+// several formats (the INI import makes them so): one is freed only when no
+// format holds it any more.
 // Deleted formats and layouts are kept by the application until the model is
 // freed, since the open stack may still use them.
 
@@ -11,14 +12,6 @@
 namespace label {
 
 class CTavikSorviaApp;
-
-// The smallest number from 0 that no format of the list uses.
-int32_t FreeFormatId(const CFormatList& formats);
-// Whether a format of the list belongs to the group.
-bool HasGroup(const CFormatList& formats, const std::string& group);
-// Inserts a format at the end of its group's run, or at the end of the list
-// when no format has its group.
-void InsertIntoGroup(CFormatList& formats, CPapierFormat* format);
 
 // Takes a format out of the list; it becomes nobody's start format.
 void DeleteFormat(CTavikSorviaApp& app, CPapierFormat* format);

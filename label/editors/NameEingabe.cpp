@@ -10,7 +10,8 @@
 
 namespace label {
 
-CNameEingabe::CNameEingabe(const QString& title, const QString& meldung, QWidget* parent) : QDialog(parent) {
+CNameEingabe::CNameEingabe(const QString& title, const QString& hilfeSeite, const QString& meldung, QWidget* parent)
+    : QDialog(parent) {
   setWindowTitle(title);
   m_pMeldung = new QLabel(meldung, this);
   m_pMeldung->setVisible(!meldung.isEmpty());
@@ -23,7 +24,7 @@ CNameEingabe::CNameEingabe(const QString& title, const QString& meldung, QWidget
   fields->setRowStretch(2, 1);
   auto* layout = new QHBoxLayout(this);
   layout->addLayout(fields, 1);
-  layout->addLayout(DialogButtons(this));
+  layout->addLayout(DialogButtons(this, hilfeSeite));
 }
 
 void CNameEingabe::showEvent(QShowEvent* event) {
@@ -39,13 +40,13 @@ void CNameEingabe::accept() {
 }
 
 CLayoutNameDlg::CLayoutNameDlg(QWidget* parent)
-    : CNameEingabe(QStringLiteral("Vorlage benennen"), QString(), parent) {}
+    : CNameEingabe(QStringLiteral("Vorlage benennen"), QStringLiteral("vorlage-benennen.html"), QString(), parent) {}
 
 CLayoutNeu::CLayoutNeu(QWidget* parent)
-    : CNameEingabe(QStringLiteral("Neue Vorlage anlegen"), QString(), parent) {}
+    : CNameEingabe(QStringLiteral("Neue Vorlage anlegen"), QStringLiteral("vorlage-neu.html"), QString(), parent) {}
 
 CNameNeu::CNameNeu(QWidget* parent)
-    : CNameEingabe(QStringLiteral("Name vergeben"),
+    : CNameEingabe(QStringLiteral("Name vergeben"), QStringLiteral("name-vergeben.html"),
                    QStringLiteral(
                        "Dieses Papierformat ist bereits definiert,\ngeben Sie einen neuen Namen ein, \noder "
                        "brechen Sie den Vorgang ab."),

@@ -24,7 +24,7 @@ class CNameEingabe : public QDialog {
   void accept() override;
 
  protected:
-  CNameEingabe(const QString& title, const QString& meldung, QWidget* parent);
+  CNameEingabe(const QString& title, const QString& hilfeSeite, const QString& meldung, QWidget* parent);
   void showEvent(QShowEvent* event) override;
   QLabel* m_pMeldung;
 

@@ -48,7 +48,7 @@ CODBCDlg1::CODBCDlg1(QWidget* parent) : QDialog(parent) {
 
   auto* layout = new QHBoxLayout(this);
   layout->addLayout(left, 1);
-  layout->addLayout(DialogButtons(this));
+  layout->addLayout(DialogButtons(this, QStringLiteral("odbc-einstellung.html")));
 
   connect(m_pQuelle, &QPushButton::clicked, this, &CODBCDlg1::OnQuelle);
   connect(m_pTabelle, &QComboBox::currentIndexChanged, this, &CODBCDlg1::OnTabelleChanged);

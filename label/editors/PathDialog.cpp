@@ -22,7 +22,7 @@ CPathDialog::CPathDialog(QWidget* parent) : QDialog(parent) {
   left->addStretch(1);
   auto* layout = new QHBoxLayout(this);
   layout->addLayout(left, 1);
-  layout->addLayout(DialogButtons(this));
+  layout->addLayout(DialogButtons(this, QStringLiteral("pfad-eingeben.html")));
 }
 
 void CPathDialog::showEvent(QShowEvent* event) {

@@ -66,6 +66,8 @@ void CSpecialWindow::Clear() {
   m_pSelFeld = nullptr;
   m_DragFrame.reset();
   for (COLEObj* symbol : m_Etikette.m_Symbole) delete symbol;
+  for (const auto& [field, edit] : m_Controls) delete edit;
+  m_Controls.clear();
   for (CTavikObj* field : m_Etikette.m_Texte) delete field;
   m_Etikette.m_Symbole.clear();
   m_Etikette.m_Texte.clear();
@@ -128,6 +130,7 @@ void CSpecialWindow::Build(const CLayout& layout) {
 bool CSpecialWindow::CreateControl(CTavikObj* field) {
   CEditCtrlItem* edit = CEditCtrlItem::Create(field, this, PixelRect(field->m_rect));
   if (!edit) return false;
+  m_Controls[field] = edit;
   edit->setObjectName(QString::number(IDC_FELD));
   // The user does not type into fields here: a click selects them on the surface.
   edit->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -136,15 +139,32 @@ bool CSpecialWindow::CreateControl(CTavikObj* field) {
   return true;
 }
 
+CEditCtrlItem* CSpecialWindow::Control(const CTavikObj* field) const {
+  const auto it = m_Controls.find(field);
+  return it == m_Controls.end() ? nullptr : it->second;
+}
+
+void CSpecialWindow::DeleteField(CTavikObj* field, CTavikObj* replacement) {
+  const auto it = std::find(m_Etikette.m_Texte.begin(), m_Etikette.m_Texte.end(), field);
+  if (it == m_Etikette.m_Texte.end()) return;
+  if (replacement)
+    *it = replacement;
+  else
+    m_Etikette.m_Texte.erase(it);
+  delete Control(field);
+  m_Controls.erase(field);
+  delete field;
+}
+
 void CSpecialWindow::ApplyFontHeight(CTavikObj* field) {
-  if (auto* edit = static_cast<CEditCtrlItem*>(field->m_pEdit))
+  if (CEditCtrlItem* edit = Control(field))
     edit->SetCharHeight(Mapping().heightToTwips(field->m_nSchriftgroesse, logicalDpiY()));
 }
 
 void CSpecialWindow::LayoutControls() {
   const CScreenMapping mapping = Mapping();
   for (CTavikObj* field : m_Etikette.m_Texte) {
-    auto* edit = static_cast<CEditCtrlItem*>(field->m_pEdit);
+    CEditCtrlItem* edit = Control(field);
     if (!edit) continue;
     edit->setGeometry(mapping.toPixel(toQRect(field->m_rect)));
     edit->SetCharHeight(mapping.heightToTwips(field->m_nSchriftgroesse, logicalDpiY()));

@@ -8,6 +8,7 @@
 // selection's frame and reports the mouse; the editor decides what it does.
 
 #include <QWidget>
+#include <map>
 #include <optional>
 
 #include "Document.h"
@@ -54,6 +55,11 @@ class CSpecialWindow : public QWidget {
   std::unique_ptr<COLEObj> MakeSymbol(const std::string& name, const CRect& rect, bool automatic);
   // Creates the control of a field of the working label; false after the message.
   bool CreateControl(CTavikObj* field);
+  // The control that shows a text or price field, or nullptr.
+  CEditCtrlItem* Control(const CTavikObj* field) const;
+  // Takes a text or price field out of the working label (with its control)
+  // and deletes it; `replacement` takes its place when given.
+  void DeleteField(CTavikObj* field, CTavikObj* replacement = nullptr);
   // Gives a control the screen character height of its field's font size.
   void ApplyFontHeight(CTavikObj* field);
   // Moves every control over its field and shows it.
@@ -95,6 +101,7 @@ class CSpecialWindow : public QWidget {
   CDocument m_Doc;  // the symbol fields take their pictures through it
   CSize m_sizeEtikette;
   CEtikette m_Etikette;
+  std::map<const CTavikObj*, CEditCtrlItem*> m_Controls;
   const COLEObj* m_pSelSymbol = nullptr;
   const CTavikObj* m_pSelFeld = nullptr;
   std::optional<QRect> m_DragFrame;

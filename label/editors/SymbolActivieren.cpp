@@ -43,7 +43,7 @@ CSymbolActivieren::CSymbolActivieren(const QString& symbolFolder, QWidget* paren
   grid->setRowStretch(2, 1);
   auto* layout = new QHBoxLayout(this);
   layout->addLayout(grid, 1);
-  layout->addLayout(DialogButtons(this, false));
+  layout->addLayout(DialogButtons(this, QStringLiteral("symboleigenschaften.html"), false));
   connect(m_pDurchsuchen, &QPushButton::clicked, this, &CSymbolActivieren::OnDurchsuchen);
 }
 

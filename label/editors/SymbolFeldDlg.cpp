@@ -47,7 +47,7 @@ CSymbolFeldDlg::CSymbolFeldDlg(const QStringList& symbols, QWidget* parent) : QD
   grid->addWidget(odbc, 4, 0);
   auto* layout = new QHBoxLayout(this);
   layout->addLayout(grid, 1);
-  layout->addLayout(DialogButtons(this));
+  layout->addLayout(DialogButtons(this, QStringLiteral("symbolfeld.html")));
   connect(odbc, &QPushButton::clicked, this, [this] {
     CODBCDlg1 dialog(this);
     if (dialog.exec() == QDialog::Accepted) m_strDBLink = dialog.m_strDBLink;

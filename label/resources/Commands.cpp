@@ -24,6 +24,7 @@ const std::map<int, const char16_t*>& stringTable() {
       {ID_FORMAT_AUSWAEHLEN, u"Zeigt den Papierformat-Auswahldialog"},
       {ID_FORMAT_ANZEIGEN, u"Zeigt den Papierformat-Anzeigedialog"},
       {ID_FORMAT_BEARBEITEN, u"Zeigt den Papierformat-Bearbeitungsdialog"},
+      {ID_FORMAT_AUS_KATALOG, u"Legt ein Papierformat aus dem Katalog der Etikettenbogen an"},
       {ID_VORLAGE_AUSWAEHLEN, u"Zeigt den Vorlagen-Auswahldialog"},
       {ID_VORLAGE_ANZEIGEN, u"Zeigt die gewählte Vorlage an"},
       {ID_VORLAGE_BEARBEITEN, u"Zeigt den Vorlagen Bearbeitungs-Dialog an"},

@@ -25,9 +25,8 @@ std::optional<CPrintRun> CPrintRun::Prepare(CTavikSorviaDoc& doc) {
     messages::inform(reason);
     return std::nullopt;
   }
-  // The label shown may hold typed text only its controls know.
-  if (CEtikette* shown = doc.CurrentLabel())
-    for (CTavikObj* field : shown->m_Texte) field->RefreshFromEdit();
+  // What the user is typing goes onto the label first.
+  doc.CommitPendingEdits();
   return CPrintRun(*doc.m_pPapierFormat, doc.m_Etiketten);
 }
 
@@ -63,9 +62,13 @@ int64_t CPrintRun::LabelsPerSheet() const {
   return std::max<int64_t>(m_Format.m_nLabelsX, 0) * std::max<int64_t>(m_Format.m_nLabelsY, 0);
 }
 
+void CPrintRun::SetStart(int32_t place) {
+  m_nStart = int32_t(std::clamp<int64_t>(place, 1, std::max<int64_t>(LabelsPerSheet(), 1)));
+}
+
 int64_t CPrintRun::Sheets() const {
   const int64_t n = LabelsPerSheet();
-  return n < 1 ? 0 : (Total() + n - 1) / n;
+  return n < 1 || Total() == 0 ? 0 : (Total() + m_nStart - 1 + n - 1) / n;
 }
 
 int64_t CPrintRun::PreviewSheets() const {
@@ -75,11 +78,21 @@ int64_t CPrintRun::PreviewSheets() const {
   return (int64_t(m_Druckliste.size()) + n - 1) / n;
 }
 
-CEtikette* CPrintRun::LabelAt(int64_t sheet, int32_t row, int32_t column) const {
-  const int64_t n = LabelsPerSheet();
+int64_t CPrintRun::Position(int64_t sheet, int32_t row, int32_t column) const {
   if (sheet < 1 || row < 1 || column < 1 || row > m_Format.m_nLabelsY || column > m_Format.m_nLabelsX)
-    return nullptr;
-  const int64_t position = (sheet - 1) * n + int64_t(row - 1) * m_Format.m_nLabelsX + (column - 1);
+    return -1;
+  return (sheet - 1) * LabelsPerSheet() + int64_t(row - 1) * m_Format.m_nLabelsX + (column - 1);
+}
+
+bool CPrintRun::Skipped(int64_t sheet, int32_t row, int32_t column) const {
+  const int64_t position = Position(sheet, row, column);
+  return position >= 0 && position < m_nStart - 1;
+}
+
+CEtikette* CPrintRun::LabelAt(int64_t sheet, int32_t row, int32_t column) const {
+  // The places before the start are passed over by the labels.
+  const int64_t position = Position(sheet, row, column) - (m_nStart - 1);
+  if (position < 0) return nullptr;
   // The first label whose copies end after the position; labels without copies end where the one before did.
   const auto it = std::upper_bound(m_Ende.begin(), m_Ende.end(), position);
   return it == m_Ende.end() ? nullptr : m_Druckliste[size_t(it - m_Ende.begin())].m_pLabel;

@@ -3,8 +3,9 @@
 // (the print list) and where each copy lands on the sheets. Labels fill each
 // sheet row by row, left to right and top to bottom, each label repeated as
 // often as its count says; the next sheet goes on exactly where the previous
-// one stopped. Window-free, so that the program's dialog and preview and
-// `tavik print` share it.
+// one stopped. A run may begin at a later place of its first sheet (a sheet
+// whose first labels are gone): the places before it stay empty. Window-free, so that the program's dialog
+// and preview and `tavik print` share it.
 
 #include <QPointF>
 #include <QSizeF>
@@ -60,10 +61,15 @@ class CPrintRun {
   // "Alle geänderten": labels not changed since the stack was last saved
   // print nothing.
   void KeepChangedOnly();
+  // "Beginnen bei Etikette:": the place of the first sheet that takes the
+  // first label, from 1 (top left), counting row by row; held within the
+  // sheet's places.
+  void SetStart(int32_t place);
+  int32_t Start() const { return m_nStart; }
 
   int64_t LabelsPerSheet() const;  // N = rows x columns
   int64_t Total() const { return m_Ende.empty() ? 0 : m_Ende.back(); }
-  int64_t Sheets() const;  // ceil(Total / N)
+  int64_t Sheets() const;  // ceil((Total + places skipped) / N), 0 without labels to print
   // The preview shows every sheet of the run; when no label has a copy to
   // print, one empty place per label.
   int64_t PreviewSheets() const;
@@ -71,6 +77,8 @@ class CPrintRun {
   // The label at row `row`, column `column` (both from 1) of sheet `sheet`
   // (from 1); nullptr for an empty place.
   CEtikette* LabelAt(int64_t sheet, int32_t row, int32_t column) const;
+  // Whether that place lies before the start place and stays empty.
+  bool Skipped(int64_t sheet, int32_t row, int32_t column) const;
   // The top-left corner of that place in 0.1 mm from the corner of the sheet.
   QPointF Place(int32_t row, int32_t column) const;
   // The sheet size the format needs: columns x pitch + left margin wide,
@@ -79,12 +87,16 @@ class CPrintRun {
 
  private:
   void Recount();
+  // The place's index in the run, counting the skipped places; -1 when the
+  // place is not on the sheet.
+  int64_t Position(int64_t sheet, int32_t row, int32_t column) const;
 
   const CPapierFormat& m_Format;
   std::vector<CDruckEintrag> m_Druckliste;
   // Where each print-list label's copies end in the run (running sum of the
   // counts), so that any place on any sheet finds its label at once.
   std::vector<int64_t> m_Ende;
+  int32_t m_nStart = 1;
 };
 
 // The message for a stack that cannot be printed, empty when it can.

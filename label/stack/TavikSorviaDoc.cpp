@@ -6,7 +6,6 @@
 #include "Layout.h"
 #include "MessageSeam.h"
 #include "PapierFormat.h"
-#include "StackView.h"
 #include "TavikSorvia.h"
 #include "Text.h"
 
@@ -37,11 +36,7 @@ void CTavikSorviaDoc::SetPathName(const QString& path) {
 void CTavikSorviaDoc::SetModifiedFlag(bool modified) {
   if (modified == m_bModified) return;
   m_bModified = modified;
-  if (m_pView) m_pView->ModifiedChanged(modified);
-}
-
-void CTavikSorviaDoc::UpdateAllViews() {
-  if (m_pView) m_pView->UpdateView();
+  emit modifiedChanged(modified);
 }
 
 CSize CTavikSorviaDoc::LabelSize() const {
@@ -61,7 +56,7 @@ void CTavikSorviaDoc::AskKeepUebernehmen() {
 }
 
 bool CTavikSorviaDoc::OnNewDocument() {
-  if (m_pView) m_pView->LabelLeaving();
+  CommitPendingEdits();
   DeleteContents();
   MakeUntitled();
   SetModifiedFlag(false);
@@ -70,6 +65,17 @@ bool CTavikSorviaDoc::OnNewDocument() {
 
   m_pPapierFormat = m_App.m_pAktFormat;
   if (m_pPapierFormat) m_pLayout = m_App.m_pAktLayout;
+  BindFallback();
+  if (m_pLayout) {
+    auto label = NewLabel(AktuellesMuster());
+    m_Etiketten.push_back(label.release());
+    MakeCurrent(m_Etiketten.begin(), 1);
+  }
+  emit stackReplaced();
+  return true;
+}
+
+void CTavikSorviaDoc::BindFallback() {
   if (!m_pPapierFormat && !m_App.m_pFormate.empty()) {
     m_pPapierFormat = m_App.m_pFormate.front();
     m_App.m_pAktFormat = m_pPapierFormat;
@@ -78,9 +84,22 @@ bool CTavikSorviaDoc::OnNewDocument() {
     m_pLayout = m_pPapierFormat->m_Vorlagen.front()->m_pLayout;
     m_App.m_pAktLayout = m_pLayout;
   }
+}
+
+void CTavikSorviaDoc::BindFirstFormat() {
+  if (m_pPapierFormat || m_App.m_pFormate.empty()) return;
+  m_pLayout = nullptr;
+  BindFallback();
   if (m_pLayout) AddLabel(NoPosition());
-  UpdateAllViews();
-  return true;
+  emit bindingChanged();
+}
+
+void CTavikSorviaDoc::ForgetModel() {
+  CommitPendingEdits();
+  DeleteContents();
+  m_pPapierFormat = nullptr;
+  m_pLayout = nullptr;
+  emit stackReplaced();
 }
 
 void CTavikSorviaDoc::MakeUntitled() {
@@ -89,22 +108,41 @@ void CTavikSorviaDoc::MakeUntitled() {
 }
 
 std::unique_ptr<CEtikette> CTavikSorviaDoc::Muster() {
-  if (m_Etiketten.empty() || !m_pView) return nullptr;
-  if (m_posAktuell == m_Etiketten.end()) m_posAktuell = m_Etiketten.begin();
+  if (m_Etiketten.empty()) return nullptr;
+  CEtikette* label = CurrentLabel() ? CurrentLabel() : m_Etiketten.front();
   auto muster = std::make_unique<CEtikette>();
-  CopyLabel(**m_posAktuell, *muster);
+  CopyLabel(*label, *muster);
   return muster;
+}
+
+CEtikette* CTavikSorviaDoc::AktuellesMuster() {
+  if (!m_App.g_bUebernehmen) return nullptr;
+  CEtikette* source = CurrentLabel() ? CurrentLabel() : m_App.g_pMuster.get();
+  // Nothing to take over: the switch goes off and the layout serves.
+  if (!source) SwitchUebernehmen(false);
+  return source;
+}
+
+void CTavikSorviaDoc::SwitchUebernehmen(bool on) {
+  if (m_App.g_bUebernehmen == on) return;
+  m_App.g_bUebernehmen = on;
+  emit uebernehmenChanged(on);
 }
 
 void CTavikSorviaDoc::DeleteContents() {
   m_App.g_pMuster = Muster();
+  // Told while the labels are still there.
+  if (CEtikette* previous = CurrentLabel()) {
+    MakeCurrent(m_Etiketten.end(), 0);
+    emit currentLabelChanged(previous, nullptr);
+  }
   deleteLabels(m_Etiketten);
   MakeCurrent(m_Etiketten.end(), 0);
 }
 
 bool CTavikSorviaDoc::SaveModified() {
   // The field being edited counts as a change.
-  if (CEtikette* label = CurrentLabel(); label && label->RefreshFromEdits()) LabelChanged(true);
+  CommitPendingEdits();
   // A new stack whose only label holds nothing of the user's goes without a question.
   if (m_strTitle == QLatin1String("Unbenannt") && m_Etiketten.size() == 1 && m_Etiketten.front()->IsBlank())
     return true;
@@ -116,10 +154,8 @@ bool CTavikSorviaDoc::SaveModified() {
   }
   // A stack opened read-only is saved under another name.
   QString path = m_bReadOnly ? QString() : m_strPathName;
-  if (path.isEmpty()) {
-    if (m_pView) path = m_pView->PromptSavePath(m_strTitle);
-    if (path.isEmpty()) return false;
-  }
+  if (path.isEmpty()) path = promptSavePath(m_strTitle);
+  if (path.isEmpty()) return false;
   return OnSaveDocument(path);
 }
 
@@ -175,13 +211,11 @@ std::unique_ptr<CEtikette> CTavikSorviaDoc::NewLabel(CEtikette* source) {
 }
 
 void CTavikSorviaDoc::AddLabel(POSITION after) {
-  CEtikette* source = nullptr;
-  if (m_App.g_bUebernehmen) {
-    source = CurrentLabel() ? CurrentLabel() : m_App.g_pMuster.get();
-    // Nothing to take over: the switch goes off and the layout serves.
-    if (!source) m_App.g_bUebernehmen = false;
-  }
-  auto label = NewLabel(source);
+  CommitPendingEdits();
+  InsertLabel(after, NewLabel(AktuellesMuster()).release());
+}
+
+void CTavikSorviaDoc::InsertLabel(POSITION after, CEtikette* label) {
   // The new label's number follows from where it goes.
   int32_t number;
   if (after == m_Etiketten.end())
@@ -190,32 +224,31 @@ void CTavikSorviaDoc::AddLabel(POSITION after) {
     number = m_nAktuell + 1;
   else
     number = int32_t(std::distance(m_Etiketten.begin(), after)) + 2;
-  CEtikette* l = label.release();
-  MakeCurrent(m_Etiketten.insert(after == m_Etiketten.end() ? after : std::next(after), l), number);
-  if (source) {
-    if (m_pView) m_pView->LayoutControls(*l);
-    l->CommitEdits();
-  }
-  if (m_pView) m_pView->LayoutControls(*l);
-  l->CommitEdits();
+  CEtikette* previous = CurrentLabel();
+  MakeCurrent(m_Etiketten.insert(after == m_Etiketten.end() ? after : std::next(after), label), number);
+  emit labelsInserted(number, 1);
+  emit currentLabelChanged(previous, label);
 }
 
 void CTavikSorviaDoc::RemoveLabel(POSITION pos) { delete TakeLabel(pos).release(); }
 
 std::unique_ptr<CEtikette> CTavikSorviaDoc::TakeLabel(POSITION pos) {
+  const int32_t number = int32_t(std::distance(m_Etiketten.begin(), pos)) + 1;
+  CEtikette* taken = *pos;
   if (pos == m_posAktuell) {
-    if (m_pView) m_pView->LabelLeaving();
     const auto next = std::next(pos);
     if (next != m_Etiketten.end())
       m_posAktuell = next;  // the next label takes the same number
     else
       MakeCurrent(pos == m_Etiketten.begin() ? m_Etiketten.end() : std::prev(pos), m_nAktuell - 1);
-  } else if (m_posAktuell != m_Etiketten.end() &&
-             std::distance(m_Etiketten.begin(), pos) < m_nAktuell - 1) {
+    // Told while the label taken is still in the stack.
+    emit currentLabelChanged(taken, CurrentLabel());
+  } else if (m_posAktuell != m_Etiketten.end() && number < m_nAktuell) {
     --m_nAktuell;
   }
-  std::unique_ptr<CEtikette> label(*pos);
+  std::unique_ptr<CEtikette> label(taken);
   m_Etiketten.erase(pos);
+  emit labelsRemoved(number, 1);
   return label;
 }
 
@@ -259,19 +292,14 @@ void CTavikSorviaDoc::MakeCurrent(POSITION pos) {
   MakeCurrent(pos, int32_t(std::distance(m_Etiketten.begin(), pos)) + 1);
 }
 
-void CTavikSorviaDoc::LeaveCurrentLabel() {
-  if (m_pView) m_pView->LabelLeaving();
-  if (CEtikette* label = CurrentLabel()) label->CommitEdits();
-}
+void CTavikSorviaDoc::CommitPendingEdits() { emit pendingEditsWanted(); }
 
 void CTavikSorviaDoc::Show(POSITION pos, int32_t number) {
-  if (pos != m_posAktuell) {
-    LeaveCurrentLabel();
-    MakeCurrent(pos, number);
-  } else if (m_pView) {
-    m_pView->LabelLeaving();
-  }
-  UpdateAllViews();
+  CommitPendingEdits();
+  CEtikette* previous = CurrentLabel();
+  if (pos != m_posAktuell) MakeCurrent(pos, number);
+  // Showing the same label again lets go of its selection as well.
+  emit currentLabelChanged(previous, CurrentLabel());
 }
 
 void CTavikSorviaDoc::GoTo(POSITION pos) {
@@ -286,16 +314,16 @@ void CTavikSorviaDoc::GoToPrevious() {
 }
 
 void CTavikSorviaDoc::GoToNext() {
-  if (m_pView) m_pView->LabelLeaving();
-  if (CEtikette* label = CurrentLabel()) {
-    label->CommitEdits();
-    const auto next = std::next(m_posAktuell);
-    if (next != m_Etiketten.end())
-      MakeCurrent(next, m_nAktuell + 1);
-    else if (!label->IsBlank())
-      AddLabel(NoPosition());  // a blank last label stays current
-  }
-  UpdateAllViews();
+  CommitPendingEdits();
+  CEtikette* label = CurrentLabel();
+  if (!label) return;
+  const auto next = std::next(m_posAktuell);
+  if (next != m_Etiketten.end())
+    Show(next, m_nAktuell + 1);
+  else if (!label->IsBlank())
+    AddLabel(NoPosition());
+  else
+    Show(m_posAktuell, m_nAktuell);  // a blank last label stays current
 }
 
 void CTavikSorviaDoc::GoToLast() {
@@ -305,6 +333,7 @@ void CTavikSorviaDoc::GoToLast() {
 // ---------------------------------------------------------------- label clipboard
 
 void CTavikSorviaDoc::CopyToAblage() {
+  CommitPendingEdits();
   CEtikette* label = CurrentLabel();
   if (!label) return;
   auto copy = std::make_unique<CEtikette>();
@@ -313,10 +342,9 @@ void CTavikSorviaDoc::CopyToAblage() {
 }
 
 void CTavikSorviaDoc::CutLabel() {
-  if (m_pView) m_pView->LabelLeaving();
-  if (CEtikette* label = CurrentLabel()) {
+  CommitPendingEdits();
+  if (CurrentLabel()) {
     const auto cut = m_posAktuell;
-    label->CommitEdits();
     // The only label: a new one takes its place.
     if (m_Etiketten.size() == 1) AddLabel(cut);
     m_App.g_Ablage.push_back(TakeLabel(cut));
@@ -324,72 +352,163 @@ void CTavikSorviaDoc::CutLabel() {
     AddLabel(NoPosition());
   }
   SetModifiedFlag();
-  UpdateAllViews();
 }
 
 void CTavikSorviaDoc::PasteFromAblage() {
-  if (m_pView) m_pView->LabelLeaving();
-  if (!CurrentLabel() && !m_Etiketten.empty()) MakeCurrent(m_Etiketten.begin(), 1);
-  if (CEtikette* label = CurrentLabel()) label->CommitEdits();
+  CommitPendingEdits();
+  if (!CurrentLabel() && !m_Etiketten.empty()) Show(m_Etiketten.begin(), 1);
   if (m_App.g_Ablage.empty()) {
     AddLabel(m_posAktuell);
   } else {
     // Each pasted label follows the one pasted before it; the stack owns them now.
-    for (auto& pasted : m_App.g_Ablage) {
-      const auto after = m_posAktuell == m_Etiketten.end() ? m_Etiketten.end() : std::next(m_posAktuell);
-      const int32_t number = m_posAktuell == m_Etiketten.end() ? int32_t(m_Etiketten.size()) + 1 : m_nAktuell + 1;
-      MakeCurrent(m_Etiketten.insert(after, pasted.release()), number);
-    }
+    for (auto& pasted : m_App.g_Ablage) InsertLabel(m_posAktuell, pasted.release());
     m_App.g_Ablage.clear();
   }
   SetModifiedFlag();
-  UpdateAllViews();
 }
 
 void CTavikSorviaDoc::SetUebernehmen(bool on) {
   m_App.g_pMuster.reset();
-  m_App.g_bUebernehmen = on;
-  if (!on) return;
-  if (m_pView) m_pView->LabelLeaving();
-  if (!CurrentLabel() && !m_Etiketten.empty()) MakeCurrent(m_Etiketten.begin(), 1);
-  if (CEtikette* label = CurrentLabel()) {
-    m_App.g_pMuster = std::make_unique<CEtikette>();
-    CopyLabel(*label, *m_App.g_pMuster);
+  if (on && !m_Etiketten.empty()) {
+    // The label shown again, without a selection; the first when none is current.
+    if (CurrentLabel())
+      Show(m_posAktuell, m_nAktuell);
+    else
+      Show(m_Etiketten.begin(), 1);
+    if (CEtikette* label = CurrentLabel()) {
+      m_App.g_pMuster = std::make_unique<CEtikette>();
+      CopyLabel(*label, *m_App.g_pMuster);
+    }
   }
+  SwitchUebernehmen(on);
 }
 
 // ---------------------------------------------------------------- field and label properties
 
-void CTavikSorviaDoc::LabelChanged(bool modified) {
-  if (CEtikette* label = CurrentLabel()) label->m_bChanged = 1;
-  if (modified) SetModifiedFlag();
+CEtikette* CTavikSorviaDoc::LabelOf(const CTavikObj& field) {
+  const auto holds = [&field](const CEtikette* label) {
+    return std::find(label->m_Texte.begin(), label->m_Texte.end(), &field) != label->m_Texte.end();
+  };
+  if (CEtikette* label = CurrentLabel(); label && holds(label)) return label;
+  const auto it = std::find_if(m_Etiketten.begin(), m_Etiketten.end(), holds);
+  return it == m_Etiketten.end() ? nullptr : *it;
 }
 
-void CTavikSorviaDoc::MarkLabelChanged(bool modified) { LabelChanged(modified); }
+CEtikette* CTavikSorviaDoc::LabelOf(const COLEObj& symbol) {
+  const auto holds = [&symbol](const CEtikette* label) {
+    return std::find(label->m_Symbole.begin(), label->m_Symbole.end(), &symbol) != label->m_Symbole.end();
+  };
+  if (CEtikette* label = CurrentLabel(); label && holds(label)) return label;
+  const auto it = std::find_if(m_Etiketten.begin(), m_Etiketten.end(), holds);
+  return it == m_Etiketten.end() ? nullptr : *it;
+}
+
+void CTavikSorviaDoc::FieldChanged(CTavikObj& field, FieldChanges what) {
+  emit fieldChanged(LabelOf(field), &field, what);
+}
+
+void CTavikSorviaDoc::SymbolChanged(COLEObj& symbol, FieldChanges what) {
+  emit symbolChanged(LabelOf(symbol), &symbol, what);
+}
+
+void CTavikSorviaDoc::LabelChanged(CEtikette* label, bool modified) {
+  if (label && !label->m_bChanged) {
+    label->m_bChanged = 1;
+    emit labelChanged(label);
+  }
+  if (modified) SetModifiedFlag();
+}
 
 void CTavikSorviaDoc::SetAnzahl(int32_t count, bool commit) {
   CEtikette* label = CurrentLabel();
   if (!label) return;
   label->m_nAnzahl = count;
-  if (commit) LabelChanged(true);
+  emit labelChanged(label);
+  if (commit) LabelChanged(label, true);
+}
+
+void CTavikSorviaDoc::CommitFieldText(CTavikObj& field, const std::string& typed) {
+  const bool standard = typed.empty() || typed == field.m_strStandardText;
+  std::string text = standard ? field.m_strStandardText : typed;
+  const CPreisFormat& preise = m_App.m_Preise;
+  CTavikObj* euro = nullptr;
+  std::string euroText;
+  if (!standard && field.m_nKind == FIELD_PRICE_DM) {
+    // A text that is no price stays as typed and leaves the Euro field alone.
+    const QString price = toQString(typed);
+    if (const std::optional<double> amount = preise.amount(price)) {
+      text = fromQString(preise.formatPreis(price));
+      // Only the first Euro field is written.
+      if (CEtikette* label = LabelOf(field)) {
+        const auto first = std::find_if(label->m_Texte.begin(), label->m_Texte.end(),
+                                        [](const CTavikObj* t) { return t->m_nKind == FIELD_PRICE_EURO; });
+        if (first != label->m_Texte.end()) euro = *first;
+      }
+      euroText = fromQString(preise.euroText(*amount, m_App.m_fEuroFactor));
+    }
+  } else if (!standard && field.m_nKind == FIELD_PRICE_EURO && m_App.m_fEuroFactor < 0) {
+    text.clear();
+  }
+  if (text == field.m_strText) return;
+  // The default text is grey; a text of the user's takes the field's colour
+  // once it replaces the default text.
+  FieldChanges what = Text;
+  const bool wasStandard = field.m_strText == field.m_strStandardText;
+  field.m_strText = text;
+  if (standard || wasStandard) {
+    field.m_cf.crTextColor = standard ? kGreyText : field.m_crColor;
+    field.m_cf.dwMask |= CHARFORMAT::CFM_COLOR;
+    what |= Format;
+  }
+  LabelChanged(LabelOf(field), true);
+  FieldChanged(field, what);
+  if (euro) {
+    euro->m_strText = euroText;
+    euro->m_cf.crTextColor = euro->m_crColor;
+    euro->m_cf.dwMask |= CHARFORMAT::CFM_COLOR;
+    FieldChanged(*euro, Text | Format);
+  }
+}
+
+bool CTavikSorviaDoc::SetFieldAlign(CTavikObj& field, int32_t align) {
+  if (align < ALIGN_LEFT || align > ALIGN_RIGHT) return false;
+  field.m_nAlign = align;
+  LabelChanged(LabelOf(field), true);
+  FieldChanged(field, Align);
+  return true;
+}
+
+bool CTavikSorviaDoc::SetFieldCharFormat(CTavikObj& field, const CHARFORMAT& cf, uint32_t mask) {
+  if (!field.m_cf.Merge(cf, mask)) return false;
+  // A style is the user's change of the stack; a font, as the program always had it, only of the label.
+  LabelChanged(LabelOf(field), (mask & CHARFORMAT::kEffectsMask) != 0);
+  FieldChanged(field, Format);
+  return true;
+}
+
+void CTavikSorviaDoc::SetFieldColor(CTavikObj& field, uint32_t colorref) {
+  field.m_crColor = colorref;
+  field.m_cf.crTextColor = colorref;
+  field.m_cf.dwMask |= CHARFORMAT::CFM_COLOR;
+  FieldChanged(field, Color | Format);
 }
 
 void CTavikSorviaDoc::SetFieldHeight(CTavikObj& field, int32_t height) {
   field.m_rect.bottom = field.m_rect.top + height;
-  LabelChanged(false);
-  UpdateAllViews();
+  LabelChanged(LabelOf(field), false);
+  FieldChanged(field, Geometry);
 }
 
 void CTavikSorviaDoc::SetFieldWidth(CTavikObj& field, int32_t width) {
   field.m_rect.right = field.m_rect.left + width;
-  LabelChanged(false);
-  UpdateAllViews();
+  LabelChanged(LabelOf(field), false);
+  FieldChanged(field, Geometry);
 }
 
 void CTavikSorviaDoc::SetFontSize(CTavikObj& field, int32_t size) {
   field.m_nSchriftgroesse = size;
-  LabelChanged(false);
-  UpdateAllViews();
+  LabelChanged(LabelOf(field), false);
+  FieldChanged(field, FontSize);
 }
 
 void CTavikSorviaDoc::DragField(CTavikObj& field, const CRect& rect) {
@@ -400,26 +519,24 @@ void CTavikSorviaDoc::DragField(CTavikObj& field, const CRect& rect) {
   if (field.m_bAuto && oldHeight != 0 && newHeight != 0)
     field.m_nSchriftgroesse = int32_t(field.m_nSchriftgroesse / (double(oldHeight) / newHeight));
   SetModifiedFlag();
-  UpdateAllViews();
+  FieldChanged(field, Geometry | FontSize);
 }
 
 void CTavikSorviaDoc::FitField(CTavikObj& field, const CRect& rect) {
   field.m_rect = rect;
-  UpdateAllViews();
+  FieldChanged(field, Geometry);
 }
 
 void CTavikSorviaDoc::SetFieldAuto(CTavikObj& field, bool automatic) {
   field.m_bAuto = automatic;
-  UpdateAllViews();
+  FieldChanged(field, Auto);
 }
-
-void CTavikSorviaDoc::SetFieldColor(CTavikObj& field, uint32_t colorref) { field.m_crColor = colorref; }
 
 void CTavikSorviaDoc::SetSymbolHeight(COLEObj& symbol, int32_t height) {
   symbol.m_rect.bottom = symbol.m_rect.top + height;
   if (symbol.m_bAuto) symbol.FitWidthToPicture(LabelSize());
-  LabelChanged(false);
-  UpdateAllViews();
+  LabelChanged(LabelOf(symbol), false);
+  SymbolChanged(symbol, Geometry);
 }
 
 void CTavikSorviaDoc::SetSymbolWidth(COLEObj& symbol, int32_t width) {
@@ -428,8 +545,8 @@ void CTavikSorviaDoc::SetSymbolWidth(COLEObj& symbol, int32_t width) {
     symbol.m_rect.right = symbol.m_rect.left + width;
   else
     symbol.FitHeightToPicture(LabelSize());
-  LabelChanged(false);
-  UpdateAllViews();
+  LabelChanged(LabelOf(symbol), false);
+  SymbolChanged(symbol, Geometry);
 }
 
 void CTavikSorviaDoc::DragSymbol(COLEObj& symbol, const CRect& rect, bool heightChanged) {
@@ -442,38 +559,30 @@ void CTavikSorviaDoc::DragSymbol(COLEObj& symbol, const CRect& rect, bool height
       symbol.FitHeightToPicture(LabelSize());
   }
   SetModifiedFlag();
-  UpdateAllViews();
+  SymbolChanged(symbol, Geometry);
 }
 
 void CTavikSorviaDoc::SetSymbolAuto(COLEObj& symbol, bool automatic) {
   symbol.m_bAuto = automatic;
   if (automatic) symbol.FitWidthToPicture(LabelSize());
-  UpdateAllViews();
+  SymbolChanged(symbol, Auto | Geometry);
 }
 
-COLEObj* CTavikSorviaDoc::ChangeSymbol(COLEObj& old, const std::string& name) {
-  CEtikette* label = CurrentLabel();
-  if (!label) return &old;
-  const auto place = std::find(label->m_Symbole.begin(), label->m_Symbole.end(), &old);
-  if (place == label->m_Symbole.end()) return &old;
-  auto symbol = std::make_unique<COLEObj>();
-  symbol->m_rect = old.m_rect;
-  symbol->m_bAuto = old.m_bAuto;
-  symbol->m_bSuchfeld = old.m_bSuchfeld;
-  symbol->m_strDBLink = old.m_strDBLink;
-  COLEObj* chosen = nullptr;
-  if (symbol->SetSymbolOrKein(name, this)) {
-    chosen = symbol.release();
-    *place = chosen;
-    if (chosen->m_bAuto) chosen->FitWidthToPicture(LabelSize());
-  } else {
+bool CTavikSorviaDoc::ChangeSymbol(COLEObj& symbol, const std::string& name) {
+  CEtikette* label = LabelOf(symbol);
+  if (!label) return true;
+  if (!symbol.SetSymbolOrKein(name, this)) {
     InformSymbolRemoved();
-    label->m_Symbole.erase(place);
+    LabelChanged(label, false);
+    SymbolChanged(symbol, Removed);
+    std::erase(label->m_Symbole, &symbol);
+    delete &symbol;
+    return false;
   }
-  delete &old;
-  LabelChanged(false);
-  UpdateAllViews();
-  return chosen;
+  if (symbol.m_bAuto) symbol.FitWidthToPicture(LabelSize());
+  LabelChanged(label, false);
+  SymbolChanged(symbol, Symbol | Geometry);
+  return true;
 }
 
 bool CTavikSorviaDoc::MakeSymbolLocal(COLEObj& symbol, const std::string& name, const std::string& file) {
@@ -488,9 +597,17 @@ bool CTavikSorviaDoc::MakeSymbolLocal(COLEObj& symbol, const std::string& name, 
   m_App.m_mapSymbole[name] = file;
   m_App.SaveConfiguration();
   symbol.SetSymbol(name, this);
-  LabelChanged(true);
-  UpdateAllViews();
+  LabelChanged(LabelOf(symbol), true);
+  SymbolChanged(symbol, Symbol);
   return true;
 }
+
+void CTavikSorviaDoc::SetLayout(CLayout* layout) {
+  m_pLayout = layout;
+  m_App.m_pAktLayout = layout;
+  emit bindingChanged();
+}
+
+void CTavikSorviaDoc::ModelChanged() { emit bindingChanged(); }
 
 }  // namespace label

@@ -2,13 +2,18 @@
 // The stack document: the labels of the open stack, the current label, the
 // paper format and layout they use (references into the application's
 // model), and every operation on them: new stacks and labels, navigation,
-// the label clipboard, "Änderungen übernehmen", field and label property
-// changes, opening, saving and the automatic save. The program's view, the
-// command-line tools and the tests drive the same operations; the document
-// tells its view (if any) through CStackView.
+// the label clipboard, "Änderungen übernehmen", every change of a field
+// (its text with the price rules, format, alignment, size, colour, symbol)
+// and of a label, opening, saving and the automatic save. The program's
+// view, the command-line tools and the tests drive the same operations; the
+// document behaves the same whoever listens, and tells what changed through
+// its signals.
 
+#include <QFlags>
+#include <QObject>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <memory>
 #include <optional>
@@ -26,21 +31,35 @@ namespace label {
 
 class CLayout;
 class CPapierFormat;
-class CStackView;
 class CTavikSorviaApp;
 
-class CTavikSorviaDoc : public CDocument {
+class CTavikSorviaDoc : public QObject, public CDocument {
+  Q_OBJECT
  public:
   using POSITION = CEtikettenListe::iterator;
-  // The colour of a field that shows its default text.
-  static constexpr uint32_t kGreyText = 0x888888;
+
+  // What changed in a field (fieldChanged, symbolChanged).
+  enum FieldChange : unsigned {
+    Text = 0x1,      // m_strText
+    Format = 0x2,    // m_cf: style, font, text colour
+    Align = 0x4,     // m_nAlign
+    Geometry = 0x8,  // m_rect
+    FontSize = 0x10, // m_nSchriftgroesse
+    Auto = 0x20,     // m_bAuto
+    Color = 0x40,    // m_crColor
+    Symbol = 0x80,   // the symbol shown (m_strSymbol and its picture)
+    Removed = 0x100, // the field left its label; it is deleted after the signal
+  };
+  Q_DECLARE_FLAGS(FieldChanges, FieldChange)
 
   explicit CTavikSorviaDoc(CTavikSorviaApp& app);
   ~CTavikSorviaDoc() override;
 
   CTavikSorviaApp& App() const { return m_App; }
-  void SetView(CStackView* view) { m_pView = view; }
-  CStackView* View() const { return m_pView; }
+
+  // Asks where to save an untitled stack; empty when the user cancels. The
+  // window asks the user; without one an untitled stack is not saved.
+  std::function<QString(const QString& title)> promptSavePath = [](const QString&) { return QString(); };
 
   // ---- Stacks (TavikSorviaDocFile.cpp for the file side)
   bool OnNewDocument();
@@ -53,6 +72,8 @@ class CTavikSorviaDoc : public CDocument {
   // The autosave interval: the recovery copy (when guarded), and
   // "AutoSave.et2" into the save folder when automatic saving is on; a file
   // that cannot be written is reported (with the reason) and left as it was.
+  // What the user is typing into a field is not taken: the save does not
+  // disturb it.
   void AutoSave();
   // Asks whether to save a modified stack (the text of a field being edited
   // counts); false when the user cancels.
@@ -61,7 +82,6 @@ class CTavikSorviaDoc : public CDocument {
   // Stores or loads the stack file. Archive errors throw; false when a
   // store finds no template for the layout or a load can bind nothing.
   bool Serialize(CArchive& ar);
-  void UpdateAllViews();
 
   // ---- Labels
   // Creates a label and inserts it after `after` (at the tail for
@@ -75,7 +95,7 @@ class CTavikSorviaDoc : public CDocument {
   // Makes `dst` a deep copy of `src` (appending to its lists).
   bool CopyLabel(CEtikette& src, CEtikette& dst);
 
-  // ---- Navigation: the edits of the label shown are kept first.
+  // ---- Navigation: what the user is typing is committed first.
   void GoToFirst();
   void GoToPrevious();
   // The next label; after the last one a new label, unless the last is blank.
@@ -104,9 +124,10 @@ class CTavikSorviaDoc : public CDocument {
   void EnableStackGuards(const QString& recoveryFolder);
   // Opened while another program held it: saving asks for a new name.
   bool IsReadOnly() const { return m_bReadOnly; }
-  // Writes the recovery copy when the stack has unsaved changes (the field
-  // being edited included), and removes it when it has none.
-  void WriteRecovery();
+  // Writes the recovery copy when the stack has unsaved changes, and removes
+  // it when it has none; with `takeTyping` (the end of the session) what the
+  // user is typing into a field is committed first.
+  void WriteRecovery(bool takeTyping = false);
   // The stack was closed normally: its recovery copy goes.
   void DiscardRecovery();
   // Offers the recovery copies that ended programs left, newest first: the
@@ -133,9 +154,19 @@ class CTavikSorviaDoc : public CDocument {
   // open stack's changes first. False when the file does not open.
   bool OpenStackAt(const QString& path, int32_t number);
 
-  // ---- Changes of the current label's fields. Sizes are in label units.
-  // "Anzahl"; `commit` (Enter) marks the label and the stack changed.
-  void SetAnzahl(int32_t count, bool commit);
+  // ---- Changes of a field of the current label. Sizes are in label units.
+  // A field's text as the user leaves it: an empty text or the default text
+  // shows the default text in grey; a DM price is normalised and fills the
+  // label's first Euro field; with a negative Euro factor a Euro field stays
+  // empty. A text that stays as it was changes nothing.
+  void CommitFieldText(CTavikObj& field, const std::string& typed);
+  // ALIGN_LEFT, ALIGN_CENTER or ALIGN_RIGHT; false for any other value.
+  bool SetFieldAlign(CTavikObj& field, int32_t align);
+  // The members of the character format named by `mask` (the style's effect
+  // bits, face and character set); false when they cannot be taken (an
+  // empty face name). A new style marks the stack modified, a font only the label.
+  bool SetFieldCharFormat(CTavikObj& field, const CHARFORMAT& cf, uint32_t mask);
+  void SetFieldColor(CTavikObj& field, uint32_t colorref);
   void SetFieldHeight(CTavikObj& field, int32_t height);
   void SetFieldWidth(CTavikObj& field, int32_t width);
   void SetFontSize(CTavikObj& field, int32_t size);
@@ -144,22 +175,38 @@ class CTavikSorviaDoc : public CDocument {
   // The box an automatic field's text asks for.
   void FitField(CTavikObj& field, const CRect& rect);
   void SetFieldAuto(CTavikObj& field, bool automatic);
-  void SetFieldColor(CTavikObj& field, uint32_t colorref);
   // A symbol typed or dragged to a new size; an automatic symbol keeps its
   // picture's proportions, the side named leads.
   void SetSymbolHeight(COLEObj& symbol, int32_t height);
   void SetSymbolWidth(COLEObj& symbol, int32_t width);
   void DragSymbol(COLEObj& symbol, const CRect& rect, bool heightChanged);
   void SetSymbolAuto(COLEObj& symbol, bool automatic);
-  // Replaces a symbol field of the current label by one showing `name`, with
-  // the fallbacks; the new field, or nullptr when the field was removed.
-  COLEObj* ChangeSymbol(COLEObj& symbol, const std::string& name);
+  // A symbol field of the current label shows `name` instead, with the
+  // fallbacks; false when even "kein Symbol" has no picture and the field
+  // was removed.
+  bool ChangeSymbol(COLEObj& symbol, const std::string& name);
   // "Lokal ändern": the field gets its own symbol `name` with a copy of its
   // picture in `file` (in the symbol folder); false when the copy failed.
   bool MakeSymbolLocal(COLEObj& symbol, const std::string& name, const std::string& file);
-  // The current label changed in a way only its controls know (style, font,
-  // alignment); `modified` marks the stack as well.
-  void MarkLabelChanged(bool modified);
+  // "Anzahl"; `commit` (Enter) marks the label and the stack changed.
+  void SetAnzahl(int32_t count, bool commit);
+
+  // The template of the open stack changed ("Vorlage auswählen"): the stack
+  // and the next new stack use `layout`.
+  void SetLayout(CLayout* layout);
+  // The editors changed the paper format, the layouts or the settings the
+  // stack is shown with.
+  void ModelChanged();
+  // A stack without a paper format (the configuration was empty) takes the
+  // first format and its first template, with a new label.
+  void BindFirstFormat();
+  // The model is about to be freed ("Standard wiederherstellen"): the stack
+  // lets go of its labels, paper format and layout.
+  void ForgetModel();
+
+  // Asks whoever shows the stack to hand in what the user is typing into a
+  // field (through CommitFieldText) before the stack is read or left.
+  void CommitPendingEdits();
 
   POSITION NoPosition() { return m_Etiketten.end(); }
   CEtikette* CurrentLabel() { return m_posAktuell == m_Etiketten.end() ? nullptr : *m_posAktuell; }
@@ -180,25 +227,54 @@ class CTavikSorviaDoc : public CDocument {
   CLayout* m_pLayout = nullptr;
   POSITION m_posAktuell = m_Etiketten.end();
 
+ signals:
+  // Hand in what the user is typing (see CommitPendingEdits).
+  void pendingEditsWanted();
+  // A text or price field of `label` changed.
+  void fieldChanged(CEtikette* label, CTavikObj* field, FieldChanges what);
+  // A symbol field of `label` changed.
+  void symbolChanged(CEtikette* label, COLEObj* symbol, FieldChanges what);
+  // A label's own properties changed: its copies or its changed mark.
+  void labelChanged(CEtikette* label);
+  // Another label is current (either may be null); both are still alive.
+  void currentLabelChanged(CEtikette* previous, CEtikette* current);
+  // Labels number `first` to first + count - 1 (from 1) came into the stack
+  // or left it.
+  void labelsInserted(int first, int count);
+  void labelsRemoved(int first, int count);
+  // A new, opened, filled or imported stack: every label, the current one,
+  // the title and the binding are new.
+  void stackReplaced();
+  // The paper format or layout of the stack, or what they look like, changed.
+  void bindingChanged();
+  void modifiedChanged(bool modified);
+  // "Änderungen übernehmen" was switched.
+  void uebernehmenChanged(bool on);
+
  private:
   void AskKeepUebernehmen();
   // The snapshot of the current label that "Änderungen übernehmen" gives the
-  // next stack; only a stack shown in a view has one.
+  // next stack.
   std::unique_ptr<CEtikette> Muster();
   // Builds a label's fields from the layout.
   void BuildFromLayout(CEtikette& label);
   // A new label, not yet in the stack: a copy of `source` with empty texts,
   // or the layout's fields.
   std::unique_ptr<CEtikette> NewLabel(CEtikette* source);
+  // Inserts a label after `after` (at the tail for end()) and makes it current.
+  void InsertLabel(POSITION after, CEtikette* label);
   // The stack has no file yet.
   void MakeUntitled();
+  // Without a paper format the first of the application's, and without a
+  // layout the first template's; both become the next stack's too.
+  void BindFallback();
   // Binds a loaded stack to a paper format and layout, with the fallbacks;
   // false (and nothing changed) when there is nothing to bind to.
   bool BindModel(const CStackBinding& binding);
   // Reads a stack file into `stack` and binds it to the model; false when
   // there is nothing to bind to. Throws CArchiveException.
   bool ReadStack(CArchive& ar, CStackContent& stack);
-  // Takes over the labels read: current label, edit controls.
+  // Takes over the labels read and makes the stored one current.
   void FinishLoad(CStackContent& stack);
   // "Das Symbol wird entfernt.": a symbol field without any picture goes.
   static void InformSymbolRemoved();
@@ -207,15 +283,23 @@ class CTavikSorviaDoc : public CDocument {
   std::unique_ptr<CEtikette> ConvertOldLabel(CEtikette& old);
   // The filter import: `old` fills the fields of `label` that the map names.
   void FillFromOldLabel(CEtikette& label, const CEtikette& old, const CFilterMap& filter);
-  // The view lets go of the current label and its controls give back their edits.
-  void LeaveCurrentLabel();
+  // Sets the current position and number without telling anyone (while a
+  // stack is being replaced).
   void MakeCurrent(POSITION pos, int32_t number);
   void MakeCurrent(POSITION pos);
-  // Shows the label at `pos`, number `number`; the label shown is left first
-  // unless it is the same.
+  // Makes the label at `pos`, number `number`, current and tells it.
   void Show(POSITION pos, int32_t number);
-  // The current label is marked changed; `modified` marks the stack as well.
-  void LabelChanged(bool modified);
+  // The label is marked changed; `modified` marks the stack as well.
+  void LabelChanged(CEtikette* label, bool modified);
+  // What "Änderungen übernehmen" gives a new label: the current label, else
+  // the snapshot; null (and the switch off) when there is nothing.
+  CEtikette* AktuellesMuster();
+  void SwitchUebernehmen(bool on);
+  // The label a field belongs to (the current label, as a rule).
+  CEtikette* LabelOf(const CTavikObj& field);
+  CEtikette* LabelOf(const COLEObj& symbol);
+  void FieldChanged(CTavikObj& field, FieldChanges what);
+  void SymbolChanged(COLEObj& symbol, FieldChanges what);
   // Locks `path` for this document when it is guarded; when another program
   // holds it, asks whether to open it read-only. False when the user says no.
   bool LockStack(const QString& path, std::shared_ptr<CStackLock>& lock, bool& readOnly);
@@ -232,7 +316,6 @@ class CTavikSorviaDoc : public CDocument {
   SaveResult WriteStack(const QString& path, bool& bound, QString& why);
 
   CTavikSorviaApp& m_App;
-  CStackView* m_pView = nullptr;
   QString m_strRecoveryFolder;  // empty: the document is not guarded
   std::shared_ptr<CStackLock> m_pLock;
   std::unique_ptr<CRecovery> m_pRecovery;
@@ -242,5 +325,7 @@ class CTavikSorviaDoc : public CDocument {
   QString m_strTitle = QStringLiteral("Unbenannt");
   bool m_bModified = false;
 };
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(CTavikSorviaDoc::FieldChanges)
 
 }  // namespace label

@@ -9,7 +9,6 @@
 #include "MessageSeam.h"
 #include "PapierFormat.h"
 #include "SafeSave.h"
-#include "StackView.h"
 #include "TavikSorvia.h"
 #include "TavikSorviaDoc.h"
 #include "Text.h"
@@ -100,13 +99,6 @@ void CTavikSorviaDoc::FinishLoad(CStackContent& stack) {
   // Only a damaged file names a label outside the stack: the first serves.
   if (current < 1 || static_cast<size_t>(current) > m_Etiketten.size()) current = 1;
   MakeCurrent(std::next(m_Etiketten.begin(), current - 1), current);
-  // Each label takes what its controls report; the label shown keeps its
-  // controls, as making them twice costs as much as the label is large.
-  for (CEtikette* label : m_Etiketten) {
-    if (m_pView) m_pView->LayoutControls(*label);
-    if (label == CurrentLabel()) label->RefreshFromEdits();
-    else label->CommitEdits();
-  }
 }
 
 bool CTavikSorviaDoc::OnOpenDocument(const QString& path) {
@@ -132,13 +124,14 @@ bool CTavikSorviaDoc::OnOpenDocument(const QString& path) {
     messages::inform(QStringLiteral("Unerwartetes Dateiformat.\n") + path);
     return false;
   }
-  if (m_pView) m_pView->LabelLeaving();
+  CommitPendingEdits();
   DeleteContents();
   FinishLoad(stack);
   SetPathName(path);
   SetModifiedFlag(false);
   Guard(std::move(lock), readOnly, stamp);
   m_sizeDoc = {2100, 2950};
+  emit stackReplaced();
   return true;
 }
 
@@ -154,6 +147,7 @@ SaveResult CTavikSorviaDoc::WriteStack(const QString& path, bool& bound, QString
 }
 
 bool CTavikSorviaDoc::SaveStackFile(const QString& path) {
+  CommitPendingEdits();
   bool bound = true;
   QString why;
   if (WriteStack(path, bound, why) == SaveResult::saved) return true;

@@ -5,7 +5,6 @@
 #include "Layout.h"
 #include "MessageSeam.h"
 #include "Record.h"
-#include "StackView.h"
 #include "TavikSorvia.h"
 #include "TavikSorviaDoc.h"
 #include "Text.h"
@@ -95,7 +94,7 @@ bool CTavikSorviaDoc::FillFromDatabase(const QString& csvFile) {
   // The new stack is built aside, so that a read error leaves the open one as it was.
   AskKeepUebernehmen();
   std::unique_ptr<CEtikette> muster = m_App.g_bUebernehmen ? Muster() : nullptr;
-  if (!muster) m_App.g_bUebernehmen = false;
+  if (!muster) SwitchUebernehmen(false);
   CEtikette* source = muster.get();
   CStackContent stack;
   bool more = true;
@@ -121,13 +120,12 @@ bool CTavikSorviaDoc::FillFromDatabase(const QString& csvFile) {
   bool lossy = false;
   bindings.ForEach([&lossy](CRecord& record) { lossy = lossy || record.m_bLossy; });
 
-  if (m_pView) m_pView->LabelLeaving();
   DeleteContents();
   MakeUntitled();
   stack.binding.current = 1;
   FinishLoad(stack);
   SetModifiedFlag();
-  UpdateAllViews();
+  emit stackReplaced();
   if (lossy)
     messages::inform(QStringLiteral("Einige Werte der Datenbank enthalten Zeichen, die es in Windows-1252 nicht "
                                     "gibt;\nsie wurden durch '?' ersetzt."));

@@ -6,7 +6,6 @@
 #include <QLocale>
 
 #include "MessageSeam.h"
-#include "StackView.h"
 #include "TavikSorviaDoc.h"
 
 namespace label {
@@ -55,10 +54,9 @@ void CTavikSorviaDoc::Guard(std::shared_ptr<CStackLock> lock, bool readOnly,
   DiscardRecovery();
 }
 
-void CTavikSorviaDoc::WriteRecovery() {
+void CTavikSorviaDoc::WriteRecovery(bool takeTyping) {
   if (m_strRecoveryFolder.isEmpty()) return;
-  // The field being edited counts as a change.
-  if (CEtikette* label = CurrentLabel(); label && label->RefreshFromEdits()) LabelChanged(true);
+  if (takeTyping) CommitPendingEdits();
   if (!m_bModified) {
     DiscardRecovery();
     return;
@@ -109,7 +107,6 @@ bool CTavikSorviaDoc::Restore(CRecoveryCopy& copy) {
   std::shared_ptr<CStackLock> lock;
   bool readOnly = false;
   if (!copy.original.isEmpty() && !LockStack(copy.original, lock, readOnly)) return false;
-  if (m_pView) m_pView->LabelLeaving();
   DeleteContents();
   FinishLoad(stack);
   if (copy.original.isEmpty()) {
@@ -121,7 +118,7 @@ bool CTavikSorviaDoc::Restore(CRecoveryCopy& copy) {
   CRecovery::Discard(copy);
   SetModifiedFlag(true);
   WriteRecovery();
-  UpdateAllViews();
+  emit stackReplaced();
   return true;
 }
 

@@ -8,7 +8,6 @@
 #include "MessageSeam.h"
 #include "PapierFormat.h"
 #include "SafeSave.h"
-#include "StackView.h"
 #include "TavikSorvia.h"
 #include "TavikSorviaDoc.h"
 #include "Text.h"
@@ -40,39 +39,43 @@ void CTavikSorviaDoc::ImportOldStack(CImportFilter& import) {
   m_App.m_pAktLayout = m_pLayout;
   OnNewDocument();
   if (!import.m_Stapel.title.empty()) m_strTitle = toQString(import.m_Stapel.title);
-  UpdateAllViews();
 
   CEtikettenListe& oldLabels = import.m_Stapel.labels;
   const bool imported = !oldLabels.empty();
-  if (filter) {
-    for (auto old = oldLabels.begin(); old != oldLabels.end() && CurrentLabel(); ++old) {
-      CEtikette& label = *CurrentLabel();
-      // Controls shown give back their texts first, so that they cannot
-      // overwrite the old ones; the label shows its new texts in new controls.
-      LeaveCurrentLabel();
-      FillFromOldLabel(label, **old, import.m_Filter);
-      if (m_pView) m_pView->LayoutControls(label);
-      if (std::next(old) == oldLabels.end()) break;
-      LeaveCurrentLabel();
-      AddLabel(NoPosition());
+  // The new stack's blank label leaves the stack while the old labels come over.
+  std::unique_ptr<CEtikette> blank;
+  if (CEtikette* label = CurrentLabel()) {
+    MakeCurrent(m_Etiketten.end(), 0);
+    emit currentLabelChanged(label, nullptr);
+    blank.reset(label);
+    m_Etiketten.clear();
+  }
+  CStackContent converted;
+  if (filter && blank) {
+    // Every old label fills a label of the layout, the first one the blank label.
+    for (CEtikette* old : oldLabels) {
+      // With "Änderungen übernehmen" each label takes over the look of the one before.
+      std::unique_ptr<CEtikette> label =
+          blank ? std::move(blank) : NewLabel(m_App.g_bUebernehmen ? converted.labels.back() : nullptr);
+      FillFromOldLabel(*label, *old, import.m_Filter);
+      converted.labels.push_back(label.release());
     }
-  } else if (!oldLabels.empty()) {
-    CStackContent converted;
+  } else if (!filter) {
     // Each old label goes as soon as it is converted.
     while (!oldLabels.empty()) {
       const std::unique_ptr<CEtikette> old(oldLabels.front());
       oldLabels.pop_front();
       converted.labels.push_back(ConvertOldLabel(*old).release());
     }
-    // The blank label of the new stack goes; the first old label is shown.
-    RemoveLabel(m_Etiketten.begin());
-    converted.binding.current = 1;
-    FinishLoad(converted);
   }
+  // Without old labels the blank label stays.
+  if (converted.labels.empty() && blank) converted.labels.push_back(blank.release());
+  converted.binding.current = 1;
+  if (!converted.labels.empty()) FinishLoad(converted);
   // The import is the user's work until it is saved.
   if (imported) SetModifiedFlag();
   import.m_Stapel.Clear();
-  UpdateAllViews();
+  emit stackReplaced();
 }
 
 std::unique_ptr<CEtikette> CTavikSorviaDoc::ConvertOldLabel(CEtikette& old) {
@@ -166,7 +169,6 @@ bool CTavikSorviaDoc::OpenStackAt(const QString& path, int32_t number) {
   // A file that could not be written opens at the label all the same.
   if (number >= 1 && size_t(number) <= m_Etiketten.size() && number != m_nAktuell)
     GoTo(std::next(m_Etiketten.begin(), number - 1));
-  UpdateAllViews();
   return true;
 }
 

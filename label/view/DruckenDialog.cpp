@@ -18,6 +18,7 @@
 
 #include "DialogData.h"
 #include "Etikette.h"
+#include "Hilfe.h"
 #include "MessageSeam.h"
 #include "PapierFormat.h"
 #include "Printer.h"
@@ -113,17 +114,24 @@ CDruckenDialog::CDruckenDialog(CPrintRun& run, QPrinter& printer, QWidget* paren
   kopienLabel->setBuddy(m_pKopien);
   grid->addWidget(kopienLabel, 6, 0);
   grid->addWidget(m_pKopien, 6, 1);
+  // The place of the first sheet that takes the first label: 1 is top left,
+  // counting row by row as the sheet fills.
+  m_pStart = new QLineEdit(this);
+  auto* startLabel = new QLabel(QStringLiteral("Beginnen bei Etikette:"), this);
+  startLabel->setBuddy(m_pStart);
+  m_pStart->setAccessibleName(QStringLiteral("Beginnen bei Etikette"));
+  grid->addWidget(startLabel, 6, 2);
+  grid->addWidget(m_pStart, 6, 3);
   m_pVon->setText(QStringLiteral("1"));
   m_pKopien->setText(QStringLiteral("1"));
+  m_pStart->setText(QString::number(m_Run.Start()));
 
   m_pPrompt = new QLabel(this);
   grid->addWidget(m_pPrompt, 7, 0, 1, 5);
 
   auto* ok = new QPushButton(QStringLiteral("OK"), this);
   auto* abbrechen = new QPushButton(QStringLiteral("Abbrechen"), this);
-  // The program has no help file.
-  auto* hilfe = new QPushButton(QStringLiteral("Hilfe..."), this);
-  hilfe->setEnabled(false);
+  auto* hilfe = HelpButton(this, QStringLiteral("drucken.html"), QStringLiteral("Hilfe..."));
   for (QPushButton* button : {ok, abbrechen, hilfe, m_pEinrichten, m_pAlleAuf}) button->setAutoDefault(false);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
@@ -150,6 +158,11 @@ CDruckenDialog::CDruckenDialog(CPrintRun& run, QPrinter& printer, QWidget* paren
   });
   for (QLineEdit* edit : {m_pVon, m_pBis, m_pKopien})
     connect(edit, &QLineEdit::textEdited, this, &CDruckenDialog::Recompute);
+  // Another start place may need another sheet: "bis" follows.
+  connect(m_pStart, &QLineEdit::textEdited, this, [this] {
+    MarkBis();
+    Recompute();
+  });
   FillList();
 }
 
@@ -168,6 +181,8 @@ int CDruckenDialog::exec() {
     return Rejected;
   }
   PrepareLabelPrinter(m_Printer);
+  // A sheet of the catalogue goes onto its maker's page.
+  if (const std::optional<QPageSize> page = KatalogSeite(m_Run.Format())) m_Printer.setPageSize(*page);
   if (!ReadPrinter()) OnEinrichten();
   return QDialog::exec();
 }
@@ -293,7 +308,10 @@ void CDruckenDialog::Recompute() {
   int64_t labels = 0;
   for (int32_t count : Counts(mode())) labels += std::max(count, 0);
   const int64_t n = m_Run.LabelsPerSheet();
-  const int64_t sheets = n < 1 ? 0 : (labels + n - 1) / n;
+  // The places before the start place take no label but fill the first sheet.
+  const int64_t skipped =
+      labels > 0 ? std::clamp<int64_t>(parseInteger(m_pStart->text()), 1, std::max<int64_t>(n, 1)) - 1 : 0;
+  const int64_t sheets = n < 1 ? 0 : (labels + skipped + n - 1) / n;
   const int64_t von = parseInteger(m_pVon->text());
   const int64_t kopien = parseInteger(m_pKopien->text());
   int64_t bis = parseInteger(m_pBis->text());
@@ -316,13 +334,16 @@ void CDruckenDialog::Recompute() {
 bool CDruckenDialog::TakeEntries() {
   CDruckBereich bereich;
   int alleAuf = 0;
+  int start = 1;
+  const int places = int(std::clamp<int64_t>(m_Run.LabelsPerSheet(), 1, std::numeric_limits<int>::max()));
   if (!TakeInteger(m_pKopien, 1, kMaxBogen, bereich.m_nKopien) ||
       !TakeInteger(m_pVon, 1, kMaxBogen, bereich.m_nVon) ||
-      !TakeInteger(m_pBis, 1, kMaxBogen, bereich.m_nBis) ||
+      !TakeInteger(m_pBis, 1, kMaxBogen, bereich.m_nBis) || !TakeInteger(m_pStart, 1, places, start) ||
       !TakeInteger(m_pAlleAufEdit, 0, kMaxAlleAuf, alleAuf))
     return false;
   m_Bereich = bereich;
   m_nAlleAuf = alleAuf;
+  m_nStart = start;
   return true;
 }
 
@@ -336,6 +357,7 @@ void CDruckenDialog::accept() {
     return;
   }
   m_Run.SetAnzahlen(Counts(mode()));
+  m_Run.SetStart(m_nStart);
   QDialog::accept();
 }
 

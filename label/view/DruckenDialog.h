@@ -2,7 +2,9 @@
 // "Drucken": which labels of the stack are printed how often (the whole
 // stack, the labels changed since the last save, or a selection with a count
 // per label), which sheets of the run and how many copies of them. It tells
-// how many sheets to put into the printer and on which printer they go.
+// how many sheets to put into the printer and on which printer they go. The
+// run may begin at a later place of the first sheet ("Beginnen bei
+// Etikette:"), for a sheet whose first labels are gone.
 
 #include <QDialog>
 
@@ -37,6 +39,7 @@ class CDruckenDialog : public QDialog {
 
   Modus mode() const;
   QLineEdit* kopienEdit() const { return m_pKopien; }
+  QLineEdit* startEdit() const { return m_pStart; }
   QLineEdit* vonEdit() const { return m_pVon; }
   QLineEdit* bisEdit() const { return m_pBis; }
   QLineEdit* alleAufEdit() const { return m_pAlleAufEdit; }
@@ -78,6 +81,7 @@ class CDruckenDialog : public QDialog {
   QPrinter& m_Printer;
   CDruckBereich m_Bereich;
   int m_nAlleAuf = 0;
+  int m_nStart = 1;
   bool m_bNoPrinter = false;
   // "bis" is -1 in the dialog's terms: the next recomputation sets it.
   bool m_bBisNeu = true;
@@ -93,6 +97,7 @@ class CDruckenDialog : public QDialog {
   QLineEdit* m_pVon;
   QLineEdit* m_pBis;
   QLineEdit* m_pKopien;
+  QLineEdit* m_pStart;
   QLabel* m_pPrompt;
 };
 

@@ -38,8 +38,8 @@ CEditCtrlItem* CEditCtrlItem::Create(CTavikObj* field, QWidget* parent, const QR
   edit->setGeometry(pixelRect);
   edit->RequestResize();  // ignored: the control is still hidden
   // The stored twips height is used until the view applies the screen height.
-  edit->SetDefaultCharFormat(field->m_cf, kCreateMask);
-  edit->SetFieldText(field->m_strText);
+  edit->ShowFormat();
+  edit->ShowText();
   return edit;
 }
 
@@ -55,16 +55,13 @@ CEditCtrlItem::CEditCtrlItem(CTavikObj* field, QWidget* parent) : QTextEdit(pare
   m_cf = field->m_cf;
   // A screen reader names the field as the template does ("Artikel", "Preis").
   setAccessibleName(toQString(field->m_strStandardText));
-  SetAlignment(field->m_nAlign);
+  ShowAlignment();
   connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
           [this] { RequestResize(); });
-  field->m_pEdit = this;
 }
 
-CEditCtrlItem::~CEditCtrlItem() {
-  blockSignals(true);
-  if (m_pField && m_pField->m_pEdit == this) m_pField->m_pEdit = nullptr;
-}
+// A control that goes while it has the focus does not report the focus lost.
+CEditCtrlItem::~CEditCtrlItem() { blockSignals(true); }
 
 unsigned CEditCtrlItem::ParagraphAlignment() const {
   const Qt::Alignment a = document()->defaultTextOption().alignment() & Qt::AlignHorizontal_Mask;
@@ -75,26 +72,21 @@ unsigned CEditCtrlItem::ParagraphAlignment() const {
 
 std::string CEditCtrlItem::Text() const { return FromControlText(toPlainText()); }
 
-CHARFORMAT CEditCtrlItem::CharFormat() const { return m_cf; }
-
-bool CEditCtrlItem::MergeCharFormat(CHARFORMAT& base, const CHARFORMAT& cf, uint32_t mask) {
-  if ((mask & CHARFORMAT::CFM_FACE) && cf.FaceName().empty()) return false;
-  const uint32_t effectBits = mask & (CHARFORMAT::CFM_BOLD | CHARFORMAT::CFM_ITALIC | CHARFORMAT::CFM_UNDERLINE |
-                                      CFM_STRIKEOUT);
-  base.dwEffects = (base.dwEffects & ~effectBits) | (cf.dwEffects & effectBits);
-  if (mask & CHARFORMAT::CFM_SIZE) base.yHeight = cf.yHeight;
-  if (mask & CHARFORMAT::CFM_COLOR) base.crTextColor = cf.crTextColor;
-  if (mask & CHARFORMAT::CFM_FACE) base.SetFaceName(cf.FaceName());
-  if (mask & CHARFORMAT::CFM_CHARSET) base.bCharSet = cf.bCharSet;
-  base.dwMask |= mask;
-  base.cbSize = CHARFORMAT::kSize;
-  return true;
+void CEditCtrlItem::ShowText() {
+  // Setting the same text again would move the caret and forget the typing's undo.
+  if (Text() != m_pField->m_strText) SetPlainFieldText(m_pField->m_strText);
 }
 
-bool CEditCtrlItem::SetDefaultCharFormat(const CHARFORMAT& cf, uint32_t mask) {
-  if (!MergeCharFormat(m_cf, cf, mask)) return false;
+void CEditCtrlItem::ShowFormat() {
+  // The screen height stays: the field's stored height is that of another screen.
+  const int twips = m_cf.yHeight;
+  const bool sized = m_cf.dwMask & CHARFORMAT::CFM_SIZE;
+  m_cf = m_pField->m_cf;
+  if (sized) m_cf.yHeight = twips;
+  m_cf.dwMask |= CHARFORMAT::CFM_SIZE;
+  // While the user types over a default text, the text takes the field's colour.
+  if (hasFocus() && m_pField->m_strText == m_pField->m_strStandardText) m_cf.crTextColor = m_pField->m_crColor;
   applyFormat();
-  return true;
 }
 
 QString CEditCtrlItem::ToControlText(const std::string& bytes) {
@@ -107,16 +99,6 @@ std::string CEditCtrlItem::FromControlText(QString text) {
   // Paragraphs end with CR LF in stored texts, as the platform's control gives them.
   text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
   return fromQString(text);
-}
-
-void CEditCtrlItem::DeriveReported(CTavikObj& field, int twips) {
-  if (field.m_nAlign < ALIGN_LEFT || field.m_nAlign > ALIGN_RIGHT) return;
-  CHARFORMAT cf = field.m_cf;
-  MergeCharFormat(cf, field.m_cf, kCreateMask);
-  cf.yHeight = twips;
-  cf.dwMask |= CHARFORMAT::CFM_SIZE;
-  field.m_cf = cf;
-  field.m_strText = FromControlText(ToControlText(field.m_strText));
 }
 
 void CEditCtrlItem::SetCharHeight(int twips) {
@@ -141,7 +123,7 @@ void CEditCtrlItem::applyFormat() {
   font.setBold(m_cf.dwEffects & CHARFORMAT::CFE_BOLD);
   font.setItalic(m_cf.dwEffects & CHARFORMAT::CFE_ITALIC);
   font.setUnderline(m_cf.dwEffects & CHARFORMAT::CFE_UNDERLINE);
-  font.setStrikeOut(m_cf.dwEffects & CFE_STRIKEOUT);
+  font.setStrikeOut(m_cf.dwEffects & CHARFORMAT::CFE_STRIKEOUT);
   // A field has one format for all its text, so the text carries none of its
   // own: the document's font and the palette's text colour format it whole,
   // without a pass over a text that may be megabytes long.
@@ -151,7 +133,7 @@ void CEditCtrlItem::applyFormat() {
   setPalette(p);
 }
 
-void CEditCtrlItem::SetFieldText(const std::string& bytes) {
+void CEditCtrlItem::SetPlainFieldText(const std::string& bytes) {
   setPlainText(ToControlText(bytes));
   moveCursor(QTextCursor::End);
 }
@@ -162,25 +144,12 @@ void CEditCtrlItem::SetBackground(const QColor& color) {
   setPalette(p);
 }
 
-void CEditCtrlItem::SetAlignment(int32_t nAlign) {
+void CEditCtrlItem::ShowAlignment() {
   // Paragraphs typed later take the document's alignment as well.
+  const int32_t align = m_pField->m_nAlign;
   QTextOption option = document()->defaultTextOption();
-  option.setAlignment(nAlign == ALIGN_CENTER ? Qt::AlignHCenter : nAlign == ALIGN_RIGHT ? Qt::AlignRight : Qt::AlignLeft);
+  option.setAlignment(align == ALIGN_CENTER ? Qt::AlignHCenter : align == ALIGN_RIGHT ? Qt::AlignRight : Qt::AlignLeft);
   document()->setDefaultTextOption(option);
-}
-
-void CEditCtrlItem::SelectAllHidden() {
-  // The selection stays, but an unfocused control shows none.
-  selectAll();
-}
-
-bool CEditCtrlItem::ShowDefaultTextIfEmpty() {
-  const std::string text = Text();
-  if (!text.empty() && text != m_pField->m_strStandardText) return false;
-  SetFieldText(m_pField->m_strStandardText);
-  SetTextColor(kDefaultTextColor);
-  m_pField->m_strText = m_pField->m_strStandardText;
-  return true;
 }
 
 void CEditCtrlItem::RequestResize() {
@@ -219,11 +188,10 @@ bool CEditCtrlItem::event(QEvent* event) {
 
 void CEditCtrlItem::focusInEvent(QFocusEvent* event) {
   QTextEdit::focusInEvent(event);
+  // The user types over a default text, in the field's own colour.
   if (Text() == m_pField->m_strStandardText) {
-    SetFieldText(std::string());
+    SetPlainFieldText(std::string());
     SetTextColor(m_pField->m_crColor);
-  } else {
-    m_pField->m_strText = Text();
   }
   emit focusGained();
 }
@@ -239,6 +207,9 @@ void CEditCtrlItem::showEvent(QShowEvent* event) {
 void CEditCtrlItem::focusOutEvent(QFocusEvent* event) {
   QTextEdit::focusOutEvent(event);
   emit focusLost();
+  // What the field holds now: the text committed, or the default text again.
+  ShowText();
+  ShowFormat();
 }
 
 void CEditCtrlItem::keyReleaseEvent(QKeyEvent* event) {

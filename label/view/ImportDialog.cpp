@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "Hilfe.h"
 #include "Layout.h"
 #include "PapierFormat.h"
 #include "Text.h"
@@ -41,6 +42,7 @@ QString CImportAsk::askOldFile(QWidget* parent, const QString& folder) {
 CLayout* CImportAsk::askVorlage(QWidget* parent, CPapierFormat& format, CLayout* preselected) {
   QDialog dialog(parent);
   dialog.setWindowTitle(QStringLiteral("Vorlage auswählen"));
+  HelpKey(&dialog, QStringLiteral("vorlage-auswaehlen.html"));
   auto* layout = new QVBoxLayout(&dialog);
   auto* caption = new QLabel(QStringLiteral("&Vorlagen:"), &dialog);
   auto* list = new QListWidget(&dialog);
@@ -82,6 +84,7 @@ CImportDialog::CImportDialog(CImportFilter& filter, const CImportAsk& ask, const
   }
   layout->addLayout(rows);
   auto* buttons = okCancel(this);
+  buttons->addButton(HelpButton(this, QStringLiteral("importfilter.html")), QDialogButtonBox::HelpRole);
   disconnect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::accepted, this, &CImportDialog::onOk);
   layout->addWidget(buttons);

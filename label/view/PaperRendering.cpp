@@ -8,7 +8,6 @@
 #include <QPrinter>
 
 #include "ColorRef.h"
-#include "EditCtrlItem.h"
 #include "Etikette.h"
 #include "PapierFormat.h"
 #include "PictureItem.h"
@@ -71,7 +70,7 @@ void PrintText(QPainter& painter, const CTavikObj& field, const CRect& rect, CSi
   font.setBold(cf.dwEffects & CHARFORMAT::CFE_BOLD);
   font.setItalic(cf.dwEffects & CHARFORMAT::CFE_ITALIC);
   font.setUnderline(cf.dwEffects & CHARFORMAT::CFE_UNDERLINE);
-  font.setStrikeOut(cf.dwEffects & CEditCtrlItem::CFE_STRIKEOUT);
+  font.setStrikeOut(cf.dwEffects & CHARFORMAT::CFE_STRIKEOUT);
   // The cell height includes the internal leading, so the face's own
   // proportion gives the size; a point size on this device keeps fractions
   // of a pixel that a pixel size would round away.
@@ -121,7 +120,11 @@ void PrintSheet(QPainter& painter, const CPrintRun& run, int64_t sheet, bool pre
       if (place.x() + size.cx <= 0 || place.y() + size.cy <= 0) continue;
       painter.save();
       painter.translate(place);
-      if (preview) painter.drawRect(QRectF(0, 0, size.cx, size.cy));
+      if (preview) {
+        // Places before the start place stay empty: the preview shows them greyed.
+        painter.setBrush(run.Skipped(sheet, row, column) ? QColor(200, 200, 200) : QColor(Qt::white));
+        painter.drawRect(QRectF(0, 0, size.cx, size.cy));
+      }
       DrawLabel(painter, run.LabelAt(sheet, row, column), size);
       painter.restore();
     }

@@ -39,7 +39,8 @@ void DrawLabel(QPainter& painter, const CEtikette* label, CSize labelSize);
 void PrintText(QPainter& painter, const CTavikObj& field, const CRect& rect, CSize labelSize);
 
 // Draws sheet `sheet` of a run onto a page of `paper` (0.1 mm): every label
-// at its place; the preview also frames every place, empty ones too.
+// at its place; the preview also frames every place, empty ones too, and
+// greys the places before the run's start place.
 void PrintSheet(QPainter& painter, const CPrintRun& run, int64_t sheet, bool preview, QSizeF paper);
 
 // Told after each page with the pages done and the pages of the run; false

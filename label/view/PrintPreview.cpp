@@ -11,6 +11,7 @@
 #include <QToolBar>
 #include <algorithm>
 
+#include "Hilfe.h"
 #include "PaperRendering.h"
 #include "PrintRun.h"
 
@@ -48,9 +49,10 @@ void CPreviewPage::paintEvent(QPaintEvent*) {
   PrintSheet(painter, m_Run, m_nPage, true, m_Paper);
 }
 
-CPrintPreview::CPrintPreview(const CPrintRun& run, QSizeF paper, QWidget* parent)
-    : QDialog(parent), m_nPages(std::max<int64_t>(run.PreviewSheets(), 1)), m_Paper(paper) {
+CPrintPreview::CPrintPreview(CPrintRun& run, QSizeF paper, QWidget* parent)
+    : QDialog(parent), m_Run(run), m_nPages(std::max<int64_t>(run.PreviewSheets(), 1)), m_Paper(paper) {
   setWindowTitle(QStringLiteral("Druckvorschau"));
+  HelpKey(this, QStringLiteral("druckvorschau.html"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   auto* bar = new QToolBar(this);
@@ -93,7 +95,22 @@ CPrintPreview::CPrintPreview(const CPrintRun& run, QSizeF paper, QWidget* parent
   add(QStringLiteral("Ganze Seite"), QKeySequence(), [this] { FitPage(); });
   bar->addSeparator();
   add(QStringLiteral("Schließen"), QKeySequence(), [this] { reject(); });
+  // The start place on a row of its own, below the page commands.
+  auto* startRow = new QHBoxLayout;
+  startRow->setContentsMargins(8, 2, 8, 4);
+  auto* startLabel = new QLabel(QStringLiteral("Beginnen bei Etikette:"), this);
+  m_pStartBox = new QSpinBox(this);
+  m_pStartBox->setRange(1,
+                        int(std::clamp<int64_t>(run.LabelsPerSheet(), 1, std::numeric_limits<int>::max())));
+  m_pStartBox->setValue(run.Start());
+  m_pStartBox->setAccessibleName(QStringLiteral("Beginnen bei Etikette"));
+  startLabel->setBuddy(m_pStartBox);
+  startRow->addWidget(startLabel);
+  startRow->addWidget(m_pStartBox);
+  startRow->addStretch(1);
+  layout->insertLayout(1, startRow);
   connect(m_pPageBox, &QSpinBox::valueChanged, this, [this](int page) { GoTo(page); });
+  connect(m_pStartBox, &QSpinBox::valueChanged, this, &CPrintPreview::OnStart);
 
   resize(1000, 860);
   UpdateNavigation();
@@ -120,6 +137,16 @@ void CPrintPreview::FitPage() {
   const QSize room = m_pScroll->viewport()->size() - QSize(8, 8);
   if (m_Paper.isEmpty() || room.isEmpty()) return;
   SetZoom(std::min(room.width() / m_Paper.width(), room.height() / m_Paper.height()));
+}
+
+void CPrintPreview::OnStart(int place) {
+  m_Run.SetStart(place);
+  // Labels pushed on by later start places may need another sheet.
+  m_nPages = std::max<int64_t>(m_Run.PreviewSheets(), 1);
+  m_pPageBox->setMaximum(int(std::min<int64_t>(m_nPages, std::numeric_limits<int>::max())));
+  m_pPageCount->setText(QStringLiteral(" von %1 ").arg(m_nPages));
+  GoTo(Page());
+  m_pPage->update();
 }
 
 void CPrintPreview::UpdateNavigation() {

@@ -1,7 +1,8 @@
 #pragma once
 // "Druckvorschau": the sheets of a run as the printer gets them, with every
 // label place framed, one page at a time, with page navigation and zoom.
-// Pages are drawn when shown, so a long run costs no memory up front.
+// Pages are drawn when shown, so a long run costs no memory up front. The
+// places before the run's start place ("Beginnen bei Etikette:") are greyed.
 
 #include <QDialog>
 #include <QSizeF>
@@ -39,8 +40,9 @@ class CPreviewPage : public QWidget {
 class CPrintPreview : public QDialog {
   Q_OBJECT
  public:
-  // Shows the run's sheets on paper of `paper` size (0.1 mm).
-  CPrintPreview(const CPrintRun& run, QSizeF paper, QWidget* parent = nullptr);
+  // Shows the run's sheets on paper of `paper` size (0.1 mm); the start
+  // place chosen here becomes the run's.
+  CPrintPreview(CPrintRun& run, QSizeF paper, QWidget* parent = nullptr);
 
   int64_t Pages() const { return m_nPages; }
   int64_t Page() const { return m_pPage->Page(); }
@@ -53,10 +55,13 @@ class CPrintPreview : public QDialog {
   bool PrintRequested() const { return m_bPrint; }
   QAction* action(const QString& text) const;
   CPreviewPage* pageWidget() const { return m_pPage; }
+  QSpinBox* startBox() const { return m_pStartBox; }
 
  private:
   void UpdateNavigation();
+  void OnStart(int place);
 
+  CPrintRun& m_Run;
   int64_t m_nPages;
   bool m_bPrint = false;
   QSizeF m_Paper;
@@ -64,6 +69,7 @@ class CPrintPreview : public QDialog {
   QScrollArea* m_pScroll;
   QSpinBox* m_pPageBox;
   QLabel* m_pPageCount;
+  QSpinBox* m_pStartBox;
 };
 
 }  // namespace label

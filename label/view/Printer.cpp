@@ -8,6 +8,7 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 
+#include "Katalog.h"
 #include "MessageSeam.h"
 #include "PrintRun.h"
 #include "SafeSave.h"
@@ -81,6 +82,19 @@ QString PrinterDeviceName(const QPrinter& printer) {
 
 QSizeF PrinterPaper(const QPrinter& printer) {
   return printer.pageLayout().fullRect(QPageLayout::Millimeter).size() * 10;
+}
+
+std::optional<QPageSize> KatalogSeite(const CPapierFormat& format) {
+  // Read once: the catalogue does not change while the program runs.
+  static const CKatalog katalog = [] {
+    CKatalog k;
+    k.Load();
+    return k;
+  }();
+  const QSizeF page = KatalogPapier(katalog, format);
+  if (page.isEmpty()) return std::nullopt;
+  // A4, US Letter and the other standard pages by their names.
+  return QPageSize(page / 10, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch);
 }
 
 bool PaperFits(QSizeF paper, QSizeF required) {

@@ -8,6 +8,7 @@
 #include <QSizeF>
 #include <QString>
 #include <memory>
+#include <optional>
 
 #include "PaperRendering.h"
 
@@ -17,6 +18,7 @@ class QWidget;
 
 namespace label {
 
+class CPapierFormat;
 class CPrintRun;
 class CTavikSorviaApp;
 struct CDruckBereich;
@@ -48,6 +50,10 @@ bool UsePrinterNamed(QPrinter& printer, const QString& name);
 QString PrinterDeviceName(const QPrinter& printer);
 // The physical size of the printer's paper in 0.1 mm.
 QSizeF PrinterPaper(const QPrinter& printer);
+// The page of a paper format that came from the catalogue of label sheets
+// (its maker's page: A4, US Letter, ...); nullopt for other formats or
+// without the catalogue.
+std::optional<QPageSize> KatalogSeite(const CPapierFormat& format);
 // True when a sheet of `required` (0.1 mm) fits onto `paper`.
 bool PaperFits(QSizeF paper, QSizeF required);
 // "Das Papierformat des Drucker entspricht ggf. ...": the sheet needs more

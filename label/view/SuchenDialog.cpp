@@ -13,6 +13,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "Hilfe.h"
 #include "StackSearch.h"
 #include "TavikSorvia.h"
 #include "TavikSorviaView.h"
@@ -70,11 +71,9 @@ CSuchenDialog::CSuchenDialog(CTavikSorviaView& view, const QString& folder, QWid
   found->addLayout(actions);
   layout->addWidget(gefunden);
 
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Abbrechen"));
-  // The program has no help pages yet, as its own "Hilfethemen".
-  buttons->button(QDialogButtonBox::Help)->setText(QStringLiteral("Hilfe"));
-  buttons->button(QDialogButtonBox::Help)->setEnabled(false);
+  buttons->addButton(HelpButton(this, QStringLiteral("etikette-suchen.html")), QDialogButtonBox::HelpRole);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(buttons);

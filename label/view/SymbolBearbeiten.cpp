@@ -7,10 +7,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "Hilfe.h"
+
 namespace label {
 
 CSymbolBearbeiten::CSymbolBearbeiten(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Symbol bearbeiten"));
+  HelpKey(this, QStringLiteral("symbol-bearbeiten.html"));
   auto* layout = new QVBoxLayout(this);
   auto* hint = new QLabel(QString::fromUtf8(
                               "Geben Sie einen neuen Namen und Dateinamen ein, wenn Sie das Symbol nur in dieser "

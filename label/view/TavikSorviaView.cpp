@@ -14,6 +14,7 @@
 #include <cmath>
 #include <optional>
 
+#include "Commands.h"
 #include "Units.h"
 #include "ColorRef.h"
 #include "EditCtrlItem.h"
@@ -46,11 +47,44 @@ CTavikSorviaView::CTavikSorviaView(CTavikSorviaDoc* doc, QWidget* parent)
   m_AutoSaveTimer.setInterval(kAutoSaveMs);
   connect(&m_AutoSaveTimer, &QTimer::timeout, this, [this] { m_pDoc->AutoSave(); });
   connect(&m_Watcher, &CPictureWatcher::pictureChanged, this, [this] { update(); });
+  ConnectDocument();
 }
 
 CTavikSorviaView::~CTavikSorviaView() {
-  // The controls are children of this view; the fields must not keep pointers to them.
-  if (CEtikette* label = CurrentLabel()) label->CommitEdits();
+  // The document outlives the view; nothing of it may call back into a view half gone.
+  disconnect(m_pDoc, nullptr, this, nullptr);
+}
+
+void CTavikSorviaView::ConnectDocument() {
+  CTavikSorviaDoc* d = m_pDoc;
+  connect(d, &CTavikSorviaDoc::pendingEditsWanted, this, [this] {
+    for (const auto& [field, edit] : m_Controls)
+      if (edit->hasFocus()) FieldLeft(edit);
+  });
+  connect(d, &CTavikSorviaDoc::fieldChanged, this, &CTavikSorviaView::OnFieldChanged);
+  connect(d, &CTavikSorviaDoc::symbolChanged, this, &CTavikSorviaView::OnSymbolChanged);
+  connect(d, &CTavikSorviaDoc::labelChanged, this, [this](CEtikette* label) {
+    if (label == CurrentLabel()) UpdatePropertyBar();
+  });
+  connect(d, &CTavikSorviaDoc::currentLabelChanged, this, [this](CEtikette* previous, CEtikette* current) {
+    // The controls belong to the label left, which may go next.
+    if (previous != current) DropControls();
+    ShowCurrentLabel();
+  });
+  connect(d, &CTavikSorviaDoc::stackReplaced, this, [this] {
+    DropControls();
+    ShowCurrentLabel();
+  });
+  connect(d, &CTavikSorviaDoc::bindingChanged, this, [this] {
+    // The label's size or the settings it is shown with may have changed.
+    LayoutControls();
+    UpdatePropertyBar();
+    UpdateStatusPanes();
+    update();
+  });
+  connect(d, &CTavikSorviaDoc::labelsInserted, this, &CTavikSorviaView::UpdateStatusPanes);
+  connect(d, &CTavikSorviaDoc::labelsRemoved, this, &CTavikSorviaView::UpdateStatusPanes);
+  connect(d, &CTavikSorviaDoc::uebernehmenChanged, this, &CTavikSorviaView::UpdatePropertyBar);
 }
 
 void CTavikSorviaView::SetPropertyBars(CTextBar* textBar, CSymbolBar* symbolBar) {
@@ -60,9 +94,8 @@ void CTavikSorviaView::SetPropertyBars(CTextBar* textBar, CSymbolBar* symbolBar)
 }
 
 void CTavikSorviaView::OnInitialUpdate() {
-  ClearSelection();
   m_AutoSaveTimer.start();
-  Redraw();
+  ShowCurrentLabel();
 }
 
 void CTavikSorviaView::SaveWindowRect() const {
@@ -106,24 +139,55 @@ QString CTavikSorviaView::PromptSavePath(const QString& title) {
   return path;
 }
 
-void CTavikSorviaView::LabelLeaving() {
-  // A control that still has requests waiting is slow to delete (Qt searches
-  // the whole queue for them), and the label's controls go next.
-  QCoreApplication::sendPostedEvents();
-  ClearSelection();
-  m_bBarStale = true;
-}
-
-void CTavikSorviaView::UpdateView() {
-  Redraw();
-  if (!m_bBarStale) return;
-  m_bBarStale = false;
+void CTavikSorviaView::ShowCurrentLabel() {
+  m_pSelSymbol = nullptr;
+  m_pSelFeld = nullptr;
+  m_pSymbolTracker.reset();
+  m_pShown = CurrentLabel();
+  LayoutControls();
   UpdatePropertyBar();
+  UpdateStatusPanes();
+  update();
 }
 
-void CTavikSorviaView::Redraw() {
-  if (CEtikette* label = CurrentLabel()) LayoutControls(*label);
-  UpdateStatusPanes();
+void CTavikSorviaView::DropControls() {
+  if (m_Controls.empty()) return;
+  // A control that still has requests waiting is slow to delete (Qt searches
+  // the whole queue for them).
+  QCoreApplication::sendPostedEvents();
+  bool focused = false;
+  for (const auto& [field, edit] : m_Controls) {
+    focused = focused || edit->hasFocus();
+    delete edit;
+  }
+  m_Controls.clear();
+  // The keys go on working the stack.
+  if (focused) setFocus();
+}
+
+CEditCtrlItem* CTavikSorviaView::Control(const CTavikObj* field) const {
+  const auto it = m_Controls.find(field);
+  return it == m_Controls.end() ? nullptr : it->second;
+}
+
+void CTavikSorviaView::OnFieldChanged(CEtikette* label, CTavikObj* field, CTavikSorviaDoc::FieldChanges what) {
+  if (label != m_pShown) return;
+  if (CEditCtrlItem* edit = Control(field)) {
+    if (what & CTavikSorviaDoc::Text) edit->ShowText();
+    if (what & (CTavikSorviaDoc::Format | CTavikSorviaDoc::Color)) edit->ShowFormat();
+    if (what & CTavikSorviaDoc::Align) edit->ShowAlignment();
+    if (what & (CTavikSorviaDoc::Geometry | CTavikSorviaDoc::FontSize)) LayoutControl(edit, Mapping());
+  }
+  if (field == m_pSelFeld) UpdatePropertyBar();
+  update();
+}
+
+void CTavikSorviaView::OnSymbolChanged(CEtikette* label, COLEObj* symbol, CTavikSorviaDoc::FieldChanges what) {
+  if (label != m_pShown) return;
+  if (symbol == m_pSelSymbol) {
+    if (what & CTavikSorviaDoc::Removed) SetSelection(nullptr, nullptr);
+    else UpdatePropertyBar();
+  }
   update();
 }
 
@@ -149,39 +213,40 @@ void CTavikSorviaView::paintEvent(QPaintEvent*) {
       frame.draw(painter);
     }
   }
-  if (m_pSelFeld && m_pSelFeld->m_pEdit) {
+  if (const CEditCtrlItem* edit = Control(m_pSelFeld)) {
     // The selected field gets a frame 3 pixels larger than its box.
     painter.setPen(QPen(Qt::black, 1));
     painter.setBrush(Qt::NoBrush);
-    painter.drawRect(static_cast<CEditCtrlItem*>(m_pSelFeld->m_pEdit)->geometry().adjusted(-3, -3, 2, 2));
+    painter.drawRect(edit->geometry().adjusted(-3, -3, 2, 2));
   }
 }
 
-void CTavikSorviaView::LayoutControls(CEtikette& label) {
-  if (&label != CurrentLabel()) {
-    // A label not shown gets what its controls would report, without controls.
-    for (CTavikObj* field : label.m_Texte)
-      if (!field->m_pEdit) CEditCtrlItem::DeriveReported(*field, ScreenTwips(field->m_nSchriftgroesse));
-    return;
-  }
+void CTavikSorviaView::LayoutControls() {
+  // While a stack is being replaced the label shown may be gone already.
+  if (!m_pShown || m_pShown != CurrentLabel()) return;
   const bool wasLayout = m_bLayoutLauf;
   m_bLayoutLauf = true;
   const CScreenMapping mapping = Mapping();
-  const QColor background =
-      App().m_bColorBkGd ? fromColorRef(kFieldBackground) : palette().color(QPalette::Base);
   int shown = 0;
-  for (CTavikObj* field : label.m_Texte) {
+  for (CTavikObj* field : m_pShown->m_Texte) {
     // Each control posts its layout and paint requests into one queue that
     // Qt searches on every post; thousands of fields would make that
     // quadratic, so the requests are delivered in small groups.
     if (++shown % 64 == 0) QCoreApplication::sendPostedEvents();
-    if (!field->m_pEdit && !CreateFieldEdit(field)) break;
-    auto* edit = static_cast<CEditCtrlItem*>(field->m_pEdit);
-    edit->SetBackground(background);
-    ApplyFontHeight(field);
-    edit->setGeometry(mapping.toPixel(toQRect(field->m_rect)));
-    edit->show();
+    if (!Control(field) && !CreateFieldEdit(field)) break;
+    LayoutControl(Control(field), mapping);
   }
+  m_bLayoutLauf = wasLayout;
+}
+
+void CTavikSorviaView::LayoutControl(CEditCtrlItem* edit, const CScreenMapping& mapping) {
+  const bool wasLayout = m_bLayoutLauf;
+  m_bLayoutLauf = true;
+  const CTavikObj* field = edit->field();
+  edit->SetBackground(App().m_bColorBkGd ? fromColorRef(kFieldBackground) : palette().color(QPalette::Base));
+  edit->SetCharHeight(ScreenTwips(field->m_nSchriftgroesse));
+  edit->setGeometry(mapping.toPixel(toQRect(field->m_rect)));
+  edit->show();
   m_bLayoutLauf = wasLayout;
 }
 
@@ -189,24 +254,17 @@ int CTavikSorviaView::ScreenTwips(int schriftgroesse) const {
   return Mapping().heightToTwips(schriftgroesse, logicalDpiY());
 }
 
-void CTavikSorviaView::ApplyFontHeight(CTavikObj* field) {
-  if (auto* edit = static_cast<CEditCtrlItem*>(field->m_pEdit)) edit->SetCharHeight(ScreenTwips(field->m_nSchriftgroesse));
-}
-
 bool CTavikSorviaView::CreateFieldEdit(CTavikObj* field) {
   const QRect pixels = Mapping().toPixel(toQRect(field->m_rect));
   CEditCtrlItem* edit = CEditCtrlItem::Create(field, this, pixels);
   if (!edit) return false;
+  m_Controls[field] = edit;
   connect(edit, &CEditCtrlItem::focusLost, this, [this, edit] { FieldLeft(edit); });
   connect(edit, &CEditCtrlItem::tabReleased, this, &CTavikSorviaView::OnTab);
   connect(edit, &CEditCtrlItem::pressed, this, [this, edit] {
-    m_pSelSymbol = nullptr;
-    m_pSymbolTracker.reset();
     edit->setEnabled(true);
     edit->setFocus(Qt::MouseFocusReason);
-    m_pSelFeld = edit->field();
-    UpdatePropertyBar();
-    update();
+    SetSelection(nullptr, edit->field());
   });
   connect(edit, &CEditCtrlItem::doubleClicked, this, &CTavikSorviaView::UpdatePropertyBar);
   connect(edit, &CEditCtrlItem::sizeRequested, this, [this, edit](const QRect& wanted) {
@@ -214,69 +272,36 @@ bool CTavikSorviaView::CreateFieldEdit(CTavikObj* field) {
     if (!field->m_bAuto || m_bLayoutLauf) return;
     // The box follows the height its text needs.
     m_pDoc->FitField(*field, toCRect(Mapping().toLabel(wanted)));
-    UpdatePropertyBar();
   });
   connect(edit, &CEditCtrlItem::trackerDragged, this, [this, edit](const QRect&, const QRect& newRect) {
     m_pDoc->DragField(*edit->field(), toCRect(Mapping().toLabel(newRect)));
-    UpdatePropertyBar();
   });
-  if (m_bLayoutLauf) {
-    ApplyFontHeight(field);
-    edit->show();
-  }
   return true;
 }
 
 // ---------------------------------------------------------------- field editing
 
 void CTavikSorviaView::FieldLeft(CEditCtrlItem* edit) {
-  if (!CurrentLabel()) return;
-  m_pDoc->MarkLabelChanged(true);
   edit->DropTracker();
-  if (edit->ShowDefaultTextIfEmpty()) return;
-  CTavikObj* field = edit->field();
-  const CPreisFormat& preise = App().m_Preise;
-  if (field->m_nKind == FIELD_PRICE_DM) {
-    const QString typed = toQString(edit->Text());
-    // A text that is no price stays as typed and leaves the Euro field alone.
-    if (const std::optional<double> amount = preise.amount(typed)) {
-      UpdateEuro(*amount);
-      edit->SetFieldText(fromQString(preise.formatPreis(typed)));
-    }
-  } else if (field->m_nKind == FIELD_PRICE_EURO && App().m_fEuroFactor < 0) {
-    edit->SetFieldText(std::string());
-  }
-  field->m_strText = edit->Text();
-}
-
-void CTavikSorviaView::UpdateEuro(double amount) {
-  CEtikette* label = CurrentLabel();
-  if (!label) return;
-  for (CTavikObj* field : label->m_Texte) {
-    if (field->m_nKind != FIELD_PRICE_EURO) continue;
-    // Only the first Euro field is written.
-    if (!field->m_pEdit && !CreateFieldEdit(field)) return;
-    auto* edit = static_cast<CEditCtrlItem*>(field->m_pEdit);
-    edit->SetFieldText(fromQString(App().m_Preise.euroText(amount, App().m_fEuroFactor)));
-    edit->SetTextColor(field->m_crColor);
-    edit->SelectAllHidden();
-    edit->SetAlignment(field->m_nAlign);
-    return;
-  }
+  m_pDoc->CommitFieldText(*edit->field(), edit->Text());
 }
 
 void CTavikSorviaView::SelectField(CTavikObj* field) {
-  m_pSelSymbol = nullptr;
-  m_pSymbolTracker.reset();
-  m_pSelFeld = field;
+  SetSelection(nullptr, field);
   setFocus();
-  UpdatePropertyBar();
-  auto* edit = static_cast<CEditCtrlItem*>(field->m_pEdit);
+  CEditCtrlItem* edit = Control(field);
   if (!edit) return;
   edit->EnableRequests(true);
   edit->RequestResize();
   edit->setEnabled(true);
   edit->setFocus(Qt::OtherFocusReason);
+}
+
+void CTavikSorviaView::SetSelection(COLEObj* symbol, CTavikObj* field) {
+  m_pSelSymbol = symbol;
+  m_pSelFeld = field;
+  if (!symbol) m_pSymbolTracker.reset();
+  UpdatePropertyBar();
   update();
 }
 
@@ -339,11 +364,9 @@ void CTavikSorviaView::mousePressEvent(QMouseEvent* event) {
       if (hit == CRectTracker::HitNothing) continue;
       // Only the first symbol hit. The user drags its frame; the text fields
       // under the click are looked at when the drag ends.
-      m_pSelSymbol = symbol;
+      SetSelection(symbol, nullptr);
       m_pSymbolTracker = std::make_unique<CRectTracker>(tracker);
       m_pSymbolTracker->beginDrag(point, hit);
-      UpdatePropertyBar();
-      update();
       return;
     }
   }
@@ -383,7 +406,6 @@ void CTavikSorviaView::mouseReleaseEvent(QMouseEvent*) {
   if (changed && m_pSelSymbol) {
     const QRect now = m_pSymbolTracker->rect();
     m_pDoc->DragSymbol(*m_pSelSymbol, toCRect(Mapping().toLabel(now)), now.height() != start.height());
-    UpdatePropertyBar();
   }
   SelectFieldAt(pressed);
 }
@@ -407,19 +429,13 @@ void CTavikSorviaView::EditSymbol(COLEObj* symbol) {
   const int result = dialog.exec();
   if (result == CSymbolBearbeiten::IDC_LOKAL) {
     if (!m_pDoc->MakeSymbolLocal(*symbol, fromQString(dialog.m_strName), fromQString(dialog.m_strDatei))) return;
-    if (m_pSymbolBar) {
-      QStringList names;
-      for (const auto& [name, file] : App().m_mapSymbole) names << toQString(name);
-      m_pSymbolBar->setSymbolNames(names);
-    }
+    if (m_pSymbolBar) m_pSymbolBar->setSymbolNames(App().SymbolNames());
   } else if (result != CSymbolBearbeiten::IDC_GLOBAL) {
     return;
   }
   // The shared picture is edited: every label showing it changes.
-  m_pSelSymbol = symbol;
+  SetSelection(symbol, nullptr);
   if (symbol->m_pItem) OpenPictureForEditing(*symbol->m_pItem);
-  UpdatePropertyBar();
-  update();
 }
 
 void CTavikSorviaView::OnCancelEditCntr() {
@@ -428,11 +444,7 @@ void CTavikSorviaView::OnCancelEditCntr() {
 
 // ---------------------------------------------------------------- selection
 
-void CTavikSorviaView::ClearSelection() {
-  m_pSelSymbol = nullptr;
-  m_pSelFeld = nullptr;
-  m_pSymbolTracker.reset();
-}
+void CTavikSorviaView::ClearSelection() { SetSelection(nullptr, nullptr); }
 
 // ---------------------------------------------------------------- status bar
 
@@ -444,7 +456,7 @@ void CTavikSorviaView::UpdateStatusPanes() {
     x = int(qint64(m_ptMaus.x()) * format->m_sizeEtikette.cx / 10000);
     y = int(qint64(m_ptMaus.y()) * format->m_sizeEtikette.cy / 10000);
   }
-  setPaneText(32000, QStringLiteral("Position : %1 mm, %2 mm").arg(x).arg(y));
+  setPaneText(ID_INDICATOR_POSITION, QStringLiteral("Position : %1 mm, %2 mm").arg(x).arg(y));
   if (format) {
     QString vorlage;
     for (const CVorlage* v : format->m_Vorlagen)
@@ -452,13 +464,13 @@ void CTavikSorviaView::UpdateStatusPanes() {
         vorlage = toQString(v->m_strName);
         break;
       }
-    setPaneText(32001, vorlage + QStringLiteral(" auf ") + toQString(format->m_strName));
+    setPaneText(ID_INDICATOR_FORMAT, vorlage + QStringLiteral(" auf ") + toQString(format->m_strName));
   } else {
-    setPaneText(32001, QStringLiteral("Tavik.ini Importieren!"));
+    setPaneText(ID_INDICATOR_FORMAT, QStringLiteral("Tavik.ini Importieren!"));
   }
   const int count = int(m_pDoc->m_Etiketten.size());
   const int number = CurrentLabel() ? m_pDoc->m_nAktuell : count;
-  setPaneText(32002, QStringLiteral(" %1 / %2 ").arg(number).arg(count));
+  setPaneText(ID_INDICATOR_INDEX, QStringLiteral(" %1 / %2 ").arg(number).arg(count));
 }
 
 // ---------------------------------------------------------------- property bars
@@ -496,14 +508,15 @@ void CTavikSorviaView::UpdatePropertyBar() {
       setEdit(m_pTextBar->sizeEdit(), m_pTextBar->sizeSpin(), fontSizeToMm(m_pSelFeld->m_nSchriftgroesse, size.height()));
       m_pTextBar->festCheck()->setChecked(!m_pSelFeld->m_bAuto);
       m_pTextBar->uebernehmenCheck()->setChecked(App().g_bUebernehmen);
-      const CHARFORMAT cf = m_pSelFeld->m_pEdit ? m_pSelFeld->m_pEdit->CharFormat() : m_pSelFeld->m_cf;
+      const CHARFORMAT& cf = m_pSelFeld->m_cf;
       QString face = toQString(cf.FaceName());
       if (cf.bCharSet == CHARFORMAT::SYMBOL_CHARSET) face += QStringLiteral(" Symbol");
       m_pTextBar->fontList()->setCurrentIndex(m_pTextBar->fontList()->findText(face));
       m_pTextBar->fontList()->setEditText(face);
       m_pTextBar->styleList()->setCurrentIndex(int(cf.dwEffects & 0xF));
-      const unsigned align = m_pSelFeld->m_pEdit ? m_pSelFeld->m_pEdit->ParagraphAlignment() : CEditCtrlItem::PFA_LEFT;
-      m_pTextBar->alignList()->setCurrentIndex(align == CEditCtrlItem::PFA_RIGHT ? 1 : align == CEditCtrlItem::PFA_CENTER ? 2 : 0);
+      // The list reads "Links", "Rechts", "Zentriert".
+      const int32_t align = m_pSelFeld->m_nAlign;
+      m_pTextBar->alignList()->setCurrentIndex(align == ALIGN_RIGHT ? 1 : align == ALIGN_CENTER ? 2 : 0);
     }
   }
   m_bBarUpdate = false;
@@ -513,19 +526,35 @@ void CTavikSorviaView::ConnectBars() {
   // A typed value applies when the user leaves the edit or presses Enter, so
   // that the bar never rewrites a number while it is being typed; an arrow
   // step applies at once.
-  const auto edits = [this](QLineEdit* edit, CSpinButton* spin, int id) {
-    connect(edit, &QLineEdit::editingFinished, this, [this, id, edit] {
-      if (edit->isModified()) OnBarEdit(id, edit->text());
+  using Apply = std::function<void(const QString&)>;
+  const auto edits = [this](QLineEdit* edit, CSpinButton* spin, const Apply& apply) {
+    connect(edit, &QLineEdit::editingFinished, this, [this, apply, edit] {
+      if (edit->isModified()) OnBarEdit(apply, edit->text());
     });
-    connect(spin, &CSpinButton::stepped, this, [this, id, edit] { OnBarEdit(id, edit->text()); });
+    connect(spin, &CSpinButton::stepped, this, [this, apply, edit] { OnBarEdit(apply, edit->text()); });
   };
-  edits(m_pTextBar->anzahlEdit(), m_pTextBar->anzahlSpin(), 1037);
-  edits(m_pSymbolBar->anzahlEdit(), m_pSymbolBar->anzahlSpin(), 1037);
-  edits(m_pTextBar->sizeEdit(), m_pTextBar->sizeSpin(), 1038);
-  edits(m_pTextBar->heightEdit(), m_pTextBar->heightSpin(), 1039);
-  edits(m_pTextBar->widthEdit(), m_pTextBar->widthSpin(), 1040);
-  edits(m_pSymbolBar->heightEdit(), m_pSymbolBar->heightSpin(), 2038);  // symbol height
-  edits(m_pSymbolBar->widthEdit(), m_pSymbolBar->widthSpin(), 2039);    // symbol width
+  const Apply anzahl = [this](const QString& text) { ApplyAnzahl(text); };
+  // Lengths stay within the label: its width for widths, its height otherwise.
+  const auto length = [this](bool across, auto apply) {
+    return [this, across, apply](const QString& text) { ApplyLength(text, across, apply); };
+  };
+  edits(m_pTextBar->anzahlEdit(), m_pTextBar->anzahlSpin(), anzahl);
+  edits(m_pSymbolBar->anzahlEdit(), m_pSymbolBar->anzahlSpin(), anzahl);
+  edits(m_pTextBar->sizeEdit(), m_pTextBar->sizeSpin(), length(false, [this](double mm, int height) {
+          if (m_pSelFeld) m_pDoc->SetFontSize(*m_pSelFeld, mmToFontSize(mm, height));
+        }));
+  edits(m_pTextBar->heightEdit(), m_pTextBar->heightSpin(), length(false, [this](double mm, int height) {
+          if (m_pSelFeld) m_pDoc->SetFieldHeight(*m_pSelFeld, mmToUnits(mm, height));
+        }));
+  edits(m_pTextBar->widthEdit(), m_pTextBar->widthSpin(), length(true, [this](double mm, int width) {
+          if (m_pSelFeld) m_pDoc->SetFieldWidth(*m_pSelFeld, mmToUnits(mm, width));
+        }));
+  edits(m_pSymbolBar->heightEdit(), m_pSymbolBar->heightSpin(), length(false, [this](double mm, int height) {
+          if (m_pSelSymbol) m_pDoc->SetSymbolHeight(*m_pSelSymbol, mmToUnits(mm, height));
+        }));
+  edits(m_pSymbolBar->widthEdit(), m_pSymbolBar->widthSpin(), length(true, [this](double mm, int width) {
+          if (m_pSelSymbol) m_pDoc->SetSymbolWidth(*m_pSelSymbol, mmToUnits(mm, width));
+        }));
   connect(m_pTextBar->styleList(), &QComboBox::activated, this, &CTavikSorviaView::OnStyle);
   connect(m_pTextBar->fontList(), &QComboBox::textActivated, this, &CTavikSorviaView::OnFont);
   connect(m_pTextBar->alignList(), &QComboBox::activated, this, &CTavikSorviaView::OnAlign);
@@ -537,75 +566,50 @@ void CTavikSorviaView::ConnectBars() {
   connect(m_pSymbolBar->uebernehmenCheck(), &QCheckBox::clicked, this, &CTavikSorviaView::OnUebernehmen);
 }
 
-void CTavikSorviaView::OnBarEdit(int id, const QString& text) {
+void CTavikSorviaView::OnBarEdit(const std::function<void(const QString&)>& apply, const QString& text) {
   if (m_bBarUpdate || m_bBarCheck || !CurrentLabel()) return;
   // The message box takes the focus; the edit must not report itself again.
   m_bBarCheck = true;
-  ApplyBarEdit(id, text);
+  apply(text);
   m_bBarCheck = false;
-  // The bar shows what was taken, or the value kept after a refused entry.
+  // A refused entry: the bar shows the value kept.
   UpdatePropertyBar();
 }
 
-void CTavikSorviaView::ApplyBarEdit(int id, const QString& text) {
+void CTavikSorviaView::ApplyAnzahl(const QString& text) {
   const std::optional<double> number = parseTypedNumber(text);
-  if (id == 1037) {
-    if (!number || *number != std::trunc(*number))
-      messages::inform(QStringLiteral("Geben Sie bitte eine ganze Zahl ein."));
-    else if (*number < 0 || *number > 32767)
-      messages::inform(QStringLiteral("Geben Sie bitte eine ganze Zahl zwischen 0 und 32767 ein."));
-    else
-      m_pDoc->SetAnzahl(int32_t(*number), true);
-    return;
-  }
-  // Lengths stay within the label: its width for widths, its height otherwise.
+  if (!number || *number != std::trunc(*number))
+    messages::inform(QStringLiteral("Geben Sie bitte eine ganze Zahl ein."));
+  else if (*number < 0 || *number > 32767)
+    messages::inform(QStringLiteral("Geben Sie bitte eine ganze Zahl zwischen 0 und 32767 ein."));
+  else
+    m_pDoc->SetAnzahl(int32_t(*number), true);
+}
+
+void CTavikSorviaView::ApplyLength(const QString& text, bool across,
+                                   const std::function<void(double mm, int dimension)>& apply) {
   const QSize size = LabelSize();
-  const bool across = id == 1040 || id == 2039;
   const int dimension = across ? size.width() : size.height();
   const double limit = dimension / 10.0;
-  if (!number) {
+  const std::optional<double> number = parseTypedNumber(text);
+  if (!number)
     messages::inform(QStringLiteral("Geben Sie bitte eine Zahl ein."));
-    return;
-  }
-  if (*number < 0 || *number > limit) {
+  else if (*number < 0 || *number > limit)
     messages::inform(QStringLiteral("Geben Sie bitte eine Zahl zwischen 0 und %1 ein.").arg(formatGeneral4(limit)));
-    return;
-  }
-  const double mm = *number;
-  switch (id) {
-    case 2038:  // symbol height
-      if (m_pSelSymbol) m_pDoc->SetSymbolHeight(*m_pSelSymbol, mmToUnits(mm, dimension));
-      return;
-    case 2039:  // symbol width
-      if (m_pSelSymbol) m_pDoc->SetSymbolWidth(*m_pSelSymbol, mmToUnits(mm, dimension));
-      return;
-    case 1038:
-      if (m_pSelFeld) m_pDoc->SetFontSize(*m_pSelFeld, mmToFontSize(mm, dimension));
-      return;
-    case 1039:
-      if (m_pSelFeld) m_pDoc->SetFieldHeight(*m_pSelFeld, mmToUnits(mm, dimension));
-      return;
-    case 1040:
-      if (m_pSelFeld) m_pDoc->SetFieldWidth(*m_pSelFeld, mmToUnits(mm, dimension));
-      return;
-    default: return;
-  }
+  else
+    apply(*number, dimension);
 }
 
 void CTavikSorviaView::OnStyle(int index) {
-  if (!m_pSelFeld || !m_pSelFeld->m_pEdit) return;
+  if (!m_pSelFeld) return;
   CHARFORMAT cf;
   cf.dwEffects = uint32_t(index);
-  const uint32_t mask = CHARFORMAT::CFM_BOLD | CHARFORMAT::CFM_ITALIC | CHARFORMAT::CFM_UNDERLINE | CEditCtrlItem::CFM_STRIKEOUT;
-  if (!static_cast<CEditCtrlItem*>(m_pSelFeld->m_pEdit)->SetDefaultCharFormat(cf, mask)) {
+  if (!m_pDoc->SetFieldCharFormat(*m_pSelFeld, cf, CHARFORMAT::kEffectsMask))
     messages::inform(QStringLiteral("Stil konnte nicht gewählt werden!"));
-    return;
-  }
-  m_pDoc->MarkLabelChanged(true);
 }
 
 void CTavikSorviaView::OnFont(const QString& name) {
-  if (!m_pSelFeld || !m_pSelFeld->m_pEdit) return;
+  if (!m_pSelFeld) return;
   CHARFORMAT cf;
   QString face = name;
   cf.bCharSet = CHARFORMAT::DEFAULT_CHARSET;
@@ -614,38 +618,25 @@ void CTavikSorviaView::OnFont(const QString& name) {
     cf.bCharSet = CHARFORMAT::SYMBOL_CHARSET;
   }
   cf.SetFaceName(fromQString(face));
-  if (!static_cast<CEditCtrlItem*>(m_pSelFeld->m_pEdit)->SetDefaultCharFormat(cf, CHARFORMAT::CFM_FACE | CHARFORMAT::CFM_CHARSET)) {
+  if (!m_pDoc->SetFieldCharFormat(*m_pSelFeld, cf, CHARFORMAT::CFM_FACE | CHARFORMAT::CFM_CHARSET))
     messages::inform(QStringLiteral("Font konnte nicht gewählt werden!"));
-    return;
-  }
-  m_pDoc->MarkLabelChanged(false);
 }
 
 void CTavikSorviaView::OnAlign(int index) {
-  if (!m_pSelFeld || !m_pSelFeld->m_pEdit) return;
+  // The list reads "Links", "Rechts", "Zentriert".
   static const int32_t kAlign[] = {ALIGN_LEFT, ALIGN_RIGHT, ALIGN_CENTER};
-  if (index < 0 || index > 2) return;
-  CTavikObj* field = m_pSelFeld;
-  // The control is made anew with the new alignment, keeping its format and text.
-  field->m_cf = field->m_pEdit->CharFormat();
-  field->m_strText = field->m_pEdit->Text();
-  field->m_nAlign = kAlign[index];
-  delete field->m_pEdit;
-  field->m_pEdit = nullptr;
-  if (!CreateFieldEdit(field)) {
+  if (!m_pSelFeld || index < 0 || index > 2) return;
+  if (!m_pDoc->SetFieldAlign(*m_pSelFeld, kAlign[index])) {
     messages::inform(QStringLiteral("Ausrichtung konnte nicht gewählt werden!"));
     return;
   }
-  m_pDoc->MarkLabelChanged(true);
-  Redraw();
-  SelectField(field);
+  // The user goes on typing in the field.
+  SelectField(m_pSelFeld);
 }
 
 void CTavikSorviaView::OnColor() {
   const QColor chosen = QColorDialog::getColor(m_pSelFeld ? fromColorRef(m_pSelFeld->m_crColor) : Qt::black, this);
-  if (!chosen.isValid() || !m_pSelFeld) return;
-  m_pDoc->SetFieldColor(*m_pSelFeld, toColorRef(chosen));
-  if (m_pSelFeld->m_pEdit) static_cast<CEditCtrlItem*>(m_pSelFeld->m_pEdit)->SetTextColor(m_pSelFeld->m_crColor);
+  if (chosen.isValid() && m_pSelFeld) m_pDoc->SetFieldColor(*m_pSelFeld, toColorRef(chosen));
 }
 
 void CTavikSorviaView::OnAutoCheck(bool checked) {
@@ -653,30 +644,18 @@ void CTavikSorviaView::OnAutoCheck(bool checked) {
     m_pDoc->SetSymbolAuto(*m_pSelSymbol, checked);
   else if (m_pSelFeld)
     m_pDoc->SetFieldAuto(*m_pSelFeld, checked);
-  else
-    Redraw();
-  UpdatePropertyBar();
 }
 
 void CTavikSorviaView::OnSymbolChosen(const QString& name) {
-  if (!m_pSelSymbol || !CurrentLabel()) return;
-  COLEObj* old = m_pSelSymbol;
-  m_pSelSymbol = nullptr;
-  m_pSymbolTracker.reset();
-  m_pSelSymbol = m_pDoc->ChangeSymbol(*old, fromQString(name));
-  UpdatePropertyBar();
+  if (m_pSelSymbol) m_pDoc->ChangeSymbol(*m_pSelSymbol, fromQString(name));
 }
 
-void CTavikSorviaView::OnUebernehmen(bool checked) {
-  m_pDoc->SetUebernehmen(checked);
-  UpdatePropertyBar();
-}
+void CTavikSorviaView::OnUebernehmen(bool checked) { m_pDoc->SetUebernehmen(checked); }
 
 // ---------------------------------------------------------------- resize
 
 void CTavikSorviaView::resizeEvent(QResizeEvent*) {
-  CEtikette* label = CurrentLabel();
-  if (label && !size().isEmpty()) LayoutControls(*label);
+  if (!size().isEmpty()) LayoutControls();
 }
 
 }  // namespace label

@@ -2,20 +2,21 @@
 // The one view of the stack document: it shows the current label filling the
 // window, lays a live edit control over each text and price field, keeps the
 // selection, and turns the user's input (mouse, keys, property bars,
-// commands) into the document's operations. It starts the automatic save
-// every five minutes.
+// commands) into the document's operations. It never writes the model: it
+// hears what changed from the document's signals and shows it. It starts the
+// automatic save every five minutes.
 
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "ImportDialog.h"
 #include "OLEItem.h"
 #include "RectTracker.h"
 #include "ScreenMapping.h"
-#include "StackView.h"
 #include "TavikSorviaDoc.h"
 
 namespace label {
@@ -27,7 +28,7 @@ class CEditCtrlItem;
 class CTextBar;
 class CSymbolBar;
 
-class CTavikSorviaView : public QWidget, public CStackView {
+class CTavikSorviaView : public QWidget {
   Q_OBJECT
  public:
   static constexpr int kAutoSaveMs = 300000;
@@ -47,38 +48,27 @@ class CTavikSorviaView : public QWidget, public CStackView {
   // Writes the main window's rectangle as "Top", "Bottom", "Left", "Right".
   void SaveWindowRect() const;
 
-  // Lays the controls of the current label over their fields and repaints:
-  // what every change of the label or the stack ends with.
-  void Redraw();
-
-  // What the document tells and asks its view.
-  void LabelLeaving() override;
-  void LayoutControls(CEtikette& label) override;
-  void UpdateView() override;
-  void ModifiedChanged(bool modified) override { window()->setWindowModified(modified); }
-  QString PromptSavePath(const QString& title) override;
+  // Asks where to save the stack ("Speichern unter"); empty when the user cancels.
+  QString PromptSavePath(const QString& title);
 
   void OnCancelEditCntr();
 
   // "Drucken...": the dialog, then the run on the chosen printer. False when
   // nothing could go to a printer: a stack that cannot be printed, no
   // printer, a failed run (each told); a cancelled dialog or run is no failure.
-  bool OnFilePrint();
+  // `start`: the place of the first sheet that "Drucken" offers to begin at.
+  bool OnFilePrint(int32_t start = 1);
   // "Druckvorschau"; its "Drucken..." starts a normal print.
   void OnFilePrintPreview();
 
-  // Clears both selections (before the stack is replaced, among others).
+  // Clears both selections.
   void ClearSelection();
-  // Creates the control of a field of the current label; false after the message.
-  bool CreateFieldEdit(CTavikObj* field);
   // Refills the property bars from the selection.
   void UpdatePropertyBar();
   // Selects a text or price field and gives its control the focus.
   void SelectField(CTavikObj* field);
-  // Applies the price rules to a field whose control lost the focus.
-  void FieldLeft(CEditCtrlItem* edit);
-  // Fills the first Euro field of the current label from a DM amount.
-  void UpdateEuro(double amount);
+  // The control over a text or price field of the label shown, or nullptr.
+  CEditCtrlItem* Control(const CTavikObj* field) const;
 
   // "Alte Stapel importieren" and "Etikette Suchen" (TavikSorviaViewSuchen.cpp).
   void OnImport();
@@ -106,7 +96,22 @@ class CTavikSorviaView : public QWidget, public CStackView {
  private:
   CEtikette* CurrentLabel() const;
   CTavikSorviaApp& App() const { return m_pDoc->App(); }
-  void ApplyFontHeight(CTavikObj* field);
+  void ConnectDocument();
+  // The current label anew: no selection, new controls, the bars and panes.
+  void ShowCurrentLabel();
+  void DropControls();
+  // Lays the controls of the label shown over their fields (creating those
+  // still missing) and shows them.
+  void LayoutControls();
+  void LayoutControl(CEditCtrlItem* edit, const CScreenMapping& mapping);
+  // Creates the control of a field of the label shown; false after the message.
+  bool CreateFieldEdit(CTavikObj* field);
+  // The user left a field: its text goes to the document.
+  void FieldLeft(CEditCtrlItem* edit);
+  // The selection (at most one of them) and the bars that show it.
+  void SetSelection(COLEObj* symbol, CTavikObj* field);
+  void OnFieldChanged(CEtikette* label, CTavikObj* field, CTavikSorviaDoc::FieldChanges what);
+  void OnSymbolChanged(CEtikette* label, COLEObj* symbol, CTavikSorviaDoc::FieldChanges what);
   // The screen character height of a font size, in twips.
   int ScreenTwips(int schriftgroesse) const;
   void UpdateStatusPanes();
@@ -116,8 +121,12 @@ class CTavikSorviaView : public QWidget, public CStackView {
   // Selects the first text or price field at a point, or gives the view the focus.
   void SelectFieldAt(QPoint point);
   void ConnectBars();
-  void OnBarEdit(int id, const QString& text);
-  void ApplyBarEdit(int id, const QString& text);
+  // Takes a bar's edit through `apply` when it holds an acceptable value.
+  void OnBarEdit(const std::function<void(const QString&)>& apply, const QString& text);
+  void ApplyAnzahl(const QString& text);
+  // A length typed in mm along the label's width (`across`) or height;
+  // `apply` gets the millimetres and the label dimension they lie along.
+  void ApplyLength(const QString& text, bool across, const std::function<void(double mm, int dimension)>& apply);
   void OnStyle(int index);
   void OnFont(const QString& name);
   void OnAlign(int index);
@@ -128,6 +137,9 @@ class CTavikSorviaView : public QWidget, public CStackView {
   void EditSymbol(COLEObj* symbol);
 
   CTavikSorviaDoc* m_pDoc;
+  // The label whose fields have controls, and the controls.
+  CEtikette* m_pShown = nullptr;
+  std::map<const CTavikObj*, CEditCtrlItem*> m_Controls;
   COLEObj* m_pSelSymbol = nullptr;
   CTavikObj* m_pSelFeld = nullptr;
   QPoint m_ptMaus;
@@ -135,8 +147,6 @@ class CTavikSorviaView : public QWidget, public CStackView {
   bool m_bLayoutLauf = false;
   bool m_bBarUpdate = false;
   bool m_bBarCheck = false;  // a bar entry is being applied
-  // The label shown was left: the property bars show the next one anew.
-  bool m_bBarStale = false;
   QPointer<CTextBar> m_pTextBar;
   QPointer<CSymbolBar> m_pSymbolBar;
   std::unique_ptr<CRectTracker> m_pSymbolTracker;

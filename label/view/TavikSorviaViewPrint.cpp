@@ -13,9 +13,10 @@
 
 namespace label {
 
-bool CTavikSorviaView::OnFilePrint() {
+bool CTavikSorviaView::OnFilePrint(int32_t start) {
   std::optional<CPrintRun> run = CPrintRun::Prepare(*m_pDoc);
   if (!run) return false;
+  run->SetStart(start);
   QPrinter printer(QPrinter::HighResolution);
   CDruckenDialog dialog(*run, printer, this);
   if (dialog.exec() != QDialog::Accepted) return !dialog.NoPrinter();
@@ -43,17 +44,20 @@ bool CTavikSorviaView::OnFilePrint() {
 void CTavikSorviaView::OnFilePrintPreview() {
   std::optional<CPrintRun> run = CPrintRun::Prepare(*m_pDoc);
   if (!run) return;
-  // The preview shows the default printer's paper (A4 without a printer).
+  // The preview shows the default printer's paper (A4 without a printer), or
+  // the page of a sheet from the catalogue.
   QPrinter printer(QPrinter::HighResolution);
   Printers().UseDefaultPrinter(printer);
   PrepareLabelPrinter(printer);
+  if (const std::optional<QPageSize> page = KatalogSeite(run->Format())) printer.setPageSize(*page);
   for (QWidget* bar : {static_cast<QWidget*>(m_pTextBar), static_cast<QWidget*>(m_pSymbolBar)})
     if (bar) bar->hide();
   CPrintPreview preview(*run, PrinterPaper(printer), this);
   preview.exec();
   if (m_pTextBar) m_pTextBar->show();
+  const int32_t start = run->Start();
   run.reset();
-  if (preview.PrintRequested()) OnFilePrint();
+  if (preview.PrintRequested()) OnFilePrint(start);
 }
 
 }  // namespace label

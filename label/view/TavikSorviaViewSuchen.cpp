@@ -15,15 +15,11 @@ void CTavikSorviaView::OnImport() {
   CImportDialog dialog(filter, importAsk, toQString(App().m_strSavePath), window());
   if (dialog.exec() != QDialog::Accepted) return;
   m_pDoc->ImportOldStack(filter);
-  Redraw();
-  UpdatePropertyBar();
 }
 
 void CTavikSorviaView::OnSuchen() {
   CSuchenDialog dialog(*this, toQString(App().m_strSavePath), window());
   dialog.exec();
-  Redraw();
-  UpdatePropertyBar();
 }
 
 }  // namespace label

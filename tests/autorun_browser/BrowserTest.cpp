@@ -119,8 +119,11 @@ TEST_F(BrowserTest, ScriptsNavigateAndReadWhereTheBrowserIs) {
 }
 
 // A site the project opened reaches the project; a site a page or the user
-// went on to does not, though its script calls window.external all the same.
+// went on to does not: its calls throw "Permission denied" in the page, and
+// the refusal is reported once for the page.
 TEST_F(BrowserTest, OnlyPagesTheProjectOpenedReachWindowExternal) {
+  std::vector<std::string> told;
+  document.Context().SetReport([&told](const std::string& message) { told.push_back(message); });
   const QByteArray page = "<html><head><title>Remote</title></head>"
                           "<body onload=\"window.external.ExecuteScript('Remote')\">r</body></html>";
   PageServer opened(page), elsewhere(page);
@@ -139,9 +142,24 @@ TEST_F(BrowserTest, OnlyPagesTheProjectOpenedReachWindowExternal) {
   ASSERT_TRUE(waitFor([&] { return browser->LocationURL() == target && browser->LocationName() == "Remote"; }))
       << browser->LocationURL().toStdString();
   EXPECT_FALSE(browser->PageMayCallExternal());
-  browser->View()->page()->runJavaScript(QStringLiteral("window.external.ExecuteScript('Remote')"));
-  waitFor([] { return false; }, 500);  // time for its calls to arrive, and be refused
+  QString thrown;
+  browser->View()->page()->runJavaScript(
+      QStringLiteral("var answers = [];"
+                     "for (var i = 0; i < 3; ++i) {"
+                     "  try { window.external.ExecuteScript('Remote'); answers.push('returned'); }"
+                     "  catch (e) { answers.push(e.message); } }"
+                     "try { window.external.close(); } catch (e) { answers.push(e.message); }"
+                     "answers.join(',')"),
+      [&thrown](const QVariant& result) { thrown = result.toString(); });
+  ASSERT_TRUE(waitFor([&] { return !thrown.isEmpty(); }));
+  EXPECT_EQ(thrown,
+            QStringLiteral("Permission denied,Permission denied,Permission denied,Permission denied"));
+  ASSERT_TRUE(waitFor([&] { return !told.empty(); }));
+  waitFor([] { return false; }, 500);  // time for the other calls to arrive, and be refused
   EXPECT_EQ(valueOf("Remote"), CVariant::i4(1));
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_NE(told[0].find(elsewhere.url("elsewhere.html").toStdString()), std::string::npos) << told[0];
+  EXPECT_NE(told[0].find("may not use window.external"), std::string::npos) << told[0];
 }
 
 TEST(DemoBrowserPage, ShowsItsWebPageWhichRunsTheProjectsScript) {

@@ -14,18 +14,13 @@ struct ResolveCase {
   const char* resolved;
 };
 
-class ResolvePaths : public ::testing::TestWithParam<ResolveCase> {
- protected:
-  ~ResolvePaths() override {
-    g_strProjectDir.clear();
-    g_strProgramDir.clear();
-  }
-};
+class ResolvePaths : public ::testing::TestWithParam<ResolveCase> {};
 
 TEST_P(ResolvePaths, JoinRelativePathsToTheProjectFolder) {
-  g_strProgramDir = "/opt/autorun/";
-  g_strProjectDir = GetParam().projectDir;
-  EXPECT_EQ(ResolvePath(GetParam().path), GetParam().resolved);
+  CProjectFolders folders;
+  folders.SetProgramDir("/opt/autorun/");
+  folders.SetProjectDir(GetParam().projectDir);
+  EXPECT_EQ(folders.Resolve(GetParam().path), GetParam().resolved);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -41,10 +36,15 @@ INSTANTIATE_TEST_SUITE_P(
                       ResolveCase{"/cd/", "D:\\setup\\..\\run.exe", "D:\\setup\\..\\run.exe"},
                       ResolveCase{"/cd/", "http://example.org/a/../b", "http://example.org/a/../b"}));
 
-TEST(ProjectPath, ExtensionsAreCutAtTheLastDotOfTheWholePath) {
+TEST(ProjectPath, ExtensionsAreThoseOfTheFileNameOnly) {
   EXPECT_EQ(projectpath::changeExtension("/cd/autorun.zez", ".zeb"), "/cd/autorun.zeb");
   EXPECT_EQ(projectpath::changeExtension("/cd/autorun", ".zez"), "/cd/autorun.zez");
-  EXPECT_EQ(projectpath::changeExtension("/cd.1/autorun", ".zez"), "/cd.zez");
+  EXPECT_EQ(projectpath::changeExtension("/opt/tools.d/autorun", ".zez"), "/opt/tools.d/autorun.zez");
+  EXPECT_EQ(projectpath::changeExtension("D:\\cd.1\\p2.zez", ""), "D:\\cd.1\\p2");
+  EXPECT_EQ(projectpath::changeExtension("cd.1\\p2", ".zeb"), "cd.1\\p2.zeb");
+  EXPECT_EQ(projectpath::changeExtension("archive.tar.gz", ".zez"), "archive.tar.zez");
+  EXPECT_EQ(projectpath::extensionOf("/cd.1/Page2.ZEB"), ".ZEB");
+  EXPECT_EQ(projectpath::extensionOf("/cd.1/autorun"), "");
   EXPECT_EQ(projectpath::fileName("D:\\cd/x\\autorun800.zeb"), "autorun800.zeb");
   EXPECT_EQ(projectpath::folderOf("/cd/x/autorun.zez"), "/cd/x/");
   EXPECT_EQ(projectpath::folderOf("autorun.zez"), "");

@@ -60,15 +60,13 @@ TEST_F(ZezTool, PackedContainersReadBackLineForLinePlainAndCompressed) {
     const ZezRun cat = zezRun({"cat", out, "PAGE2.ZEB"});
     EXPECT_EQ(cat.status, 0);
     EXPECT_EQ(cat.out, "[Main]\nwidth = 640\n");
-    EXPECT_EQ(zezRun({"check", out}).out, out + ": 2 entries, no problems\n");
+    EXPECT_EQ(zezRun({"check", out}).out, out + ": 2 entries, no problems in the container; autorun --check " + out +
+                                              " checks what the entries say\n");
   }
 }
 
 TEST_F(ZezTool, PackRefusesFilesTheEngineCouldNotReadBack) {
   const std::string empty = write("empty.zeb", "");
-  // 1023 characters and the line feed: the engine's 1024-byte buffer takes the
-  // characters, and the line feed arrives as an extra empty line.
-  const std::string longLine = write("long.zeb", std::string(1023, 'x') + "\n");
   const std::string zero = write("zero.zeb", std::string("a\0b\n", 4));
   const std::string a = write("a.zeb", "x\n");
   std::filesystem::create_directory(dir.file("sub"));
@@ -81,7 +79,6 @@ TEST_F(ZezTool, PackRefusesFilesTheEngineCouldNotReadBack) {
     const char* message;
   } cases[] = {
       {{empty}, "empty.zeb: the file is empty; an entry needs at least one line"},
-      {{longLine}, "line 1 is longer than 1023 bytes with its line break"},
       {{zero}, "contains a zero byte"},
       {{a, sameName}, "entry names must differ"},
       {{umlaut, sameUmlaut}, "entry names must differ"},
@@ -99,6 +96,24 @@ TEST_F(ZezTool, PackRefusesFilesTheEngineCouldNotReadBack) {
   EXPECT_EQ(zezRun({"pack", dir.file("no/folder/out.zez"), a}).status, 1);
 }
 
+TEST_F(ZezTool, PackPacksLinesTheEngineSplitsWithAWarning) {
+  // 1023 characters and the line feed: the engine's 1024-byte buffer takes the
+  // characters, and the line feed arrives as an extra empty line.
+  const std::string a = write("a.zeb", "x\n");
+  const std::string longLine = write("long.zeb", "[Main]\n" + std::string(1023, 'x') + "\n" + std::string(2000, 'y') + "\n");
+  const std::string out = dir.file("out.zez");
+  const ZezRun pack = zezRun({"pack", out, a, longLine});
+  EXPECT_EQ(pack.status, 0);
+  EXPECT_EQ(pack.err,
+            "zez: warning: entry 2 \"long.zeb\": line 2 is longer than 1023 bytes with its line break (and 1 more line) "
+            "and is read as several lines\n");
+  const ZezRun cat = zezRun({"cat", out, "long.zeb"});
+  EXPECT_EQ(cat.out, "[Main]\n" + std::string(1023, 'x') + "\n\n" + std::string(1023, 'y') + "\n" + std::string(977, 'y') + "\n");
+  const ZezRun check = zezRun({"check", out});
+  EXPECT_EQ(check.status, 0);
+  EXPECT_NE(check.out.find("warning: entry 2 \"long.zeb\": line 2 is longer than 1023 bytes"), std::string::npos) << check.out;
+}
+
 TEST_F(ZezTool, PackReplacesTheContainerOnlyWhenTheNewOneIsComplete) {
   const std::string a = write("a.zeb", "[Main]\nx = 1\n");
   const std::string out = write("out.zez", "old");
@@ -113,7 +128,7 @@ TEST_F(ZezTool, PackReplacesTheContainerOnlyWhenTheNewOneIsComplete) {
   const ZezRun run = zezRun({"pack", out, a});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, out + ": 1 entry\n");
-  EXPECT_EQ(zezRun({"check", out}).out, out + ": 1 entry, no problems\n");
+  EXPECT_TRUE(zezRun({"check", out}).out.starts_with(out + ": 1 entry, no problems in the container"));
   EXPECT_EQ(readFile(unrelated), "the user's own file");
 }
 

@@ -49,7 +49,7 @@ class ActiveXTest : public ScriptedPageTest {
  protected:
   ActiveXTest() {
     for (const char* name : {"Test.Control", "{11111111-2222-3333-4444-555555555555}"}) {
-      CControlFactory::Instance().Register(QString::fromLatin1(name), [](const QString& made, QWidget* parent) {
+      CControlFactory::Instance().Register(QString::fromLatin1(name), [](const QString& made, QWidget* parent, CScriptContext*) {
         auto* control = new TestControl(parent);
         control->m_strMadeAs = made;
         return control;
@@ -252,18 +252,18 @@ TEST_F(ActiveXTest, TheExternalObjectRunsPageScriptsAndClosesTheWindow) {
        "[Script_1]\nname = Hello\nnumScriptItems = 1\n"
        "[Script_1_ScriptItem_1]\nname = Modify Variable\nmainOp = Plus\ntargetVar = calls\nvalue = 1\nvalueType = 3\n");
   setVariable("calls", CVariant::i4(0));
-  EXPECT_EQ(CExternalObject::Invoke("ExecuteScript", {QStringLiteral("Hello")}), externalresult::Ok);
-  EXPECT_EQ(CExternalObject::Invoke("executescript", {QStringLiteral("Hello")}), externalresult::Ok);
+  EXPECT_EQ(CExternalObject::Invoke(&document.Context(), "ExecuteScript", {QStringLiteral("Hello")}), externalresult::Ok);
+  EXPECT_EQ(CExternalObject::Invoke(&document.Context(), "executescript", {QStringLiteral("Hello")}), externalresult::Ok);
   EXPECT_EQ(valueOf("calls"), CVariant::i4(2));
   // Wrong types, no argument or null, names it lacks.
-  EXPECT_EQ(CExternalObject::Invoke("ExecuteScript", {42}), externalresult::TypeMismatch);
-  EXPECT_EQ(CExternalObject::Invoke("ExecuteScript", {}), externalresult::Ok);
-  EXPECT_EQ(CExternalObject::Invoke("ExecuteScript", {QVariant()}), externalresult::Ok);
-  EXPECT_EQ(CExternalObject::Invoke("ExecuteScript", {QStringLiteral("NoSuchScript")}), externalresult::Ok);
-  EXPECT_EQ(CExternalObject::Invoke("Navigate", {}), externalresult::NotImplemented);
+  EXPECT_EQ(CExternalObject::Invoke(&document.Context(), "ExecuteScript", {42}), externalresult::TypeMismatch);
+  EXPECT_EQ(CExternalObject::Invoke(&document.Context(), "ExecuteScript", {}), externalresult::Ok);
+  EXPECT_EQ(CExternalObject::Invoke(&document.Context(), "ExecuteScript", {QVariant()}), externalresult::Ok);
+  EXPECT_EQ(CExternalObject::Invoke(&document.Context(), "ExecuteScript", {QStringLiteral("NoSuchScript")}), externalresult::Ok);
+  EXPECT_EQ(CExternalObject::Invoke(&document.Context(), "Navigate", {}), externalresult::NotImplemented);
   EXPECT_EQ(valueOf("calls"), CVariant::i4(2));
   EXPECT_EQ(commands.closes, 0);
-  EXPECT_EQ(CExternalObject::Invoke("Close", {}), externalresult::Ok);
+  EXPECT_EQ(CExternalObject::Invoke(&document.Context(), "Close", {}), externalresult::Ok);
   EXPECT_EQ(commands.closes, 1);
 }
 

@@ -58,11 +58,11 @@ void writeProgram(const std::string& path, const std::string& log) {
 
 class DesktopServicesTest : public ::testing::Test {
  protected:
-  DesktopServicesTest() { g_strProjectDir = folder.file(""); }
-  ~DesktopServicesTest() override { g_strProjectDir.clear(); }
+  DesktopServicesTest() { folders.SetProjectDir(folder.file("")); }
   TempDir folder;
+  CProjectFolders folders;
   QWidget window;
-  CDesktopServices desktop{&window};
+  CDesktopServices desktop{&window, folders};
 };
 
 TEST_F(DesktopServicesTest, TargetsBecomeAddressesOrFiles) {
@@ -76,7 +76,7 @@ TEST_F(DesktopServicesTest, TargetsBecomeAddressesOrFiles) {
       {"docs\\..\\x.pdf", QUrl::fromLocalFile(QString::fromStdString(folder.file("x.pdf")))},
       {"/opt/demo/\xE4.txt", QUrl::fromLocalFile(QString::fromUtf8("/opt/demo/\xC3\xA4.txt"))},
   };
-  for (const auto& c : cases) EXPECT_EQ(CDesktopServices::UrlOf(c.target), c.url) << c.target;
+  for (const auto& c : cases) EXPECT_EQ(desktop.UrlOf(c.target), c.url) << c.target;
 }
 
 TEST_F(DesktopServicesTest, DocumentsAndProgramsThatAreDocumentsOpenInTheUsersPrograms) {
@@ -109,7 +109,9 @@ TEST_F(DesktopServicesTest, ARegistrationProgramGetsRegServerOrUnregServer) {
   EXPECT_FALSE(desktop.RunServerRegistration(folder.file("missing.exe"), false));
 }
 
+// The library is called in a process of the program's own.
 TEST_F(DesktopServicesTest, ARegistrationLibraryIsCalledAndItsFailureCodeCounts) {
+  desktop.SetRegistrationProgram(QStringLiteral(AUTORUN_PROGRAM));
   const std::string log = folder.file("control.log");
   qputenv("CONTROL_LOG", QByteArray::fromStdString(log));
   EXPECT_TRUE(desktop.CallLibraryRegistration(REGISTRATION_CONTROL, false));

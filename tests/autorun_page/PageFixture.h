@@ -41,11 +41,8 @@ inline QImage filled(int width, int height, QRgb colour) {
 
 class PageTest : public ::testing::Test {
  protected:
-  PageTest() { g_strProjectDir = folder.file(""); }
-  ~PageTest() override {
-    document.Clear();
-    g_strProjectDir.clear();
-  }
+  PageTest() { document.Context().Folders().SetProjectDir(folder.file("")); }
+  ~PageTest() override { document.Clear(); }
 
   // Saves a picture into the project folder in a format Qt writes ("BMP", "JPEG").
   void save(const std::string& name, const QImage& image, const char* format = "BMP") {

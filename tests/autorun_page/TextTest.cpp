@@ -110,14 +110,54 @@ TEST_F(PageTest, TheBoxGrowsWithTheTextButNotBeyondThePage) {
   EXPECT_EQ(limited.bottom, 100);
 }
 
-TEST_F(PageTest, APropertyPutRepaintsTheBoxTheTextHadBefore) {
+TEST_F(PageTest, APropertyPutRepaintsWhereTheTextWasAndNowIs) {
   load("width = 200\nheight = 100\nnumElements = 1", textSection("id = t\nxpos = 10\nypos = 10\nwidth = 30\nheight = 20"));
   CTextElement* text = element<CTextElement>(0);
   CVariant value = CVariant::string("now a much longer text");
   EXPECT_EQ(text->AccessProperty("text", value, true), 0);
-  ASSERT_EQ(window.invalidated.size(), 1u);
-  EXPECT_EQ(window.invalidated[0], QRect(10, 10, 30, 20));
+  QRegion repainted;
+  for (const QRect& rect : window.invalidated) repainted += rect;
+  EXPECT_TRUE(repainted.contains(QRect(10, 10, 30, 20)));
+  // The longer text wraps into lines below the old box.
+  CRect box;
+  text->GetRect(box);
+  const QRect inked = QFontMetrics(text->Font(96)).boundingRect(toQRect(box), text->DrawFlags() | Qt::TextDontClip,
+                                                                QStringLiteral("now a much longer text"));
+  EXPECT_GT(inked.height(), 20);
+  EXPECT_TRUE(repainted.contains(inked));
   EXPECT_EQ(text->Text(), "now a much longer text");
+}
+
+// The lowest and the highest row, and the rightmost column, with black pixels.
+QRect blackArea(const QImage& page) {
+  QRect area;
+  for (int y = 0; y < page.height(); ++y) {
+    for (int x = 0; x < page.width(); ++x) {
+      if (qGray(page.pixel(x, y)) < 0x40) area |= QRect(x, y, 1, 1);
+    }
+  }
+  return area;
+}
+
+TEST_F(PageTest, TextIsDrawnWholeBeyondItsBoxWhichClicksKeepTo) {
+  // The box is measured in the device's small font: a large heading reaches
+  // past its bottom (the descenders) and a centred caption past both sides.
+  load("width = 400\nheight = 200\nnumElements = 2",
+       textSection("text = gjpqy\nxpos = 10\nypos = 10\nwidth = 5\nheight = 5\nsingleline = 1\nfontSize = 36") +
+           "[Element_2]\ntype = Text\ntext = a centred caption|in two lines\njustification = center\n"
+           "xpos = 200\nypos = 100\nwidth = 40\nheight = 10\nfontSize = 20\n");
+  QImage page = paint();
+  CRect heading, caption;
+  element<CTextElement>(0)->GetRect(heading);
+  element<CTextElement>(1)->GetRect(caption);
+  const QRect drawn = blackArea(page.copy(0, 0, 190, 200));
+  EXPECT_GT(drawn.bottom() + 1, heading.bottom + 10) << "the descenders are cut off";
+  const QRect centred = blackArea(page.copy(190, 0, 210, 200)).translated(190, 0);
+  EXPECT_LT(centred.left(), caption.left);
+  EXPECT_GT(centred.right() + 1, caption.right);
+  EXPECT_GT(centred.bottom() + 1, caption.bottom);
+  EXPECT_EQ(document.ElementAt({heading.left + 1, heading.bottom + 5}), nullptr);
+  EXPECT_EQ(document.ElementAt({heading.left + 1, heading.top + 1}), element<CTextElement>(0));
 }
 
 }  // namespace

@@ -33,9 +33,8 @@ class ActionTest : public ScriptTest {
   ActionTest() : services(log, folder.file("cookies.txt"), folder.file("controls") + "/") {
     context.SetServices(&services);
     context.SetRegistry(&registry);
-    g_strProjectDir = folder.file("project") + "/";
+    context.Folders().SetProjectDir(projectDir);
   }
-  ~ActionTest() override { g_strProjectDir.clear(); }
 
   // Runs the items and returns what they asked of the system.
   std::vector<std::string> effects(const std::vector<std::string>& items) {
@@ -45,6 +44,7 @@ class ActionTest : public ScriptTest {
   }
 
   TempDir folder;
+  const std::string projectDir = folder.file("project") + "/";
   std::vector<std::string> log;
   RecordingServices services;
   FakeRegistry registry;

@@ -19,7 +19,7 @@ struct EffectCase {
 };
 
 TEST_F(ActionTest, ActionsAskTheSystemForTheirEffects) {
-  const std::string project = g_strProjectDir;
+  const std::string project = projectDir;
   setVariable("page", V::string("http://example.com/|name|.html"));
   setVariable("name", V::string("start"));
   setVariable("number", V::i4(5));
@@ -64,9 +64,9 @@ TEST_F(ActionTest, ActionsAskTheSystemForTheirEffects) {
 }
 
 TEST_F(ActionTest, CopyToSystemCopiesTheControlAndRegistersTheCopy) {
-  std::filesystem::create_directories(g_strProjectDir);
-  std::ofstream(g_strProjectDir + "player.so") << "library";
-  const Lines expected = {"copy \"" + g_strProjectDir + "player.so\" \"" + folder.file("controls") + "/player.so\"",
+  std::filesystem::create_directories(projectDir);
+  std::ofstream(projectDir + "player.so") << "library";
+  const Lines expected = {"copy \"" + projectDir + "player.so\" \"" + folder.file("controls") + "/player.so\"",
                           "call DllRegisterServer \"" + folder.file("controls") + "/player.so\""};
   EXPECT_EQ(effects({"RegisterActiveX;Filename = player.so;CopyToSystem = true", mark("after")}), expected);
   EXPECT_EQ(MarkItem::log, Lines{"after"});
@@ -90,12 +90,12 @@ TEST_F(ActionTest, FailedRegistrationsStopTheScript) {
 }
 
 TEST_F(ActionTest, ADragTakesTheFullPathOfAFileThatExists) {
-  std::filesystem::create_directories(g_strProjectDir);
-  std::ofstream(g_strProjectDir + "brochure.pdf") << "%PDF";
-  registry.setString("Software\\Vexo", "Brochure", g_strProjectDir + "brochure.pdf");
-  EXPECT_EQ(effects({"DragFile;path = brochure.pdf"}), Lines{"drag \"" + g_strProjectDir + "brochure.pdf\""});
+  std::filesystem::create_directories(projectDir);
+  std::ofstream(projectDir + "brochure.pdf") << "%PDF";
+  registry.setString("Software\\Vexo", "Brochure", projectDir + "brochure.pdf");
+  EXPECT_EQ(effects({"DragFile;path = brochure.pdf"}), Lines{"drag \"" + projectDir + "brochure.pdf\""});
   EXPECT_EQ(effects({"DragFile;flag = registry;registryKey = Software\\Vexo;registryValueName = Brochure"}),
-            Lines{"drag \"" + g_strProjectDir + "brochure.pdf\""});
+            Lines{"drag \"" + projectDir + "brochure.pdf\""});
   EXPECT_EQ(effects({"DragFile;path = missing.pdf", mark("after")}), Lines{});
   EXPECT_EQ(MarkItem::log, Lines{"after"});
 }
@@ -122,7 +122,7 @@ TEST_F(ActionTest, ExecuteGlobalScriptRunsThePageScriptBeforeGoingOn) {
 TEST_F(ActionTest, ExecuteGlobalScriptWithoutAPageStopsTheScript) {
   data = CDataFile::FromText(scriptText(1, "PreLoad", {"ExecuteGlobalScript;scriptName = Other", mark("after")}));
   context.SetPage(nullptr);
-  CScript::RunPreLoadScripts(data);
+  CScript::RunPreLoadScripts(data, context);
   EXPECT_EQ(MarkItem::log, Lines{});
 }
 

@@ -1,4 +1,6 @@
+#include <chrono>
 #include <climits>
+#include <limits>
 
 #include "ScriptFixture.h"
 
@@ -93,6 +95,39 @@ TEST_F(ScriptTest, AScriptThatFiresItselfStopsAtTheDepthLimit) {
   EXPECT_EQ(MarkItem::log, Log{"other"});
 }
 
+// R fires R twice: without a budget its calls would double 64 times.
+TEST_F(ScriptTest, ARunThatSpendsItsBudgetStopsWithEveryScriptItCalled) {
+  std::vector<std::string> told;
+  context.SetReport([&told](const std::string& message) { told.push_back(message); });
+  loadPage(scriptText(1, "R", {mark("r"), "Fire;event = R", "Fire;event = R"}) +
+               scriptText(2, "Other", {mark("other")}),
+           2);
+  const struct {
+    const char* name;
+    CScriptContext::Budget budget;
+    const char* told;
+  } cases[] = {
+      {"items", {1000, std::chrono::hours(1)}, "beyond 1000 items"},
+      {"time", {std::numeric_limits<std::int64_t>::max(), std::chrono::milliseconds(0)}, "longer than 0 ms"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    context.SetBudget(c.budget);
+    told.clear();
+    MarkItem::log.clear();
+    page->FireEvent("R");
+    EXPECT_GT(MarkItem::log.size(), 0u);
+    EXPECT_LE(MarkItem::log.size(), 1000u);
+    ASSERT_EQ(told.size(), 1u);  // once for the run, not once for each script in it
+    EXPECT_NE(told[0].find("\"R\" was stopped"), std::string::npos) << told[0];
+    EXPECT_NE(told[0].find(c.told), std::string::npos) << told[0];
+    // The next event's run has the whole budget again.
+    MarkItem::log.clear();
+    page->FireEvent("Other");
+    EXPECT_EQ(MarkItem::log, Log{"other"});
+  }
+}
+
 TEST_F(ScriptTest, ScriptsCallOtherScriptsSynchronously) {
   loadPage(scriptText(1, "Main", {mark("a"), "Fire;event = Sub", mark("c")}) + scriptText(2, "Sub", {mark("b")}), 2);
   page->FireEvent("Main");
@@ -103,13 +138,14 @@ TEST_F(ScriptTest, PreLoadRunsOnlyFromTheFirstThreeScriptSections) {
   data = CDataFile::FromText(scriptText(1, "OnLoad", {mark("onload")}) + scriptText(2, "PreLoad", {mark("two")}) +
                   scriptText(3, "PreLoad", {mark("three")}) + scriptText(4, "PreLoad", {mark("four")}) +
                   scriptText(5, "preload", {mark("five")}));
-  CScript::RunPreLoadScripts(data);
+  CScript::RunPreLoadScripts(data, context);
   EXPECT_EQ(MarkItem::log, (Log{"two", "three"}));
 }
 
 TEST_F(ScriptTest, ObjectsReadTheirSectionsScriptsAndCommonKeys) {
   CScriptableObject element;
   element.m_strSection = "Element_3";
+  element.SetContext(&context);
   data = CDataFile::FromText(
       "[Element_3]\nid = logo\nxpos = 0x10\nypos = 010\nmouseMoveable = true\nnumScripts = 2\n"
       "[Element_3_Script_2]\nname = OnMouseDown\nnumScriptItems = 1\n"

@@ -26,7 +26,7 @@ class MarkItem : public CScriptItem {
     data.GetDecimal(m_strSection, "code", m_nCode);
     return CScriptItem::Load(data);
   }
-  int Execute() override {
+  int Execute(CScriptContext&) override {
     log.push_back(m_strLabel);
     return m_nCode;
   }
@@ -42,8 +42,8 @@ class FireItem : public CScriptItem {
     data.GetString(m_strSection, "event", m_strEvent);
     return CScriptItem::Load(data);
   }
-  int Execute() override {
-    CScriptContext::current()->Page()->FireEvent(m_strEvent);
+  int Execute(CScriptContext& context) override {
+    context.Page()->FireEvent(m_strEvent);
     return itemresult::Ok;
   }
 
@@ -91,6 +91,7 @@ class ScriptTest : public ::testing::Test {
     data = CDataFile::FromText("[Main]\nnumScripts = " + std::to_string(numScripts) + "\n" + scripts);
     page = std::make_unique<CScriptableObject>();
     page->m_strSection = "Main";
+    page->SetContext(&context);
     page->Load(data);
     context.SetPage(page.get());
   }

@@ -56,7 +56,7 @@ TEST_P(ExpandReferences, ReplaceStringVariablesOnly) {
   setVariable("n", V::i4(5));
   setVariable("bars", V::string("|who|"));
   setVariable("", V::string("EMPTY"));
-  EXPECT_EQ(context.Variables().Expand(GetParam().text), GetParam().expanded);
+  EXPECT_EQ(context.Variables().Expand(GetParam().text).value_or("<too long>"), GetParam().expanded);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ExpandReferences,
@@ -212,6 +212,35 @@ INSTANTIATE_TEST_SUITE_P(
         ConditionCase{"16-bit integers compare as 16 bits", V::intValue(65537), "constValue = 2;operator = 3", true},
         ConditionCase{"unknown operator", V::i4(5), "constValue = 5;operator = 9", false}));
 
+// An item that would make a text longer than the ceiling fails and leaves
+// its variable as it was.
+TEST_F(ScriptTest, TextsDoNotGrowBeyondTheCeiling) {
+  const std::string half(CVariableStores::kMaxText / 2 + 1, 'x');
+  const struct {
+    const char* name;
+    std::string item;
+    const char* variable;
+  } cases[] = {
+      {"appending", "Modify Variable;mainOp = Plus;targetVar = s;srcVar = s", "s"},
+      {"references in a new value", "SetVariable;varName = t;valueType = 8;value = |s||s|", "t"},
+      {"references in a modified value",
+       "Modify Variable;mainOp = Plus;targetVar = t;valueType = 8;value = |s||s|", "t"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    setVariable("s", V::string(half));
+    setVariable("t", V::string("t"));
+    const V before = valueOf(c.variable);
+    EXPECT_EQ(run({c.item, mark("after")}), std::vector<std::string>{});
+    EXPECT_EQ(valueOf(c.variable), before);
+  }
+  // Up to the ceiling a text grows as usual.
+  setVariable("s", V::string(std::string(CVariableStores::kMaxText / 2, 'x')));
+  EXPECT_EQ(run({"Modify Variable;mainOp = Plus;targetVar = s;srcVar = s", mark("after")}),
+            std::vector<std::string>{"after"});
+  EXPECT_EQ(valueOf("s").text().size(), CVariableStores::kMaxText);
+}
+
 TEST_F(ScriptTest, AFileSearchConditionAcceptsWildcards) {
   const auto dir = std::filesystem::temp_directory_path() / "autorun_if_path";
   std::filesystem::create_directories(dir);
@@ -225,6 +254,10 @@ TEST_F(ScriptTest, AFileSearchConditionAcceptsWildcards) {
   EXPECT_EQ(ifPath(folder + "\\*.exe"), std::vector<std::string>{"yes"});
   EXPECT_TRUE(ifPath(folder + "/*.dll").empty());
   EXPECT_TRUE(ifPath(folder + "/missing.exe").empty());
+  EXPECT_EQ(ifPath(folder + "/set?p.*"), std::vector<std::string>{"yes"});
+  // As in a Windows file search, folders take no wildcards.
+  EXPECT_TRUE(ifPath(dir.parent_path().string() + "/autorun_if_*/setup.exe").empty());
+  EXPECT_TRUE(ifPath(dir.parent_path().string() + "/*/setup.exe").empty());
   std::filesystem::remove_all(dir);
 }
 

@@ -70,14 +70,19 @@ bool xToolsInstalled() {
 
 // Runs the program on the project on a fresh X server and answers what xprop
 // says about the window and the properties, once the wanted text shows or
-// after 5 seconds; empty when no window of that title appeared.
+// after 20 seconds; empty when no window of that title appeared.
 QString propertiesOnX(const std::string& project, const QString& title, const QString& wanted) {
-  const QString display = QStringLiteral(":%1").arg(90 + QCoreApplication::applicationPid() % 100);
+  // The server picks a free display itself and writes its number once it answers,
+  // so that runs beside other X servers on the machine cannot meet.
   QProcess server;
-  server.start(QStringLiteral("Xvfb"), {display, QStringLiteral("-screen"), QStringLiteral("0"),
-                                        QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+  server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                        QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
+                                        QStringLiteral("tcp")});
   server.waitForStarted();
-  QThread::msleep(500);
+  QByteArray number;
+  while (!number.contains('\n') && server.waitForReadyRead(20000)) number += server.readAllStandardOutput();
+  if (!number.contains('\n')) return {};
+  const QString display = QStringLiteral(":%1").arg(QString::fromLatin1(number).trimmed());
   QProcess program;
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert(QStringLiteral("DISPLAY"), display);
@@ -95,7 +100,7 @@ QString propertiesOnX(const std::string& project, const QString& title, const QS
     window = QString::fromLocal8Bit(search.readAllStandardOutput()).split(QLatin1Char('\n')).value(0).trimmed();
   }
   QString properties;
-  for (int tries = 0; !window.isEmpty() && tries < 25; ++tries) {
+  for (int tries = 0; !window.isEmpty() && tries < 100; ++tries) {
     properties = xprop(display, window, {QStringLiteral("_NET_WM_WINDOW_TYPE"), QStringLiteral("_NET_WM_STRUT_PARTIAL")});
     if (properties.contains(wanted)) break;
     QThread::msleep(200);

@@ -10,9 +10,21 @@ using namespace autorun;
 
 namespace {
 
+// Effects are recorded; key-value files are written as the program writes them.
+class DemoServices : public CDryRunServices {
+ public:
+  using CDryRunServices::CDryRunServices;
+  bool WriteKeyValueFile(const std::string& path, const CDataFile& file) override {
+    return CSystemServices::WriteKeyValueFile(path, file);
+  }
+};
+
 class DemoActionsTest : public ShellTest {
  protected:
-  DemoActionsTest() { window.Document().Context().SetServices(&dryRun); }
+  DemoActionsTest() {
+    window.Document().Context().SetServices(&dryRun);
+    window.Document().Context().Folders().SetTemporaryDir(folder.file("tmp") + "/");
+  }
 
   void showSecondPage() {
     ASSERT_TRUE(window.Start(DEMO_PROJECTS "/autorun.zez"));
@@ -24,19 +36,18 @@ class DemoActionsTest : public ShellTest {
     press(at);
     release(at);
   }
-  std::string remembered() const { return readFile(QDir::tempPath().toStdString() + "/autorun-demo.mvs"); }
+  std::string remembered() const { return readFile(folder.file("tmp/autorun-demo.mvs")); }
 
   std::vector<std::string> log;
-  CDryRunServices dryRun{[this](const std::string& line) { log.push_back(line); }, folder.file("cookies.txt"),
-                         folder.file("controls/")};
+  DemoServices dryRun{[this](const std::string& line) { log.push_back(line); }, folder.file("cookies.txt"),
+                      folder.file("controls/")};
   const QPoint readMe{100, 265};
   const QPoint soundOnOff{300, 265};
 };
 
 TEST_F(DemoActionsTest, TheSecondPageOpensItsDocumentAndRemembersTheSoundChoice) {
-  QFile::remove(QDir::tempPath() + "/autorun-demo.mvs");
   showSecondPage();
-  const std::string click = "play \"" + g_strProjectDir + "click.wav\"";
+  const std::string click = "play \"" + window.Document().Context().Folders().ProjectDir() + "click.wav\"";
   EXPECT_EQ(log, std::vector<std::string>{click});
   log.clear();
   this->click(readMe);

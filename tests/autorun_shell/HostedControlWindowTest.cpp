@@ -15,7 +15,7 @@ namespace {
 
 TEST_F(ShellTest, HostedControlsSitInTheWindowAndTabReachesThem) {
   CControlFactory::Instance().Register(QStringLiteral("Test.Edit"),
-                                       [](const QString&, QWidget* parent) { return new QLineEdit(parent); });
+                                       [](const QString&, QWidget* parent, CScriptContext*) { return new QLineEdit(parent); });
   ASSERT_TRUE(window.Start(container(
       "edit.zez", {{"edit.zeb", "[Main]\ntitle = edit\nwidth = 300\nheight = 200\nnumElements = 2\n"
                                 "[Element_1]\ntype = Image\ntext = Go\nxpos = 10\nypos = 10\nwidth = 60\nheight = 30\n"

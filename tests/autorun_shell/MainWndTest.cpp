@@ -1,6 +1,8 @@
 // The main window: choosing the data file, window types, mouse sequences and
 // page changes.
 
+#include <filesystem>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -44,6 +46,16 @@ INSTANTIATE_TEST_SUITE_P(Table, DataFileChoice,
                                            ChoiceCase{"first", {"first.zeb", "second.zeb"}, "first.zeb"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(ShellTest, AFolderWithADotDoesNotHideTheScreenWidthPage) {
+  std::filesystem::create_directories(folder.file("cd.1"));
+  const std::string width = std::to_string(screenWidth());
+  ASSERT_TRUE(window.Start(container("cd.1/start.zez", {{"start.zeb", page("start")}, {"p2.zeb", page("generic")},
+                                                        {"p2" + width + ".zeb", page("wide")}})));
+  window.PostChangePage("p2");
+  settle();
+  EXPECT_EQ(entryShown(), "p2" + width + ".zeb");
+}
+
 TEST_F(ShellTest, ACompressedContainerReadsLikeAPlainOne) {
   ASSERT_TRUE(window.Start(container("x.zez", {{"x.zeb", page("packed")}}, true)));
   EXPECT_EQ(window.windowTitle(), QStringLiteral("packed"));
@@ -55,10 +67,11 @@ TEST_F(ShellTest, ProjectsThatCannotBeShownSayWhy) {
   EXPECT_FALSE(window.Start(""));
   EXPECT_TRUE(window.Failure().contains(QStringLiteral("No project to show"))) << window.Failure().toStdString();
 
+  // A text without sections is neither a container nor a data file.
   const std::string text = folder.file("text.zez");
   QFile file(QString::fromStdString(text));
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write("[Main]\ntitle = not packed\n");
+  file.write("title = not packed\n");
   file.close();
   EXPECT_FALSE(window.Start(text));
   EXPECT_TRUE(window.Failure().contains(QStringLiteral("cannot be read"))) << window.Failure().toStdString();
@@ -124,7 +137,7 @@ TEST_P(WindowTypes, GiveTheWindowItsFrameAndThePageItsSize) {
   const TypeCase& c = GetParam();
   ASSERT_TRUE(window.Start(container(
       "x.zez", {{"x.zeb", page("types", "width = 321\nheight = 123\nwindowType = " + std::to_string(c.type))}})));
-  EXPECT_EQ(window.WindowType(), c.type);
+  EXPECT_EQ(window.GetWindowType(), windowTypeOf(c.type));
   EXPECT_EQ(window.size(), QSize(321, 123));
   EXPECT_EQ(window.windowFlags() & c.present, c.present);
   EXPECT_EQ(window.windowFlags() & c.absent, Qt::WindowFlags());
@@ -278,7 +291,7 @@ TEST_F(ShellTest, PagesThatSendEachOtherOnAreStoppedWithAMessage) {
   };
   ASSERT_TRUE(window.Start(container("ping.zez", {{"ping.zeb", pingPong("ping", "pong")}, {"pong.zeb", pingPong("pong", "ping")}})));
   for (int i = 0; i < 100; ++i) QApplication::processEvents();
-  EXPECT_EQ(MarkItem::log.size(), static_cast<size_t>(CMainWnd::kMaxChainedPageChanges) + 1);
+  EXPECT_EQ(MarkItem::log.size(), static_cast<size_t>(CProjectNavigator::kMaxChainedPageChanges) + 1);
   ASSERT_EQ(messages.texts().size(), 1);
   EXPECT_TRUE(messages.texts()[0].contains(QStringLiteral("keep changing"))) << messages.texts()[0].toStdString();
   // A user's click starts a new chain.

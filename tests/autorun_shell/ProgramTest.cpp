@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QLocalSocket>
 #include <QProcess>
+#include <filesystem>
 #include <fstream>
 
 #include "QuentaApplication.h"
@@ -21,10 +22,16 @@ struct ProgramRun {
   QString err;
 };
 
-ProgramRun run(const QStringList& arguments) {
+// The program off screen; with display false, with no display at all.
+ProgramRun run(const QStringList& arguments, bool display = true) {
   QProcess process;
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  if (display) {
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  } else {
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+      environment.remove(QLatin1String(name));
+  }
   process.setProcessEnvironment(environment);
   process.start(QStringLiteral(AUTORUN_PROGRAM), arguments);
   if (!process.waitForFinished(60000)) {
@@ -39,19 +46,42 @@ ProgramRun run(const QStringList& arguments) {
 QString demo(const char* name) { return QStringLiteral(DEMO_PROJECTS "/") + QLatin1String(name); }
 QString rendered(const char* name) { return QStringLiteral(RENDER_DIR "/") + QLatin1String(name); }
 
-TEST(Program, ExplainsItsCommandLine) {
-  const ProgramRun help = run({QStringLiteral("--help")});
-  EXPECT_EQ(help.status, 0);
+// The command line is read before anything needs a display.
+TEST(Program, ExplainsItsCommandLineWithoutADisplay) {
+  const ProgramRun help = run({QStringLiteral("--help")}, false);
+  EXPECT_EQ(help.status, 0) << help.err.toStdString();
   EXPECT_TRUE(help.out.contains(QStringLiteral("--render PNG"))) << help.out.toStdString();
-  const ProgramRun wrong = run({QStringLiteral("--colour")});
+  const ProgramRun version = run({QStringLiteral("--version")}, false);
+  EXPECT_EQ(version.status, 0) << version.err.toStdString();
+  EXPECT_TRUE(version.out.startsWith(QStringLiteral("autorun "))) << version.out.toStdString();
+  const ProgramRun wrong = run({QStringLiteral("--colour")}, false);
   EXPECT_EQ(wrong.status, 2);
-  EXPECT_TRUE(wrong.err.contains(QStringLiteral("unknown option --colour")));
-  EXPECT_EQ(run({QStringLiteral("--render")}).status, 2);
+  EXPECT_TRUE(wrong.err.contains(QStringLiteral("unknown option --colour"))) << wrong.err.toStdString();
+  EXPECT_EQ(run({QStringLiteral("--render")}, false).status, 2);
 }
 
 TEST(Program, TwoProjectWordsAreIgnoredAltogether) {
   EXPECT_EQ(CCommandLine::Parse({QStringLiteral("a.zez"), QStringLiteral("b.zez")}).strProject, "");
   EXPECT_EQ(CCommandLine::Parse({QStringLiteral("--trace"), QStringLiteral("a.zez")}).strProject, "a.zez");
+}
+
+TEST(Program, FindsTheArchiveNamedAfterItInAFolderWithADot) {
+  TempDir folder;
+  std::filesystem::create_directories(folder.file("tools.d"));
+  const std::string program = folder.file("tools.d/autorun");
+  std::filesystem::copy_file(AUTORUN_PROGRAM, program);
+  ASSERT_TRUE(zez::writeFile(folder.file("tools.d/autorun.zez"),
+                             zez::serialise({{"autorun.zeb", "[Main]\ntitle = beside the program\nwidth = 40\nheight = 30\n"}}),
+                             false));
+  QProcess process;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  process.setProcessEnvironment(environment);
+  const QString png = QString::fromStdString(folder.file("beside.png"));
+  process.start(QString::fromStdString(program), {QStringLiteral("--render"), png});
+  ASSERT_TRUE(process.waitForFinished(60000));
+  EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+  EXPECT_EQ(QImage(png).size(), QSize(40, 30));
 }
 
 TEST(Program, RenderSaysWhyAProjectCannotBeShown) {
@@ -98,7 +128,6 @@ TEST(Program, RendersAShapedWindowWithTransparencyOutsideItsOutline) {
 }
 
 TEST_F(ShellTest, TheDemoSecondPageShowsItsTiledBackgroundAndButtons) {
-  g_strProgramDir.clear();
   ASSERT_TRUE(window.Start(QStringLiteral(DEMO_PROJECTS "/autorun.zez").toStdString()));
   window.PostChangePage("page2");
   settle();
@@ -164,6 +193,7 @@ TEST(Program, ADryRunLogsTheEffectsInsteadOfDoingThem) {
       QStringLiteral("dry-run: run \"%1player.exe\" \"/REGSERVER\"").arg(project),
       QStringLiteral("dry-run: drag \"%1brochure.pdf\"").arg(project),
       QStringLiteral("dry-run: set cookie \"http://example.com/\" \"visited\" \"yes; expires = "),
+      QStringLiteral("dry-run: write \"%1choice.txt\" \"[Vexo Archive]\" \"k = v\"").arg(project),
       QStringLiteral("dry-run: play \"%1bye.wav\"").arg(project),
   };
   QStringList logged;
@@ -172,9 +202,9 @@ TEST(Program, ADryRunLogsTheEffectsInsteadOfDoingThem) {
   }
   ASSERT_EQ(logged.size(), expected.size()) << dry.err.toStdString();
   for (int i = 0; i < expected.size(); ++i) EXPECT_TRUE(logged[i].startsWith(expected[i])) << logged[i].toStdString();
-  // Nothing reached the user's files but the key-value file the project keeps.
+  // Nothing reached the user's files.
   EXPECT_FALSE(QFile::exists(QString::fromStdString(folder.file("data/autorun/cookies.txt"))));
-  EXPECT_EQ(readFile(folder.file("choice.txt")), "[Vexo Archive]\r\nk = v\r\n");
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(folder.file("choice.txt"))));
 }
 
 }  // namespace

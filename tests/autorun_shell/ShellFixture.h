@@ -34,10 +34,7 @@ class ShellTest : public ::testing::Test {
     MarkItem::log.clear();
     window.Document().Context().Items().Register("Mark", [] { return std::make_unique<MarkItem>(); });
   }
-  ~ShellTest() override {
-    window.Document().Clear();
-    g_strProjectDir.clear();
-  }
+  ~ShellTest() override { window.Document().Clear(); }
 
   // Writes a container of (entry name, text) pairs; returns its path.
   std::string container(const std::string& name, const std::vector<std::pair<std::string, std::string>>& entries,

@@ -189,6 +189,37 @@ TEST(TavikObjTest, LoadNormalisesKindAlignmentAndFace) {
 }
 
 // A label without an application object loads as stored (no symbol look-up).
+// A field's style and font are set as a rich edit control's default format
+// takes them: only the members the mask names.
+TEST(TavikObjTest, CharFormatMergeTakesWhatTheMaskNames) {
+  CHARFORMAT base;
+  base.SetFaceName("Arial");
+  base.dwEffects = CHARFORMAT::CFE_BOLD;
+  base.crTextColor = 0x123456;
+  base.bCharSet = CHARFORMAT::DEFAULT_CHARSET;
+  CHARFORMAT style;
+  style.dwEffects = CHARFORMAT::CFE_ITALIC | CHARFORMAT::CFE_STRIKEOUT;
+  ASSERT_TRUE(base.Merge(style, CHARFORMAT::kEffectsMask));
+  EXPECT_EQ(base.dwEffects, CHARFORMAT::CFE_ITALIC | CHARFORMAT::CFE_STRIKEOUT);
+  EXPECT_EQ(base.FaceName(), "Arial");
+  EXPECT_EQ(base.crTextColor, 0x123456u);
+  EXPECT_EQ(base.dwMask, CHARFORMAT::kEffectsMask);
+  EXPECT_EQ(base.cbSize, CHARFORMAT::kSize);
+
+  CHARFORMAT font;
+  font.SetFaceName("Standard Symbols PS");
+  font.bCharSet = CHARFORMAT::SYMBOL_CHARSET;
+  ASSERT_TRUE(base.Merge(font, CHARFORMAT::CFM_FACE | CHARFORMAT::CFM_CHARSET));
+  EXPECT_EQ(base.FaceName(), "Standard Symbols PS");
+  EXPECT_EQ(base.bCharSet, CHARFORMAT::SYMBOL_CHARSET);
+  EXPECT_EQ(base.dwEffects, CHARFORMAT::CFE_ITALIC | CHARFORMAT::CFE_STRIKEOUT);
+  // A format without a face name is refused whole.
+  const CHARFORMAT before = base;
+  EXPECT_FALSE(base.Merge(CHARFORMAT{}, CHARFORMAT::CFM_FACE | CHARFORMAT::kEffectsMask));
+  EXPECT_EQ(base.FaceName(), before.FaceName());
+  EXPECT_EQ(base.dwEffects, before.dwEffects);
+}
+
 TEST(EtiketteTest, SymbolCountIsWrittenAndIgnoredOnLoad) {
   CEtikette label;
   for (int i = 0; i < 3; ++i) {

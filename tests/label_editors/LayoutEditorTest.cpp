@@ -22,10 +22,6 @@ using messages::Answer;
 
 namespace {
 
-CEditCtrlItem* controlOf(const CTavikObj* field) {
-  return static_cast<CEditCtrlItem*>(field->m_pEdit);
-}
-
 void send(QWidget* w, QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons buttons) {
   QMouseEvent event(type, QPointF(p), QPointF(w->mapToGlobal(p)), button, buttons, Qt::NoModifier);
   QApplication::sendEvent(w, &event);
@@ -91,7 +87,7 @@ TEST_F(LayoutEditorTest, MovingResizingAndTypingValues) {
     d->linksEdit()->setText(QStringLiteral("250"));
     EXPECT_EQ(artikel->m_rect.left, 250);
     EXPECT_EQ(artikel->m_rect.Width(), before.Width());
-    EXPECT_EQ(controlOf(artikel)->geometry().left(), canvas->PixelRect(artikel->m_rect).left());
+    EXPECT_EQ(canvas->Control(artikel)->geometry().left(), canvas->PixelRect(artikel->m_rect).left());
     d->linksEdit()->setText(QString());
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Geben Sie bitte eine ganze Zahl ein.")});
     EXPECT_EQ(artikel->m_rect.left, 250);
@@ -111,7 +107,7 @@ TEST_F(LayoutEditorTest, AnAutomaticFieldsFontFollowsItsHeightPerLine) {
     CSpecialWindow* canvas = d->canvas();
     CTavikObj* preis = canvas->Etikette().m_Texte.at(1);    // automatic
     CTavikObj* artikel = canvas->Etikette().m_Texte.at(0);  // fixed size 100
-    controlOf(preis)->setPlainText(QStringLiteral("1,00\n2,00"));
+    canvas->Control(preis)->setPlainText(QStringLiteral("1,00\n2,00"));
     QApplication::processEvents();
     for (CTavikObj* field : {preis, artikel}) {
       const QRect pixels = canvas->PixelRect(field->m_rect);
@@ -241,7 +237,7 @@ TEST_F(LayoutEditorTest, DoubleClickEditsAFieldsProperties) {
     });
     send(d->canvas(), QEvent::MouseButtonDblClick, inside, Qt::LeftButton, Qt::LeftButton);
     EXPECT_EQ(d->canvas()->Etikette().m_Texte.at(0)->m_strText, "Artikelname");
-    EXPECT_EQ(controlOf(d->canvas()->Etikette().m_Texte.at(0))->toPlainText(), QStringLiteral("Artikelname"));
+    EXPECT_EQ(d->canvas()->Control(d->canvas()->Etikette().m_Texte.at(0))->toPlainText(), QStringLiteral("Artikelname"));
     d->reject();
   });
 }

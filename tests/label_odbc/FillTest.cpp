@@ -48,7 +48,8 @@ TEST_F(FillTest, ThreeAndFiveRowsGiveFiveLabels) {
   EXPECT_EQ(messages.texts(), (QStringList{QStringLiteral("Das Symbol\nBirne\nist nicht definiert,\nfügen Sie es in "
                                                           "Einstellungen->Symbole hinzu"),
                                            QStringLiteral("Das Symbol wird auf _kein Symbol_ gesetzt.")}));
-  EXPECT_EQ(cacheCount("Apfel"), 2);
+  // Two labels, and the snapshot of the stack before for "Änderungen übernehmen".
+  EXPECT_EQ(cacheCount("Apfel"), 3);
 
   // A filled field shows its value in its own colour, not as grey default text.
   const CTavikObj* preis = doc->m_Etiketten.front()->m_Texte[1];

@@ -158,10 +158,6 @@ TEST_F(WindowFillTest, TheDatabaseButtonBuildsTheStack) {
   EXPECT_EQ(edit(0)->toPlainText(), QStringLiteral("Butter"));
   EXPECT_EQ(edit(1)->toPlainText(), QStringLiteral("1,99"));
   EXPECT_EQ(view()->findChildren<CEditCtrlItem*>().size(), current()->m_Texte.size());
-  for (const CEtikette* l : doc()->m_Etiketten) {
-    if (l == current()) continue;
-    for (const CTavikObj* t : l->m_Texte) EXPECT_EQ(t->m_pEdit, nullptr);
-  }
   doc()->GoToLast();
   EXPECT_EQ(edit(0)->toPlainText(), QStringLiteral("Milch"));
   EXPECT_EQ(frame()->windowTitle(), QStringLiteral("Unbenannt[*] - Tavik Sorvia"));

@@ -123,11 +123,9 @@ TEST_F(DocumentTest, UebernehmenWithoutAnythingToCopyTurnsOff) {
   EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Änderungen übernehmen\nist aktiviert.\n\nAktiviert lassen?")});
 }
 
-// Closing a stack shown in a view keeps a snapshot of its current label; the
-// first label of the next stack takes it over.
+// Closing a stack keeps a snapshot of its current label; the first label of
+// the next stack takes it over.
 TEST_F(DocumentTest, SnapshotCarriesTheLookIntoTheNextStack) {
-  FakeView view;
-  doc->SetView(&view);
   doc->OnNewDocument();
   doc->CurrentLabel()->m_Texte[0]->m_cf.SetFaceName("Times New Roman");
   app->g_bUebernehmen = true;
@@ -141,22 +139,6 @@ TEST_F(DocumentTest, SnapshotCarriesTheLookIntoTheNextStack) {
   EXPECT_FALSE(app->g_bUebernehmen);
   EXPECT_EQ(app->g_pMuster, nullptr);
   EXPECT_EQ(doc->CurrentLabel()->m_Texte[0]->m_cf.FaceName(), "Arial");
-}
-
-// The view's edit controls report text, format and alignment back.
-TEST_F(DocumentTest, CommitEditsCopiesBackAndDestroysControls) {
-  FakeView view;
-  doc->SetView(&view);
-  doc->OnNewDocument();
-  const CEtikette* l = doc->CurrentLabel();
-  EXPECT_GE(view.layouts, 1);
-  for (const CTavikObj* t : l->m_Texte) {
-    EXPECT_EQ(t->m_pEdit, nullptr);
-    EXPECT_EQ(t->m_nAlign, ALIGN_CENTER);
-    EXPECT_EQ(t->m_cf.dwEffects, CHARFORMAT::CFE_BOLD | CHARFORMAT::CFE_ITALIC);
-  }
-  EXPECT_EQ(l->m_Texte[0]->m_strText, "Artikel*");
-  EXPECT_FALSE(l->IsBlank());
 }
 
 TEST_F(DocumentTest, IsBlankComparesTextsWithDefaults) {
@@ -186,15 +168,16 @@ TEST_F(DocumentTest, CopyLabelSharesPicturesAndCarriesTheMark) {
 // Typing into the only label of a new stack, without leaving the field, is a
 // change worth the question.
 TEST_F(DocumentTest, TheFieldBeingEditedCountsAsAChange) {
-  FakeView view;
-  doc->SetView(&view);
+  Typing typing(*doc);
   doc->OnNewDocument();
-  view.LayoutControls(*doc->CurrentLabel());  // a live control, whose text differs
+  typing.field = doc->CurrentLabel()->m_Texte[0];
+  typing.text = "Birnen";
   messages.script({messages::Answer::Cancel});
   EXPECT_FALSE(doc->SaveModified());
   EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Änderungen in Unbenannt speichern?")});
   EXPECT_TRUE(doc->IsModified());
   EXPECT_EQ(doc->CurrentLabel()->m_bChanged, 1);
+  EXPECT_EQ(doc->CurrentLabel()->m_Texte[0]->m_strText, "Birnen");
 }
 
 TEST_F(DocumentTest, SaveQuestion) {
@@ -211,12 +194,14 @@ TEST_F(DocumentTest, SaveQuestion) {
   EXPECT_FALSE(doc->SaveModified());  // Yes, but no view to ask for a name
   EXPECT_EQ(messages.texts()[0], QStringLiteral("Änderungen in Unbenannt speichern?"));
 
-  FakeView view;
-  view.savePath = tmp.filePath(QStringLiteral("neu.et2"));
-  doc->SetView(&view);
+  const QString savePath = tmp.filePath(QStringLiteral("neu.et2"));
+  doc->promptSavePath = [&savePath](const QString& title) {
+    EXPECT_EQ(title, QStringLiteral("Unbenannt"));
+    return savePath;
+  };
   messages.script({messages::Answer::Yes});
   EXPECT_TRUE(doc->SaveModified());
-  EXPECT_TRUE(QFile::exists(view.savePath));
+  EXPECT_TRUE(QFile::exists(savePath));
   EXPECT_EQ(doc->Title(), QStringLiteral("neu.et2"));
   EXPECT_FALSE(doc->IsModified());
 }
@@ -245,9 +230,8 @@ int numberOfCurrent(CTavikSorviaDoc& d) {
 using StackOperationsTest = DocFixture;
 
 TEST_F(StackOperationsTest, NavigationKeepsTheNumberOfTheCurrentLabel) {
-  FakeView view;
-  doc->SetView(&view);
   fillStack(*doc, {"A", "B", "C"});
+  SignalLog log(*doc);
   struct Step {
     void (CTavikSorviaDoc::*go)();
     int number;
@@ -255,15 +239,17 @@ TEST_F(StackOperationsTest, NavigationKeepsTheNumberOfTheCurrentLabel) {
   const Step steps[] = {{&CTavikSorviaDoc::GoToFirst, 1},    {&CTavikSorviaDoc::GoToPrevious, 1},
                         {&CTavikSorviaDoc::GoToNext, 2},     {&CTavikSorviaDoc::GoToLast, 3},
                         {&CTavikSorviaDoc::GoToPrevious, 2}, {&CTavikSorviaDoc::GoToLast, 3}};
+  int before = 3;
   for (const Step& s : steps) {
-    const int leavings = view.leavings;
+    log.events.clear();
     (doc.get()->*s.go)();
     EXPECT_EQ(doc->m_nAktuell, s.number);
     EXPECT_EQ(numberOfCurrent(*doc), s.number);
-    EXPECT_EQ(view.leavings, leavings + 1);  // the view let go of the label shown
+    // Also staying on the first label lets go of what was selected on it.
+    EXPECT_EQ(log.events, QStringList{QStringLiteral("current %1>%2").arg(before).arg(s.number)});
+    before = s.number;
   }
   // After the last label a new one, but never a second blank one.
-  doc->SetView(nullptr);
   doc->GoToNext();
   EXPECT_EQ(firstTexts(), (std::vector<std::string>{"A", "B", "C", "Artikel"}));
   EXPECT_EQ(doc->m_nAktuell, 4);
@@ -380,19 +366,22 @@ TEST_F(StackOperationsTest, PropertyChangesMarkTheLabel) {
 
 TEST_F(StackOperationsTest, ChangingASymbolReplacesTheFieldOrRemovesIt) {
   fillStack(*doc, {"A"});
-  COLEObj* old = doc->CurrentLabel()->m_Symbole[0];
-  COLEObj* chosen = doc->ChangeSymbol(*old, "Birne");
-  ASSERT_NE(chosen, nullptr);
-  EXPECT_EQ(chosen->m_strSymbol, "kein Symbol");
-  EXPECT_EQ(doc->CurrentLabel()->m_Symbole[0], chosen);
+  SignalLog log(*doc);
+  COLEObj* symbol = doc->CurrentLabel()->m_Symbole[0];
+  EXPECT_TRUE(doc->ChangeSymbol(*symbol, "Birne"));
+  EXPECT_EQ(symbol->m_strSymbol, "kein Symbol");
+  EXPECT_EQ(doc->CurrentLabel()->m_Symbole[0], symbol);
   EXPECT_EQ(cacheCount("Apfel"), 0);
   EXPECT_EQ(messages.texts().last(), QStringLiteral("Das Symbol wird auf _kein Symbol_ gesetzt."));
+  EXPECT_EQ(log.only("symbol"), QStringList{"symbol 1.1 Geometry|Symbol"});
 
   app->m_strSymbolPath = "/nirgends/";
   app->m_mapSymbolCache.clear();
-  EXPECT_EQ(doc->ChangeSymbol(*chosen, "Birne"), nullptr);
+  EXPECT_FALSE(doc->ChangeSymbol(*symbol, "Birne"));
   EXPECT_TRUE(doc->CurrentLabel()->m_Symbole.empty());
   EXPECT_EQ(messages.texts().last(), QStringLiteral("Das Symbol wird entfernt."));
+  // Told while the field is still on the label.
+  EXPECT_EQ(log.only("symbol").last(), QStringLiteral("symbol 1.1 Removed"));
 }
 
 // "Lokal ändern" onto a file that another symbol shows asks first; the

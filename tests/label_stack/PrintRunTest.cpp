@@ -120,6 +120,46 @@ TEST(PrintRun, PlacesAreMeasuredFromTheCornerOfTheSheet) {
   EXPECT_EQ(run.LabelAt(1, 1, 4), nullptr);
 }
 
+TEST(PrintRun, ARunBeginsAtItsStartPlaceAndLeavesThePlacesBeforeItEmpty) {
+  const auto format = format3x8();
+  Stack stack({{'A', 3, false}});
+  struct Case {
+    int32_t start;
+    int64_t sheets;
+    const char* first;  // the first sheet, row by row
+    int row, column;    // where the first label lands
+  };
+  for (const Case& c : std::vector<Case>{
+           {1, 1, "AAA.....................", 1, 1},
+           {12, 1, "...........AAA..........", 4, 3},
+           // Three labels from the last place: one on this sheet, two on the next.
+           {24, 2, ".......................A", 8, 3},
+       }) {
+    SCOPED_TRACE(c.start);
+    CPrintRun run(*format, stack.list);
+    run.SetStart(c.start);
+    EXPECT_EQ(run.Sheets(), c.sheets);
+    EXPECT_EQ(stack.sheet(run, 1), c.first);
+    EXPECT_EQ(run.LabelAt(1, c.row, c.column), stack.list.front());
+    EXPECT_TRUE(run.Skipped(1, c.row, c.column - 1) || c.start == 1);
+    EXPECT_FALSE(run.Skipped(1, c.row, c.column));
+    EXPECT_FALSE(run.Skipped(2, 1, 1));  // later sheets are whole
+  }
+  CPrintRun run(*format, stack.list);
+  run.SetStart(24);
+  EXPECT_EQ(stack.sheet(run, 2), "AA" + std::string(22, '.'));
+  // Places outside the sheet are held within it.
+  run.SetStart(0);
+  EXPECT_EQ(run.Start(), 1);
+  run.SetStart(25);
+  EXPECT_EQ(run.Start(), 24);
+  // Nothing to print stays nothing, wherever it would begin.
+  Stack none({{'A', 0, false}});
+  CPrintRun empty(*format, none.list);
+  empty.SetStart(5);
+  EXPECT_EQ(empty.Sheets(), 0);
+}
+
 class PrintRunDocTest : public DocFixture {};
 
 TEST_F(PrintRunDocTest, AStackWithoutSheetPlacesIsRefusedWithAMessage) {
@@ -136,13 +176,13 @@ TEST_F(PrintRunDocTest, AStackWithoutSheetPlacesIsRefusedWithAMessage) {
                                 "kann nicht gedruckt werden.")}));
 }
 
-TEST_F(PrintRunDocTest, TheLabelShownPrintsWhatItsControlsShow) {
-  FakeView view;
-  doc->SetView(&view);
+TEST_F(PrintRunDocTest, TheLabelShownPrintsWhatIsBeingTyped) {
+  Typing typing(*doc);
   doc->OnNewDocument();
+  typing.field = doc->CurrentLabel()->m_Texte[0];
+  typing.text = "Kiwi";
   const std::optional<CPrintRun> run = CPrintRun::Prepare(*doc);
   ASSERT_TRUE(run);
   ASSERT_EQ(run->Druckliste().size(), 1u);
-  EXPECT_EQ(run->Druckliste()[0].m_pLabel->m_Texte[0]->m_strText, "Artikel*");
-  doc->SetView(nullptr);
+  EXPECT_EQ(run->Druckliste()[0].m_pLabel->m_Texte[0]->m_strText, "Kiwi");
 }

@@ -329,14 +329,18 @@ TEST_F(StackFileTest, UnknownSymbolLoadsAsKeinSymbol) {
                                   QStringLiteral("Das Symbol wird auf _kein Symbol_ gesetzt.")}));
 }
 
-TEST_F(StackFileTest, OpeningWithAViewLaysOutEveryLabel) {
-  FakeView view;
-  doc->SetView(&view);
-  ASSERT_TRUE(doc->OnOpenDocument(fixturePath("stack_example.et2")));
-  EXPECT_EQ(view.layouts, 1);
-  EXPECT_EQ(doc->CurrentLabel()->m_Texte[0]->m_strText, "Bananen*");
-  // The label shown keeps the controls it was laid out with.
-  EXPECT_NE(doc->CurrentLabel()->m_Texte[0]->m_pEdit, nullptr);
+// Opening over a stack tells once that the stack was replaced, after the
+// label shown was let go while it still existed; the file's fields stay as
+// stored, so saving gives its bytes back.
+TEST_F(StackFileTest, OpeningReplacesTheStackAndKeepsItsFieldsAsStored) {
+  doc->OnNewDocument();
+  SignalLog log(*doc);
+  const QString path = fixturePath("stack_example.et2");
+  ASSERT_TRUE(doc->OnOpenDocument(path));
+  EXPECT_EQ(log.events, (QStringList{"current 1>0", "replaced"}));
+  const QString copy = tmp.filePath(QStringLiteral("kopie.et2"));
+  ASSERT_TRUE(doc->SaveStackFile(copy));
+  EXPECT_EQ(readFile(copy), readFile(path));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolBar>
@@ -203,6 +204,32 @@ TEST_F(DruckenDialogTest, TheWholeStackPrintsEveryLabelWithItsOwnCount) {
   EXPECT_EQ(counts(run), (std::vector<int32_t>{2, 7, 0}));
 }
 
+TEST_F(DruckenDialogTest, ALaterStartPlaceCountsItsEmptyPlacesIntoTheSheets) {
+  TestStack stack({{"A", 20}});
+  CPrintRun run(*format, stack.list);
+  const int result = openDialog(run, [&](CDruckenDialog& d) {
+    EXPECT_EQ(d.startEdit()->text(), QStringLiteral("1"));
+    EXPECT_EQ(d.startEdit()->accessibleName(), QStringLiteral("Beginnen bei Etikette"));
+    EXPECT_EQ(prompt(d), QStringLiteral("Bitte legen Sie 1 Bogen Zweckform 3474 ein."));
+    // 11 places gone and 20 labels: 31 places, two sheets of 24.
+    type(d.startEdit(), QStringLiteral("12"));
+    EXPECT_EQ(d.bisEdit()->text(), QStringLiteral("2"));
+    EXPECT_EQ(prompt(d), QStringLiteral("Bitte legen Sie 2 Bogen Zweckform 3474 ein."));
+    // A sheet has 24 places.
+    type(d.startEdit(), QStringLiteral("25"));
+    widgettest::clickButton(&d, QStringLiteral("OK"));
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(messages.texts(),
+              QStringList{QStringLiteral("Geben Sie bitte eine ganze Zahl zwischen 1 und 24 ein.")});
+    type(d.startEdit(), QStringLiteral("12"));
+    widgettest::clickButton(&d, QStringLiteral("OK"));
+  });
+  ASSERT_EQ(result, QDialog::Accepted);
+  EXPECT_EQ(run.Start(), 12);
+  EXPECT_EQ(run.LabelAt(1, 4, 3), stack.list.front());
+  EXPECT_EQ(run.LabelAt(1, 4, 2), nullptr);
+}
+
 TEST_F(DruckenDialogTest, WithoutAPrinterTheDialogSaysSoAndCloses) {
   printers.available = false;
   TestStack stack({{"A", 1}});
@@ -282,8 +309,13 @@ TEST_F(PrintCommandTest, ThePreviewShowsEverySheetAndItsPrintButtonPrints) {
     for (int y = 0; y < 10 && frameTop < 0; ++y)
       if (qGray(shown.pixel(shown.width() / 2, y)) < 200) frameTop = y;
     EXPECT_GE(frameTop, 0);
-    widgettest::onNextModal(
-        [](QDialog* drucken) { widgettest::clickButton(drucken, QStringLiteral("Abbrechen")); });
+    // From place 24 on, the 50 labels need a fourth sheet; "Drucken" begins there too.
+    preview->startBox()->setValue(24);
+    EXPECT_EQ(preview->Pages(), 4);
+    widgettest::onNextModal([](QDialog* drucken) {
+      EXPECT_EQ(static_cast<CDruckenDialog*>(drucken)->startEdit()->text(), QStringLiteral("24"));
+      widgettest::clickButton(drucken, QStringLiteral("Abbrechen"));
+    });
     preview->action(QStringLiteral("Drucken..."))->trigger();
   });
   command(ID_FILE_PRINT_PREVIEW);

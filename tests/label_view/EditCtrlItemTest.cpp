@@ -1,5 +1,5 @@
-// The edit control of a field: format and text round trips, default text,
-// alignment, Tab and the frame's accelerators.
+// The edit control of a field: what it shows of its field (text, format,
+// alignment, default text), Tab and the frame's accelerators.
 
 #include <QAction>
 #include <QMainWindow>
@@ -33,12 +33,12 @@ std::unique_ptr<CTavikObj> makeField(int32_t align = ALIGN_LEFT) {
 
 }  // namespace
 
-TEST(EditCtrlItem, ReportsWhatTheFieldWasCreatedWith) {
+TEST(EditCtrlItem, ShowsItsFieldAndNeverWritesIt) {
   QWidget view;
   auto field = makeField(ALIGN_RIGHT);
   CEditCtrlItem* edit = CEditCtrlItem::Create(field.get(), &view, QRect(10, 10, 200, 40));
   ASSERT_TRUE(edit);
-  EXPECT_EQ(field->m_pEdit, edit);
+  EXPECT_EQ(edit->field(), field.get());
   EXPECT_FALSE(edit->isVisibleTo(&view));
   EXPECT_FALSE(edit->isEnabled());
   EXPECT_EQ(edit->Text(), "Artikel");
@@ -49,13 +49,20 @@ TEST(EditCtrlItem, ReportsWhatTheFieldWasCreatedWith) {
   EXPECT_EQ(cf.yHeight, 240);
   EXPECT_EQ(cf.crTextColor, 0x888888u);
   // Line breaks come back as the platform's CR LF; Windows-1252 survives.
-  edit->SetFieldText("Zeile 1\r\nPreis \x80");
+  field->m_strText = "Zeile 1\r\nPreis \x80";
+  edit->ShowText();
+  EXPECT_EQ(edit->toPlainText(), QString::fromUtf8("Zeile 1\nPreis €"));
   EXPECT_EQ(edit->Text(), "Zeile 1\r\nPreis \x80");
-  // The model commits and deletes the control.
-  field->CommitEdit();
-  EXPECT_EQ(field->m_pEdit, nullptr);
+  // A new format keeps the screen's height; typing reaches the field only through the document.
+  edit->SetCharHeight(300);
+  field->m_cf.dwEffects = CHARFORMAT::CFE_ITALIC | CHARFORMAT::CFE_STRIKEOUT;
+  edit->ShowFormat();
+  EXPECT_EQ(edit->CharFormat().yHeight, 300);
+  EXPECT_TRUE(edit->document()->defaultFont().italic());
+  EXPECT_TRUE(edit->document()->defaultFont().strikeOut());
+  edit->setPlainText(QStringLiteral("getippt"));
   EXPECT_EQ(field->m_strText, "Zeile 1\r\nPreis \x80");
-  EXPECT_EQ(field->m_nAlign, ALIGN_RIGHT);
+  EXPECT_EQ(field->m_cf.yHeight, 240);
 }
 
 // What the control draws: its colour while disabled (as fields are until
@@ -68,7 +75,8 @@ TEST(EditCtrlItem, DrawsEveryLineInTheFieldsColourAndAlignment) {
   CEditCtrlItem* edit = CEditCtrlItem::Create(field.get(), &view, QRect(0, 0, 300, 100));
   ASSERT_TRUE(edit);
   edit->SetBackground(Qt::white);
-  edit->SetFieldText("WW\r\nWW");
+  field->m_strText = "WW\r\nWW";
+  edit->ShowText();
   edit->show();
   view.show();
   const QImage image = edit->grab().toImage();
@@ -106,11 +114,16 @@ TEST(EditCtrlItem, BadAlignmentGivesTheMessageAndNoControl) {
   EXPECT_EQ(recorder.texts(), QStringList({QString::fromUtf8("Fehler,/nDas Fenster konnte nicht geöffnet werden!")}));
 }
 
-TEST(EditCtrlItem, DefaultTextClearsOnFocusAndComesBackWhenLeftEmpty) {
+// The user types over a default text in the field's own colour; leaving the
+// field shows what the field holds again (here nobody commits the typing).
+TEST(EditCtrlItem, DefaultTextClearsOnFocusAndComesBackWhenLeft) {
   QWidget view;
   view.resize(300, 100);
+  view.setFocusPolicy(Qt::StrongFocus);
   auto field = makeField();
   CEditCtrlItem* edit = CEditCtrlItem::Create(field.get(), &view, QRect(10, 10, 200, 40));
+  int left = 0;
+  QObject::connect(edit, &CEditCtrlItem::focusLost, [&left] { ++left; });
   edit->setEnabled(true);
   edit->show();
   view.show();
@@ -119,30 +132,12 @@ TEST(EditCtrlItem, DefaultTextClearsOnFocusAndComesBackWhenLeftEmpty) {
   QApplication::processEvents();
   EXPECT_EQ(edit->Text(), "");
   EXPECT_EQ(edit->CharFormat().crTextColor, 0x0000FFu);  // the field's own colour
-  EXPECT_TRUE(edit->ShowDefaultTextIfEmpty());
+  QTest::keyClicks(edit, QStringLiteral("Birnen"));
+  view.setFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(left, 1);
   EXPECT_EQ(edit->Text(), "Artikel");
   EXPECT_EQ(edit->CharFormat().crTextColor, 0x888888u);
-  edit->SetFieldText("Birnen");
-  EXPECT_FALSE(edit->ShowDefaultTextIfEmpty());
-}
-
-TEST(EditCtrlItem, StyleFaceAndCharsetSetWithAMask) {
-  QWidget view;
-  auto field = makeField();
-  CEditCtrlItem* edit = CEditCtrlItem::Create(field.get(), &view, QRect(0, 0, 100, 30));
-  CHARFORMAT cf;
-  cf.dwEffects = CHARFORMAT::CFE_ITALIC | CEditCtrlItem::CFE_STRIKEOUT;
-  ASSERT_TRUE(edit->SetDefaultCharFormat(cf, CHARFORMAT::CFM_BOLD | CHARFORMAT::CFM_ITALIC |
-                                                 CHARFORMAT::CFM_UNDERLINE | CEditCtrlItem::CFM_STRIKEOUT));
-  EXPECT_EQ(edit->CharFormat().dwEffects, CHARFORMAT::CFE_ITALIC | CEditCtrlItem::CFE_STRIKEOUT);
-  EXPECT_EQ(edit->CharFormat().FaceName(), "Arial");  // not in the mask
-  cf.SetFaceName("Standard Symbols PS");
-  cf.bCharSet = CHARFORMAT::SYMBOL_CHARSET;
-  ASSERT_TRUE(edit->SetDefaultCharFormat(cf, CHARFORMAT::CFM_FACE | CHARFORMAT::CFM_CHARSET));
-  EXPECT_EQ(edit->CharFormat().FaceName(), "Standard Symbols PS");
-  EXPECT_EQ(edit->CharFormat().bCharSet, CHARFORMAT::SYMBOL_CHARSET);
-  EXPECT_TRUE(edit->currentFont().italic());
-  EXPECT_FALSE(edit->SetDefaultCharFormat(CHARFORMAT{}, CHARFORMAT::CFM_FACE));  // no face name
 }
 
 TEST(EditCtrlItem, TabActsOnReleaseAndFrameKeysPassThrough) {
@@ -169,7 +164,7 @@ TEST(EditCtrlItem, TabActsOnReleaseAndFrameKeysPassThrough) {
   frame.activateWindow();
   edit->setFocus();
   QApplication::processEvents();
-  edit->SetFieldText("Apfel");
+  edit->setPlainText(QStringLiteral("Apfel"));
   QTest::keyPress(edit, Qt::Key_Tab);
   EXPECT_EQ(edit->Text(), "Apfel");  // no tab character typed
   EXPECT_EQ(tabs, 0);

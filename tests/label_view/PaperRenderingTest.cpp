@@ -143,6 +143,38 @@ TEST(PaperRendering, EachLabelLiesAtItsPlaceFromTheCornerOfTheSheet) {
   EXPECT_FALSE(dark(preview, 50 + 1400 + 300, 80 + 450 + 200));
 }
 
+TEST(PaperRendering, ThePreviewGreysThePlacesBeforeTheStartPlace) {
+  QTemporaryDir tmp;
+  const auto format = zweckform3474();
+  BlackLabels labels(tmp.path(), 1);
+  CPrintRun run(*format, labels.list);
+  run.SetStart(3);
+  QImage preview = paperImage(QSize(2200, 3100));
+  {
+    QPainter painter(&preview);
+    PaperPainter(painter);
+    PrintSheet(painter, run, 1, true, QSizeF(preview.size()));
+  }
+  // The middle of places 1 and 2, of the label at place 3, and of the empty place 4.
+  const auto middle = [&](int place) {
+    const QPointF corner = run.Place((place - 1) / 3 + 1, (place - 1) % 3 + 1);
+    return preview.pixel(int(corner.x()) + 350, int(corner.y()) + 185);
+  };
+  EXPECT_EQ(middle(1), QColor(200, 200, 200).rgb());
+  EXPECT_EQ(middle(2), QColor(200, 200, 200).rgb());
+  EXPECT_EQ(qGray(middle(3)), 0);
+  EXPECT_EQ(middle(4), QColor(Qt::white).rgb());
+  // On paper the skipped places stay blank.
+  QImage page = paperImage(preview.size());
+  {
+    QPainter painter(&page);
+    PaperPainter(painter);
+    PrintSheet(painter, run, 1, false, QSizeF(page.size()));
+  }
+  const QPointF first = run.Place(1, 1);
+  EXPECT_EQ(page.pixel(int(first.x()) + 350, int(first.y()) + 185), QColor(Qt::white).rgb());
+}
+
 TEST(PaperRendering, TextPrintsInItsBoxAtTheCellHeightOfItsFontSize) {
   TestStack stack({{"HHH", 1}});
   CTavikObj* field = stack.list.front()->m_Texte.front();

@@ -4,8 +4,9 @@
 //   stack_session APP_PATH STACK RECOVERY_FOLDER [TEXT [--autosave]]
 //
 // Opens STACK with the configuration of APP_PATH, types TEXT over the text of
-// the first field of the label shown (and stays in it), runs the autosave interval once
-// with --autosave, then prints "bereit" and runs until it is ended.
+// the first field of the label shown (and stays in it; with --autosave it
+// leaves the field and the autosave interval comes once), then prints
+// "bereit" and runs until it is ended.
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -35,7 +36,7 @@ int main(int argc, char** argv) {
       ui.View()->SelectField(field);
       QApplication::processEvents();
       // Ctrl+A, then key by key, as a keyboard sends them (umlauts included).
-      auto* edit = static_cast<CEditCtrlItem*>(field->m_pEdit);
+      CEditCtrlItem* edit = ui.View()->Control(field);
       QKeyEvent selectAll(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier);
       QApplication::sendEvent(edit, &selectAll);
       for (const QChar c : args[3]) {
@@ -45,7 +46,11 @@ int main(int argc, char** argv) {
         QApplication::sendEvent(edit, &release);
       }
     }
-    if (args.contains(QLatin1String("--autosave"))) ui.Document()->AutoSave();
+    if (args.contains(QLatin1String("--autosave"))) {
+      // The user left the field; then the autosave interval came.
+      ui.Document()->CommitPendingEdits();
+      ui.Document()->AutoSave();
+    }
     std::puts("bereit");
     std::fflush(stdout);
     if (!ui.SessionEnded()) result = QApplication::exec();

@@ -116,8 +116,8 @@ TEST(DemoStack, ShowsOnScreen) {
 }
 
 // The command-line tools start the same application as the program, without
-// windows, and read a stack with symbols to the same labels. Only the
-// character formats differ: the window's controls report them at screen size.
+// windows, and read a stack with symbols to the same labels: showing a stack
+// changes nothing of it, so both save the same bytes.
 TEST(DemoStack, TheWindowAndTheToolsReadTheSameLabels) {
   RecordingMessages messages;
   QTemporaryDir tmp;
@@ -136,7 +136,13 @@ TEST(DemoStack, TheWindowAndTheToolsReadTheSameLabels) {
   CSingleDocTemplate ui(program);
   ui.InitInstance(stack);
   CTavikSorviaDoc& shown = *ui.Document();
-  shown.CurrentLabel()->CommitEdits();
+  const QString fromWindow = tmp.filePath(QStringLiteral("fenster.et2"));
+  const QString fromTools = tmp.filePath(QStringLiteral("werkzeug.et2"));
+  ASSERT_TRUE(shown.SaveStackFile(fromWindow));
+  ASSERT_TRUE(headless.SaveStackFile(fromTools));
+  QFile a(fromWindow), b(fromTools);
+  ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+  EXPECT_EQ(a.readAll(), b.readAll());
 
   EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
   EXPECT_EQ(shown.m_pPapierFormat->m_strName, headless.m_pPapierFormat->m_strName);

@@ -86,8 +86,7 @@ TEST_F(SymbolTest, DraggingTheFrameResizesTheSymbol) {
 }
 
 TEST_F(SymbolTest, WhereSymbolAndTextOverlapTheSymbolIsDraggedThenTheTextSelected) {
-  field(0)->m_rect = {550, 100, 900, 200};  // over the symbol's left part
-  view()->Redraw();
+  doc()->FitField(*field(0), {550, 100, 900, 200});  // over the symbol's left part
   const QPoint both = view()->Mapping().toPixel(QPoint(650, 150));
   QTest::mousePress(view(), Qt::LeftButton, {}, both);
   EXPECT_EQ(view()->SelectedSymbol(), symbol());

@@ -77,7 +77,7 @@ class ViewFixture : public AppFixture {
   CTavikSorviaDoc* doc() { return ui->Document(); }
   CEtikette* current() { return doc()->CurrentLabel(); }
   CTavikObj* field(int i) { return current()->m_Texte.at(i); }
-  CEditCtrlItem* edit(int i) { return static_cast<CEditCtrlItem*>(field(i)->m_pEdit); }
+  CEditCtrlItem* edit(int i) { return view()->Control(field(i)); }
 
   // Types a text into a field of the current label as the user does: focus
   // in, the text, focus out.
@@ -95,8 +95,8 @@ class ViewFixture : public AppFixture {
   QStringList articles() {
     QStringList texts;
     for (CEtikette* l : doc()->m_Etiketten) {
-      CTavikObj* f = l->m_Texte.at(0);
-      texts << toQString(f->m_pEdit ? f->m_pEdit->Text() : f->m_strText);
+      const CEditCtrlItem* shown = view()->Control(l->m_Texte.at(0));
+      texts << toQString(shown ? shown->Text() : l->m_Texte.at(0)->m_strText);
     }
     return texts;
   }

@@ -45,8 +45,8 @@ TEST_F(ViewTest, PageDownAppendsOnlyAfterALabelWithOwnText) {
   EXPECT_EQ(doc()->m_nAktuell, 2);
   EXPECT_EQ(frame()->paneText(ID_INDICATOR_INDEX), QStringLiteral(" 2 / 2 "));
   EXPECT_EQ(articles(), QStringList({"Birnen", "Artikel"}));
-  // Leaving a label commits its controls; the shown one has live controls.
-  EXPECT_EQ(doc()->m_Etiketten.front()->m_Texte[0]->m_pEdit, nullptr);
+  // Only the label shown has controls.
+  EXPECT_EQ(view()->Control(doc()->m_Etiketten.front()->m_Texte[0]), nullptr);
   EXPECT_TRUE(edit(0));
   command(ID_ETIKETTE_ERSTE);
   EXPECT_EQ(doc()->m_nAktuell, 1);
@@ -232,10 +232,12 @@ TEST_F(ViewTest, StyleFontAndAlignmentFromTheBar) {
   CTextBar* bar = frame()->textBar();
   bar->styleList()->setCurrentIndex(6);
   emit bar->styleList()->activated(6);
+  EXPECT_EQ(field(0)->m_cf.dwEffects, CHARFORMAT::CFE_ITALIC | CHARFORMAT::CFE_UNDERLINE);
   EXPECT_EQ(edit(0)->CharFormat().dwEffects, CHARFORMAT::CFE_ITALIC | CHARFORMAT::CFE_UNDERLINE);
   emit bar->fontList()->textActivated(QStringLiteral("Standard Symbols PS Symbol"));
+  EXPECT_EQ(field(0)->m_cf.FaceName(), "Standard Symbols PS");
+  EXPECT_EQ(field(0)->m_cf.bCharSet, CHARFORMAT::SYMBOL_CHARSET);
   EXPECT_EQ(edit(0)->CharFormat().FaceName(), "Standard Symbols PS");
-  EXPECT_EQ(edit(0)->CharFormat().bCharSet, CHARFORMAT::SYMBOL_CHARSET);
   edit(0)->setPlainText(QStringLiteral("Kiwi"));
   emit bar->alignList()->activated(2);  // "Zentriert"
   EXPECT_EQ(field(0)->m_nAlign, ALIGN_CENTER);
@@ -294,12 +296,14 @@ TEST_F(ViewTest, AnAutosaveFileThatCannotBeWrittenStaysAsItWas) {
   EXPECT_TRUE(view()->AutoSaveTimer().isActive());
 }
 
-TEST_F(ViewTest, OpeningAStackLaysOutOnlyTheShownLabelYetEveryFieldGetsWhatItsControlReports) {
+// The view only shows the stack: opening it lays out the label shown, and
+// stepping through every label and back changes no byte of the stack.
+TEST_F(ViewTest, OpeningAStackLaysOutOnlyTheShownLabelAndShowingChangesNothing) {
   for (const char* name : {"A", "B\r\nzweite Zeile", "C"}) {
     type(0, QString::fromLatin1(name));
     command(ID_ETIKETTE_WEITER);
   }
-  // Stored formats that a control would change: a mask without size, a stale height.
+  // Stored formats that a control would show otherwise: a mask without size, another screen's height.
   for (CEtikette* l : doc()->m_Etiketten) {
     l->m_Texte[1]->m_cf.dwMask = CHARFORMAT::CFM_BOLD;
     l->m_Texte[1]->m_cf.yHeight = 12345;
@@ -311,25 +315,18 @@ TEST_F(ViewTest, OpeningAStackLaysOutOnlyTheShownLabelYetEveryFieldGetsWhatItsCo
   EXPECT_EQ(view()->findChildren<CEditCtrlItem*>().size(), current()->m_Texte.size());
   EXPECT_EQ(doc()->m_nAktuell, 4);  // the stack was saved on its fourth label
 
-  auto snapshot = [](CTavikObj* f) {
-    const CHARFORMAT& cf = f->m_cf;
-    return std::make_tuple(cf.cbSize, cf.dwMask, cf.dwEffects, cf.yHeight, cf.yOffset, cf.crTextColor, cf.bCharSet,
-                           cf.FaceName(), f->m_strText, f->m_nAlign);
-  };
-  // The second label was derived while loading; showing it and leaving it
-  // again commits what its real controls report.
-  CEtikette* second = *std::next(doc()->m_Etiketten.begin());
-  std::vector<decltype(snapshot(nullptr))> derived;
-  for (CTavikObj* f : second->m_Texte) derived.push_back(snapshot(f));
   command(ID_ETIKETTE_ERSTE);
-  command(ID_ETIKETTE_WEITER);
-  ASSERT_EQ(current(), second);
-  command(ID_ETIKETTE_ERSTE);
-  for (size_t i = 0; i < second->m_Texte.size(); ++i) EXPECT_EQ(snapshot(second->m_Texte[i]), derived[i]) << i;
-  EXPECT_EQ(second->m_Texte[0]->m_strText, "B\r\nzweite Zeile");
-  // The height is the screen height, as the shown label's control has it.
-  EXPECT_EQ(second->m_Texte[1]->m_cf.yHeight, edit(1)->CharFormat().yHeight);
-  EXPECT_NE(second->m_Texte[1]->m_cf.yHeight, 12345);
+  for (int i = 0; i < 3; ++i) command(ID_ETIKETTE_WEITER);
+  ASSERT_EQ(doc()->m_nAktuell, 4);
+  const QString again = tmp.filePath(QStringLiteral("wieder.et2"));
+  ASSERT_TRUE(doc()->SaveStackFile(again));
+  EXPECT_EQ(readFile(again), readFile(path));
+  EXPECT_FALSE(doc()->IsModified());
+  // The control shows the second text with its line break, at the screen's height.
+  command(ID_ETIKETTE_ZURUECK);
+  command(ID_ETIKETTE_ZURUECK);
+  EXPECT_EQ(edit(0)->toPlainText(), QStringLiteral("B\nzweite Zeile"));
+  EXPECT_NE(edit(1)->CharFormat().yHeight, 12345);
 }
 
 TEST_F(ViewTest, AenderungenUebernehmenKeepsTheLookOfTheCurrentLabel) {

@@ -58,6 +58,11 @@ class AppFixture : public ::testing::Test {
                         makeTextField("PreisDM", {300, 500, 950, 900}, FIELD_PRICE_DM)};
   }
 
+  QByteArray readFile(const QString& path) const {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+
   int cacheCount(const std::string& name) const {
     auto it = app->m_mapSymbolCache.find(name);
     return it == app->m_mapSymbolCache.end() ? 0 : it->second.m_nRefs;

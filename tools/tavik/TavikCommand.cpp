@@ -12,6 +12,7 @@
 #include "ImportFilter.h"
 #include "IniImport.h"
 #include "InputFile.h"
+#include "Katalog.h"
 #include "MessageSeam.h"
 #include "SafeSave.h"
 #include "StackFile.h"
@@ -45,11 +46,15 @@ const char* const kUsage =
     "      to the start format and template. With --csv every binding reads FILE.csv\n"
     "      as its table (named after the file) instead of its data source.\n"
     "  tavik print STACK (--pdf OUT | --printer NAME) [--from N] [--to M]\n"
-    "              [--copies K] [--changed] [--app-path DIR]\n"
+    "              [--copies K] [--start P] [--changed] [--app-path DIR]\n"
     "      Prints the stack onto its label sheets as \"Drucken\" does with \"Ganzer\n"
     "      Stapel\" (with --changed \"Alle geänderten\"): sheets N to M (default all;\n"
     "      a last sheet beyond the run is the run's last), K times (default 1), to\n"
-    "      a PDF file (A4 pages; OUT is replaced only when complete) or a printer.\n"
+    "      a PDF file (OUT is replaced only when complete) or a printer. With\n"
+    "      --start the first label goes to place P of the first sheet (\"Beginnen\n"
+    "      bei Etikette:\"; 1 is top left, counting row by row, up to the places of\n"
+    "      a sheet) and the places before it stay empty. PDF pages are A4, or the\n"
+    "      page of a sheet that came from the catalogue (see add-sheet).\n"
     "  tavik render STACK --png OUT [--label N] [--dpi D] [--app-path DIR]\n"
     "      Draws label N (default 1) as it prints, at D dots per inch (default\n"
     "      254: one pixel is 0.1 mm), as a PNG picture.\n"
@@ -70,7 +75,24 @@ const char* const kUsage =
     "      stack file TAB label number TAB search text (line breaks and tabs of the\n"
     "      text as blanks). With --text only the labels whose search text contains\n"
     "      TEXT, letter case aside. Files that are no stack files are skipped with a\n"
-    "      note; a STACK or DIR that cannot be read gives the exit status 1.\n";
+    "      note; a STACK or DIR that cannot be read gives the exit status 1.\n"
+    "  tavik sheets [--search TEXT]\n"
+    "      Lists the label sheets of the makers' catalogue (libglabels-3.0/templates\n"
+    "      in the data folders, from the package glabels-data) that can become paper\n"
+    "      formats, one line each: maker TAB part number TAB description TAB labels\n"
+    "      across x down TAB label width x height mm. With --search only the sheets\n"
+    "      whose maker, part number and description hold every word of TEXT, letter\n"
+    "      case aside (\"3474\", \"Zweckform 3474\"). Round, elliptical and CD labels,\n"
+    "      and sheets whose labels lie in no single grid, are not listed. Without the\n"
+    "      catalogue the exit status is 1.\n"
+    "  tavik add-sheet MAKER PART --app-path DIR\n"
+    "      Adds the catalogue's sheet PART of MAKER (letter case aside) to\n"
+    "      DIR/Tavik.cfg (created when missing) as \"Papierformat\" / \"Aus Katalog...\"\n"
+    "      does: a paper format in the group MAKER named \"PART (W x H mm)\", with one\n"
+    "      template on a new empty layout \"MAKER PART\". Prints the format's number,\n"
+    "      group and name, separated by tabs; a sheet added before is not added\n"
+    "      again. A sheet that is not in the catalogue: the message, exit status 1,\n"
+    "      nothing written.\n";
 
 const char* const kImportHelp =
     "Usage: tavik import-ini INI --app-path DIR [--rename]\n"
@@ -129,8 +151,18 @@ class CTavikRun : public messages::MessageSeam {
   int ImportEts(const QString& etsPath, const QString& outPath, const QString& appPath, const QString& templateName,
                 const QStringList& maps);
   int Search(const QStringList& places, const QString& text);
+  int Sheets(const QString& text);
+  int AddSheet(const QString& maker, const QString& part, const QString& appPath);
 
  private:
+  bool LoadStore(const QString& storePath, CStoreContent& store, const QString& consequence);
+  // The catalogue of label sheets; false after the reason when there is none.
+  bool LoadKatalog(CKatalog& katalog) {
+    if (katalog.Load()) return true;
+    Say(QStringLiteral("no catalogue of label sheets found (libglabels-3.0/templates in the data folders; "
+                       "Debian package glabels-data)"));
+    return false;
+  }
   // Saves through `write`, which throws CArchiveException when the file
   // refuses the bytes.
   int Save(const QString& path, const std::function<void(QIODevice&)>& write) {
@@ -232,19 +264,29 @@ int CTavikRun::FromJson(const QString& jsonPath, const QString& outPath) {
   return status;
 }
 
+// The store DIR/Tavik.cfg into `store`, empty when there is no such file;
+// false after the reason when it cannot be read.
+bool CTavikRun::LoadStore(const QString& storePath, CStoreContent& store, const QString& consequence) {
+  QFile storeFile(storePath);
+  if (!storeFile.exists()) return true;
+  if (QString why; !OpenInputFile(storeFile, kMaxStackFileBytes, why)) {
+    Fail(InputFileProblem(storePath, why));
+    return false;
+  }
+  try {
+    readStore(storeFile.readAll(), store);
+  } catch (const CArchiveException& e) {
+    Fail(archiveError(storePath, e) + consequence);
+    return false;
+  }
+  return true;
+}
+
 int CTavikRun::ImportIni(const QString& iniPath, const QString& appPath, bool rename) {
   if (!QFileInfo(appPath).isDir()) return Fail(QStringLiteral("%1: no such folder").arg(appPath));
   const QString storePath = QDir(appPath).filePath(QStringLiteral("Tavik.cfg"));
   CStoreContent store;
-  QFile storeFile(storePath);
-  if (storeFile.exists()) {
-    if (QString why; !OpenInputFile(storeFile, kMaxStackFileBytes, why)) return Fail(InputFileProblem(storePath, why));
-    try {
-      readStore(storeFile.readAll(), store);
-    } catch (const CArchiveException& e) {
-      return Fail(archiveError(storePath, e) + QStringLiteral("; nothing imported"));
-    }
-  }
+  if (!LoadStore(storePath, store, QStringLiteral("; nothing imported"))) return 1;
 
   CIniImport import;
   if (!ReadIniFile(iniPath, import)) return 1;  // the import has said why
@@ -325,6 +367,14 @@ int CTavikRun::ImportEts(const QString& etsPath, const QString& outPath, const Q
   return doc.SaveStackFile(outPath) ? 0 : 1;
 }
 
+// Tabs and line breaks of a text as blanks, so that it stays in its column.
+std::string oneColumn(std::string line) {
+  std::replace_if(line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n' || c == '\t'; }, ' ');
+  return line;
+}
+
+std::string oneColumn(const QString& text) { return oneColumn(text.toStdString()); }
+
 int CTavikRun::Search(const QStringList& places, const QString& text) {
   const std::string part = fromQString(text);
   int status = 0;
@@ -337,9 +387,7 @@ int CTavikRun::Search(const QStringList& places, const QString& text) {
     }
     for (const CSearchHit& hit : SearchHits(stack.labels)) {
       if (!cp1252::containsNoCase(hit.text, part)) continue;
-      std::string line = cp1252::toUtf8(hit.text);
-      std::replace_if(line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n' || c == '\t'; }, ' ');
-      m_out << path.toStdString() << '\t' << hit.number << '\t' << line << '\n';
+      m_out << path.toStdString() << '\t' << hit.number << '\t' << oneColumn(cp1252::toUtf8(hit.text)) << '\n';
     }
   };
   for (const QString& place : places) {
@@ -354,6 +402,43 @@ int CTavikRun::Search(const QStringList& places, const QString& text) {
       list(place, true);
     }
   }
+  return status;
+}
+
+int CTavikRun::Sheets(const QString& text) {
+  CKatalog katalog;
+  if (!LoadKatalog(katalog)) return 1;
+  for (const CKatalogBogen* b : katalog.Search(text))
+    m_out << oneColumn(b->m_strHersteller) << '\t' << oneColumn(b->m_strTeil) << '\t'
+          << oneColumn(b->m_strBeschreibung) << '\t' << b->m_nLabelsX << " x " << b->m_nLabelsY << '\t'
+          << b->LabelSize(QLatin1Char('.')).toStdString() << '\n';
+  return 0;
+}
+
+int CTavikRun::AddSheet(const QString& maker, const QString& part, const QString& appPath) {
+  if (!QFileInfo(appPath).isDir()) return Fail(QStringLiteral("%1: no such folder").arg(appPath));
+  CKatalog katalog;
+  if (!LoadKatalog(katalog)) return 1;
+  const CKatalogBogen* bogen = katalog.Find(maker, part);
+  if (!bogen)
+    return Fail(QStringLiteral("the catalogue has no sheet %1 %2 (see tavik sheets --search)").arg(maker, part));
+  const QString storePath = QDir(appPath).filePath(QStringLiteral("Tavik.cfg"));
+  CStoreContent store;
+  if (!LoadStore(storePath, store, QStringLiteral("; nothing added"))) return 1;
+  const auto report = [this](const CPapierFormat& format) {
+    m_out << format.m_nID << '\t' << cp1252::toUtf8(format.m_strGruppe) << '\t' << cp1252::toUtf8(format.m_strName)
+          << '\n';
+  };
+  if (const CPapierFormat* before = FindKatalogFormat(store.formats, *bogen)) {
+    Say(QStringLiteral("%1 holds this sheet already; nothing added").arg(storePath));
+    report(*before);
+    return 0;
+  }
+  const CPapierFormat* format = AddKatalogFormat(store.formats, store.layouts, *bogen);
+  const int status = Save(storePath, [&store](QIODevice& file) {
+    WriteConfigStore(file, store.formats, store.layouts, store.symbols);
+  });
+  if (status == 0) report(*format);
   return status;
 }
 
@@ -433,6 +518,24 @@ int runCommand(CTavikRun& run, const QStringList& arguments, std::ostream& err) 
     }
     if (args.isEmpty()) return run.Usage();
     return run.Search(args, text);
+  }
+  if (command == QLatin1String("sheets")) {
+    QString text;
+    if (const qsizetype at = args.indexOf(QLatin1String("--search")); at >= 0) {
+      if (at + 1 >= args.size()) return run.Usage();
+      text = args[at + 1];
+      args.remove(at, 2);
+    }
+    if (!args.isEmpty()) return run.Usage();
+    return run.Sheets(text);
+  }
+  if (command == QLatin1String("add-sheet")) {
+    const qsizetype at = args.indexOf(QLatin1String("--app-path"));
+    if (at < 0 || at + 1 >= args.size()) return run.Usage();
+    const QString appPath = args[at + 1];
+    args.remove(at, 2);
+    if (args.size() != 2) return run.Usage();
+    return run.AddSheet(args[0], args[1], appPath);
   }
   if (command == QLatin1String("print") || command == QLatin1String("render")) {
     const int status = command == QLatin1String("print") ? TavikPrint(args, err) : TavikRender(args, err);

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
+#include <limits>
 #include <optional>
 #include <ostream>
 
@@ -17,6 +18,7 @@
 #include "SafeSave.h"
 #include "TavikSorvia.h"
 #include "TavikSorviaDoc.h"
+#include "Text.h"
 
 namespace label {
 
@@ -103,8 +105,6 @@ bool openStack(CTavikSorviaApp& app, CTavikSorviaDoc& doc, const std::optional<Q
   return doc.OnOpenDocument(stack) && !doc.m_Etiketten.empty();
 }
 
-constexpr QSizeF kA4(2100, 2970);  // 0.1 mm
-
 }  // namespace
 
 QString CannotWrite(const QString& path, const QString& why) {
@@ -114,11 +114,12 @@ QString CannotWrite(const QString& path, const QString& why) {
 int TavikPrint(QStringList arguments, std::ostream& err) {
   CArgs args(std::move(arguments), err);
   std::optional<QString> pdf, printerName, appPath;
-  std::optional<int> from, to, copies;
+  std::optional<int> from, to, copies, start;
   const bool changed = args.Flag("--changed");
   if (!args.Value("--pdf", pdf) || !args.Value("--printer", printerName) ||
       !args.Value("--app-path", appPath) || !args.Number("--from", 1, kMaxBogen, from) ||
-      !args.Number("--to", 1, kMaxBogen, to) || !args.Number("--copies", 1, kMaxBogen, copies))
+      !args.Number("--to", 1, kMaxBogen, to) || !args.Number("--copies", 1, kMaxBogen, copies) ||
+      !args.Number("--start", 1, std::numeric_limits<int>::max(), start))
     return 2;
   if (bool(pdf) == bool(printerName))
     return args.Usage(QStringLiteral("print needs either --pdf OUT or --printer NAME"));
@@ -132,6 +133,15 @@ int TavikPrint(QStringList arguments, std::ostream& err) {
   std::optional<CPrintRun> run = CPrintRun::Prepare(doc);
   if (!run) return 1;
   if (changed) run->KeepChangedOnly();
+  if (start) {
+    // The places of a sheet are known once the stack names its paper format.
+    if (*start > run->LabelsPerSheet())
+      return args.Usage(
+          QStringLiteral("--start must be a whole number from 1 to %1 (the places of a sheet of \"%2\")")
+              .arg(run->LabelsPerSheet())
+              .arg(toQString(run->Format().m_strName)));
+    run->SetStart(*start);
+  }
   const int64_t sheets = run->Sheets();
   if (sheets == 0) {
     err << "tavik: nothing to print: no label has a copy to print\n";
@@ -155,9 +165,12 @@ int TavikPrint(QStringList arguments, std::ostream& err) {
         QStringLiteral("--from %1 lies after the last sheet of the run, %2").arg(range.m_nVon).arg(last));
 
   if (pdf) {
-    if (!PaperFits(kA4, run->RequiredPaper())) messages::inform(PaperWarning());
+    // A sheet of the catalogue has its maker's page, any other A4.
+    const QPageSize page = KatalogSeite(run->Format()).value_or(QPageSize(QPageSize::A4));
+    if (!PaperFits(page.size(QPageSize::Millimeter) * 10, run->RequiredPaper()))
+      messages::inform(PaperWarning());
     QString why;
-    if (PrintToPdf(*pdf, QPageSize(QPageSize::A4), *run, range, {}, &why) != PrintResult::printed)
+    if (PrintToPdf(*pdf, page, *run, range, {}, &why) != PrintResult::printed)
       return fail(err, CannotWrite(*pdf, why));
     return 0;
   }

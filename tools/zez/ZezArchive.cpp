@@ -292,14 +292,15 @@ Inspection inspect(const std::string& path, std::uint64_t limit) {
   }
 }
 
-std::string entryText(const std::string& fileText, std::string& text) {
+std::string entryText(const std::string& fileText, std::string& text, std::string* warning) {
   if (fileText.empty()) return "the file is empty; an entry needs at least one line";
   text = fileText;
   if (text.back() != '\n') text += text.find("\r\n") != std::string::npos ? "\r\n" : "\n";
   TextRules rules;
   rules.feed(text);
   if (rules.hasZero()) return "the file contains a zero byte";
-  if (rules.longLines() > 0) return longLineText(rules) + "; the engine would read it as several lines";
+  if (warning) warning->clear();
+  if (rules.longLines() > 0 && warning) *warning = longLineText(rules) + " and is read as several lines";
   return {};
 }
 

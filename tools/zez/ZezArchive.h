@@ -40,8 +40,9 @@ Inspection inspect(const std::string& path, std::uint64_t limit);
 
 // The text of a file as an entry must hold it: a final line break is added
 // when missing (CR LF when the text uses CR LF). Empty on success, else why
-// the text cannot be stored so that the engine reads it back line for line.
-std::string entryText(const std::string& fileText, std::string& text);
+// the text cannot be stored at all. Lines that the engine will read as
+// several are stored as they are; warning then says which.
+std::string entryText(const std::string& fileText, std::string& text, std::string* warning = nullptr);
 
 // What the engine holds in memory for the entry when it reads a container
 // whole; the entries of a container together must stay within its limit.

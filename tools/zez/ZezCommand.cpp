@@ -31,9 +31,11 @@ const char kHelp[] =
     "  list    entry names and text sizes in bytes, one per line\n"
     "  cat     the entry's lines as autorun reads them (the name is case-insensitive)\n"
     "  pack    pack data files into a container, each as an entry named after its file;\n"
-    "          --gzip compresses it\n"
+    "          --gzip compresses it; lines that autorun reads as several are packed\n"
+    "          with a warning\n"
     "  check   report every rule the container breaks, and warn about doubtful names,\n"
-    "          long lines and duplicate names\n"
+    "          long lines and duplicate names; autorun --check PROJECT checks what\n"
+    "          the entries say\n"
     "  --limit MB  the most memory autorun may take for the entries of one container\n"
     "          (their bytes, 32 bytes a line and 256 an entry), 256 unless given; a\n"
     "          container that needs more is damaged for every command\n"
@@ -130,7 +132,8 @@ int check(const Options& options, std::ostream& out, std::ostream& err) {
   for (const std::string& warning : inspection.warnings)
     out << path << ": warning: " << cp1252::toUtf8(warning) << '\n';
   if (!inspection.problems.empty()) return 1;
-  out << path << ": " << zez::entryCount(inspection.entries.size()) << ", no problems\n";
+  out << path << ": " << zez::entryCount(inspection.entries.size()) << ", no problems in the container; autorun --check "
+      << path << " checks what the entries say\n";
   return 0;
 }
 
@@ -173,9 +176,14 @@ int pack(const Options& options, std::ostream& out, std::ostream& err) {
       err << "zez: " << input << ": the file name is longer than " << zez::kMaxNameLength << " bytes\n";
       return 1;
     }
-    if (const std::string why = zez::entryText(fileText, entry.text); !why.empty()) {
+    std::string warning;
+    if (const std::string why = zez::entryText(fileText, entry.text, &warning); !why.empty()) {
       err << "zez: " << input << ": " << why << '\n';
       return 1;
+    }
+    if (!warning.empty()) {
+      err << "zez: warning: entry " << entries.size() + 1 << " \"" << cp1252::toUtf8(zez::printable(entry.name))
+          << "\": " << warning << '\n';
     }
     for (const zez::Entry& earlier : entries) {
       if (cp1252::equalsNoCase(earlier.name, entry.name)) {
