@@ -9,7 +9,7 @@
 #include "DocTemplate.h"
 #include "MainFrm.h"
 #include "MessageBoxSeam.h"
-#include "Printer.h"
+#include "PrinterSeam.h"
 #include "QtGerman.h"
 #include "Recovery.h"
 #include "SplashScreen.h"

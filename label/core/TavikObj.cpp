@@ -42,15 +42,18 @@ void CTavikObj::Serialize(CArchive& ar) {
        << m_cf.bCharSet << m_cf.bPitchAndFamily << m_cf.FaceName();
     ar << m_nKind << m_nAlign << m_crColor << m_rect << m_strText << m_strStandardText << m_strDBLink
        << m_bSuchfeld << m_bAuto << m_nSchriftgroesse;
+    if (m_nKind == FIELD_BARCODE) ar << m_nStrichcode;
   } else {
     std::string face;
     ar >> m_cf.cbSize >> m_cf.dwMask >> m_cf.dwEffects >> m_cf.yHeight >> m_cf.yOffset >> m_cf.crTextColor >>
         m_cf.bCharSet >> m_cf.bPitchAndFamily >> face;
     ar >> m_nKind >> m_nAlign >> m_crColor >> m_rect >> m_strText >> m_strStandardText >> m_strDBLink >>
         m_bSuchfeld >> m_bAuto >> m_nSchriftgroesse;
+    if (m_nKind == FIELD_BARCODE) ar >> m_nStrichcode;
     m_cf.SetFaceName(face);
     if (m_nAlign < ALIGN_LEFT || m_nAlign > ALIGN_RIGHT) m_nAlign = ALIGN_LEFT;
-    if (m_nKind < FIELD_TEXT || m_nKind > FIELD_PRICE_EURO) m_nKind = FIELD_TEXT;
+    if (m_nKind < FIELD_TEXT || m_nKind > FIELD_BARCODE) m_nKind = FIELD_TEXT;
+    if (m_nStrichcode < STRICHCODE_EAN13 || m_nStrichcode > STRICHCODE_CODE128) m_nStrichcode = STRICHCODE_EAN13;
   }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// One field of a layout or a label: text, price (DM, Euro) or, in layouts
-// only, symbol.
+// One field of a layout or a label: text, price (DM, Euro), barcode or, in
+// layouts only, symbol.
 
 #include <cstdint>
 #include <string>
@@ -9,7 +9,17 @@
 
 namespace label {
 
-enum FieldKind : int32_t { FIELD_TEXT = 0, FIELD_SYMBOL = 1, FIELD_PRICE_DM = 2, FIELD_PRICE_EURO = 3 };
+enum FieldKind : int32_t {
+  FIELD_TEXT = 0,
+  FIELD_SYMBOL = 1,
+  FIELD_PRICE_DM = 2,
+  FIELD_PRICE_EURO = 3,
+  // Its text is drawn as a barcode of the symbology m_nStrichcode.
+  FIELD_BARCODE = 4
+};
+// The symbologies of a barcode field: EAN-13 and EAN-8 for articles, Code 128
+// for any other text.
+enum StrichcodeArt : int32_t { STRICHCODE_EAN13 = 0, STRICHCODE_EAN8 = 1, STRICHCODE_CODE128 = 2 };
 enum FieldAlign : int32_t { ALIGN_LEFT = 0, ALIGN_CENTER = 1, ALIGN_RIGHT = 2 };
 
 // Character format of a field, laid out like the rich edit control's record.
@@ -77,6 +87,9 @@ class CTavikObj : public CObject {
   int32_t m_nAlign = ALIGN_LEFT;
   std::string m_strText;
   CRect m_rect;
+  // FIELD_BARCODE only: the symbology. Stored after the other members, only
+  // by barcode fields, so that files without them stay as they always were.
+  int32_t m_nStrichcode = STRICHCODE_EAN13;
 };
 
 }  // namespace label

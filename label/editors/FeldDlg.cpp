@@ -16,6 +16,7 @@
 #include "DialogButtons.h"
 #include "ODBCDlg1.h"
 #include "PropertyBars.h"
+#include "Strichcode.h"
 
 namespace label {
 
@@ -46,7 +47,7 @@ CFeldDlg::CFeldDlg(const QString& title, const QString& hilfeSeite, const QStrin
   m_pText = new QLineEdit(this);
   m_pODBC = new QPushButton(QStringLiteral("ODBC..."), this);
 
-  auto* grid = new QGridLayout;
+  auto* grid = m_pGrid = new QGridLayout;
   grid->addWidget(Caption(QStringLiteral("Schriftart"), m_pSchrift), 0, 0);
   grid->addWidget(m_pSchrift, 0, 1);
   grid->addWidget(Caption(QStringLiteral("Schriftstil"), m_pStil), 0, 2);
@@ -165,6 +166,36 @@ CPreisNeuDlg::CPreisNeuDlg(const QStringList& fonts, QWidget* parent)
     : CFeldDlg(QStringLiteral("Eigenschaften Preisfeld"), QStringLiteral("preisfeld.html"), fonts, parent) {
   m_nAusrichtung = 2;
   textEdit()->setEnabled(false);
+}
+
+void CFeldDlg::HideControl(QWidget* control) {
+  control->hide();
+  for (QLabel* caption : findChildren<QLabel*>())
+    if (caption->buddy() == control) caption->hide();
+}
+
+CStrichcodeDlg::CStrichcodeDlg(QWidget* parent)
+    : CFeldDlg(QStringLiteral("Eigenschaften Strichcodefeld"), QStringLiteral("strichcodefeld.html"), {},
+               parent) {
+  m_nAusrichtung = 2;
+  // The barcode fills the field's height whatever the font size.
+  m_bFest = true;
+  for (QWidget* control : std::initializer_list<QWidget*>{schriftList(), stilList(), groesseEdit(), festCheck()})
+    HideControl(control);
+  m_pArt = new QComboBox(this);
+  for (int art : {STRICHCODE_EAN13, STRICHCODE_EAN8, STRICHCODE_CODE128}) m_pArt->addItem(StrichcodeName(art));
+  m_pGrid->addWidget(Caption(QStringLiteral("Strichcode"), m_pArt), 0, 0);
+  m_pGrid->addWidget(m_pArt, 0, 1);
+}
+
+void CStrichcodeDlg::showEvent(QShowEvent* event) {
+  CFeldDlg::showEvent(event);
+  m_pArt->setCurrentIndex(m_nStrichcode >= 0 && m_nStrichcode < m_pArt->count() ? m_nStrichcode : 0);
+}
+
+void CStrichcodeDlg::accept() {
+  m_nStrichcode = m_pArt->currentIndex();
+  CFeldDlg::accept();
 }
 
 }  // namespace label

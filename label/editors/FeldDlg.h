@@ -1,6 +1,7 @@
 #pragma once
-// The properties of a text or price field of a template, as "Eigenschaften
-// Textfeld" (CTextNeuDlg) and "Eigenschaften Preisfeld" (CPreisNeuDlg) show
+// The properties of a text, price or barcode field of a template, as
+// "Eigenschaften Textfeld" (CTextNeuDlg), "Eigenschaften Preisfeld"
+// (CPreisNeuDlg) and "Eigenschaften Strichcodefeld" (CStrichcodeDlg) show
 // them. The template editor fills the members before and reads them after;
 // the dialog changes no object. Lengths in thousandths of the label.
 
@@ -9,6 +10,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QLineEdit;
 class QPushButton;
 
@@ -60,6 +62,10 @@ class CFeldDlg : public QDialog {
   // `hilfeSeite`: the dialog's page of the manual.
   CFeldDlg(const QString& title, const QString& hilfeSeite, const QStringList& fonts, QWidget* parent);
   void showEvent(QShowEvent* event) override;
+  // Hides a control with its caption.
+  void HideControl(QWidget* control);
+
+  QGridLayout* m_pGrid;
 
  private:
   // Writes the members into the controls.
@@ -100,6 +106,29 @@ class CPreisNeuDlg : public CFeldDlg {
   Q_OBJECT
  public:
   explicit CPreisNeuDlg(const QStringList& fonts, QWidget* parent = nullptr);
+};
+
+// "Eigenschaften Strichcodefeld": the field's text is drawn as a barcode of
+// the symbology chosen in "Strichcode" (EAN-13, EAN-8, Code 128), centred,
+// with its digits under the bars in a font of their own: the dialog has no
+// font, and the field's height is the barcode's.
+class CStrichcodeDlg : public CFeldDlg {
+  Q_OBJECT
+ public:
+  explicit CStrichcodeDlg(QWidget* parent = nullptr);
+
+  int m_nStrichcode = 0;  // "Strichcode": STRICHCODE_EAN13, STRICHCODE_EAN8, STRICHCODE_CODE128
+
+  QComboBox* strichcodeList() const { return m_pArt; }
+
+ public slots:
+  void accept() override;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  QComboBox* m_pArt;
 };
 
 }  // namespace label

@@ -111,9 +111,10 @@ CLayoutBearbeiten::CLayoutBearbeiten(CTavikSorviaApp& app, CPapierFormat* format
   auto* neueFelder = new QGroupBox(QStringLiteral("Neue Felder"), this);
   auto* neu = new QGridLayout(neueFelder);
   const std::pair<QString, int> arten[] = {{QStringLiteral("Textfeld"), FIELD_TEXT},
+                                           {QStringLiteral("Strichcode"), FIELD_BARCODE},
                                            {QStringLiteral("Preisfeld"), FIELD_PRICE_DM},
-                                           {QStringLiteral("Symbolfeld"), FIELD_SYMBOL},
-                                           {QStringLiteral("Eurofeld"), FIELD_PRICE_EURO}};
+                                           {QStringLiteral("Eurofeld"), FIELD_PRICE_EURO},
+                                           {QStringLiteral("Symbolfeld"), FIELD_SYMBOL}};
   for (int i = 0; const auto& [text, art] : arten) {
     auto* b = new QPushButton(text, neueFelder);
     neu->addWidget(b, i / 2, i % 2);
@@ -244,7 +245,13 @@ void CLayoutBearbeiten::OnReleased(QPoint point) {
   const bool changed = m_Tracker->endDrag();
   m_wndCanvas->SetDragFrame(std::nullopt);
   if (changed) {
-    const CRect rect = m_wndCanvas->LabelRect(m_Tracker->rect().normalized());
+    CRect rect = m_wndCanvas->LabelRect(m_Tracker->rect().normalized());
+    // A move keeps the size exactly; mapping the pixels back would round it.
+    const CRect* before = m_pSelSymbol ? &m_pSelSymbol->m_rect : m_pSelFeld ? &m_pSelFeld->m_rect : nullptr;
+    if (before && m_Tracker->rect().size() == m_Tracker->startRect().size()) {
+      rect.right = rect.left + before->Width();
+      rect.bottom = rect.top + before->Height();
+    }
     if (m_pSelSymbol) m_pSelSymbol->m_rect = rect;
     if (m_pSelFeld) {
       m_pSelFeld->m_rect = rect;
@@ -334,10 +341,16 @@ bool CLayoutBearbeiten::EditProperties(COLEObj* symbol, CTavikObj* field) {
   }
   const bool preis = field->m_nKind == FIELD_PRICE_DM || field->m_nKind == FIELD_PRICE_EURO;
   std::unique_ptr<CFeldDlg> dialog;
-  if (preis)
+  CStrichcodeDlg* strichcode = nullptr;
+  if (preis) {
     dialog = std::make_unique<CPreisNeuDlg>(m_Schriftarten, this);
-  else
+  } else if (field->m_nKind == FIELD_BARCODE) {
+    dialog = std::make_unique<CStrichcodeDlg>(this);
+    strichcode = static_cast<CStrichcodeDlg*>(dialog.get());
+    strichcode->m_nStrichcode = field->m_nStrichcode;
+  } else {
     dialog = std::make_unique<CTextNeuDlg>(m_Schriftarten, this);
+  }
   dialog->m_bFest = !field->m_bAuto;
   dialog->m_nSchriftgroesse = field->m_nSchriftgroesse;
   dialog->m_nLinks = field->m_rect.left;
@@ -356,6 +369,7 @@ bool CLayoutBearbeiten::EditProperties(COLEObj* symbol, CTavikObj* field) {
   dialog->m_nAusrichtung = listIndexOfAlign(field->m_nAlign);
   if (dialog->exec() != QDialog::Accepted) return false;
   daten.nArt = field->m_nKind;
+  if (strichcode) daten.nStrichcode = strichcode->m_nStrichcode;
   daten.bAuto = !dialog->m_bFest;
   daten.rcFeld = feldRect(dialog->m_nLinks, dialog->m_nOben, dialog->m_nBreite, dialog->m_nHoehe);
   daten.strSchrift = fromQString(dialog->m_strSchrift);
@@ -385,14 +399,21 @@ void CLayoutBearbeiten::OnNeuesFeld(int art) {
     return;
   }
   std::unique_ptr<CFeldDlg> dialog;
-  if (art == FIELD_TEXT)
+  CStrichcodeDlg* strichcode = nullptr;
+  if (art == FIELD_TEXT) {
     dialog = std::make_unique<CTextNeuDlg>(m_Schriftarten, this);
-  else
+  } else if (art == FIELD_BARCODE) {
+    dialog = std::make_unique<CStrichcodeDlg>(this);
+    strichcode = static_cast<CStrichcodeDlg*>(dialog.get());
+  } else {
     dialog = std::make_unique<CPreisNeuDlg>(m_Schriftarten, this);
+  }
   dialog->m_strText = art == FIELD_TEXT       ? QStringLiteral("Text")
+                      : art == FIELD_BARCODE  ? QStringLiteral("Strichcode")
                       : art == FIELD_PRICE_DM ? QStringLiteral("Preis")
                                               : QStringLiteral("Euro");
   if (dialog->exec() != QDialog::Accepted) return;
+  if (strichcode) daten.nStrichcode = strichcode->m_nStrichcode;
   daten.bAuto = !dialog->m_bFest;
   daten.rcFeld = feldRect(dialog->m_nLinks, dialog->m_nOben, dialog->m_nBreite, dialog->m_nHoehe);
   daten.strSchrift = fromQString(dialog->m_strSchrift);
@@ -454,6 +475,7 @@ void CLayoutBearbeiten::AddFeld(const FeldDaten& daten, void* old) {
   cf.yHeight = m_wndCanvas->Mapping().heightToTwips(daten.nSchriftgroesse, m_wndCanvas->logicalDpiY());
   field->m_nAlign = alignOfListIndex(daten.nAusrichtung);
   field->m_nKind = daten.nArt;
+  field->m_nStrichcode = daten.nStrichcode;
   field->m_strStandardText = field->m_strText = daten.strText;
   field->m_bSuchfeld = daten.bSuchfeld;
   field->m_bAuto = daten.bAuto;
@@ -546,6 +568,7 @@ void CLayoutBearbeiten::accept() {
     field->m_rect = copy->m_rect;
     field->m_strText = copy->m_strText;
     field->m_nKind = copy->m_nKind;
+    field->m_nStrichcode = copy->m_nStrichcode;
     field->m_strDBLink = copy->m_strDBLink;
     field->m_bSuchfeld = copy->m_bSuchfeld;
     field->m_bAuto = copy->m_bAuto;

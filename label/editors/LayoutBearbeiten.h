@@ -30,7 +30,8 @@ struct FeldDaten {
   int nAusrichtung = 0;  // 0 left, 1 right, 2 centre, as the dialogs list them
   int nStil = 0;         // effect bits: 1 bold, 2 italic, 4 underline, 8 strikeout
   uint32_t crFarbe = 0;
-  int nArt = 0;  // FIELD_TEXT, FIELD_SYMBOL, FIELD_PRICE_DM, FIELD_PRICE_EURO
+  int nArt = 0;  // FIELD_TEXT, FIELD_SYMBOL, FIELD_PRICE_DM, FIELD_PRICE_EURO, FIELD_BARCODE
+  int nStrichcode = 0;  // FIELD_BARCODE: STRICHCODE_EAN13, STRICHCODE_EAN8, STRICHCODE_CODE128
   CRect rcFeld;
   std::string strSchrift;  // face as listed; a symbol field's symbol name
   std::string strDBLink;

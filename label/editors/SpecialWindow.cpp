@@ -92,6 +92,7 @@ CTavikObj* CSpecialWindow::CopyField(const CTavikObj& source) {
   copy->m_rect = source.m_rect;
   copy->m_bSuchfeld = source.m_bSuchfeld;
   copy->m_nKind = source.m_nKind;
+  copy->m_nStrichcode = source.m_nStrichcode;
   copy->m_cf = source.m_cf;
   copy->m_cf.dwMask |= CHARFORMAT::CFM_COLOR;
   copy->m_cf.crTextColor = source.m_crColor;

@@ -21,6 +21,7 @@
 #include "Katalog.h"
 #include "MainFrm.h"
 #include "Printer.h"
+#include "PrinterSeam.h"
 #include "ScreenMapping.h"
 #include "TavikSorvia.h"
 #include "TavikSorviaDoc.h"
@@ -162,6 +163,7 @@ std::vector<CSchritt> Schritte(const QString& ordner) {
       {QStringLiteral("Eigenschaften Textfeld"), befehl(ID_VORLAGE_BEARBEITEN), {textfeld}},
       {QStringLiteral("Eigenschaften Preisfeld"), befehl(ID_VORLAGE_BEARBEITEN), {KlickeAuf(QStringLiteral("Preisfeld"))}},
       {QStringLiteral("Eigenschaften Symbolfeld"), befehl(ID_VORLAGE_BEARBEITEN), {KlickeAuf(QStringLiteral("Symbolfeld"))}},
+      {QStringLiteral("Eigenschaften Strichcodefeld"), befehl(ID_VORLAGE_BEARBEITEN), {KlickeAuf(QStringLiteral("Strichcode"))}},
       {QStringLiteral("ODBC-Einstellung"), befehl(ID_VORLAGE_BEARBEITEN), {textfeld, odbc}},
       {QStringLiteral("Datenquelle auswählen"), befehl(ID_VORLAGE_BEARBEITEN),
        {textfeld, odbc, KlickeAuf(QStringLiteral("Auswählen"))}},

@@ -5,6 +5,7 @@
 #include "Etikette.h"
 #include "MessageSeam.h"
 #include "PapierFormat.h"
+#include "Strichcode.h"
 #include "TavikSorviaDoc.h"
 #include "Text.h"
 
@@ -101,6 +102,22 @@ CEtikette* CPrintRun::LabelAt(int64_t sheet, int32_t row, int32_t column) const 
 QPointF CPrintRun::Place(int32_t row, int32_t column) const {
   return QPointF(double(m_Format.m_nRandLinks) + double(column - 1) * m_Format.m_nPitchX,
                  double(m_Format.m_nRandOben) + double(row - 1) * m_Format.m_nPitchY);
+}
+
+QStringList CPrintRun::Maengel() const {
+  QStringList maengel;
+  for (size_t i = 0; i < m_Druckliste.size(); ++i) {
+    if (m_Druckliste[i].m_nAnzahl <= 0) continue;
+    for (const CTavikObj* field : m_Druckliste[i].m_pLabel->m_Texte) {
+      // A default text is not printed, so it cannot be printed wrongly.
+      if (field->m_nKind != FIELD_BARCODE || field->m_strText == field->m_strStandardText) continue;
+      if (const std::optional<QString> fehler = StrichcodeFehler(field->m_nStrichcode, field->m_strText))
+        maengel << QStringLiteral("Etikette %1: Strichcode ungültig: %2 (%3)")
+                       .arg(i + 1)
+                       .arg(toQString(StrichcodeText(field->m_strText)), *fehler);
+    }
+  }
+  return maengel;
 }
 
 QSizeF CPrintRun::RequiredPaper() const {

@@ -10,6 +10,7 @@
 #include <QPointF>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -84,6 +85,13 @@ class CPrintRun {
   // The sheet size the format needs: columns x pitch + left margin wide,
   // rows x pitch + top margin high, in 0.1 mm.
   QSizeF RequiredPaper() const;
+
+  // What the run prints wrongly, one line per field in print-list order,
+  // the label by its number in the stack: barcode fields whose text can be
+  // no barcode ("Etikette 3: Strichcode ungültig: 4006381333932 (Prüfziffer
+  // 2 falsch, richtig ist 1)"), which print nothing. Labels the run prints
+  // no copy of are not looked at.
+  QStringList Maengel() const;
 
  private:
   void Recount();

@@ -182,6 +182,7 @@ void CTavikSorviaDoc::BuildFromLayout(CEtikette& label) {
     text->m_rect = field->m_rect;
     text->m_bSuchfeld = field->m_bSuchfeld;
     text->m_nKind = field->m_nKind;
+    text->m_nStrichcode = field->m_nStrichcode;
     text->m_cf = field->m_cf;
     text->m_cf.crTextColor = kGreyText;
     text->m_cf.dwMask |= CHARFORMAT::CFM_COLOR;

@@ -22,6 +22,7 @@
 #include "MessageSeam.h"
 #include "PapierFormat.h"
 #include "Printer.h"
+#include "PrinterSeam.h"
 #include "Text.h"
 #include "Units.h"
 
@@ -347,6 +348,17 @@ bool CDruckenDialog::TakeEntries() {
   return true;
 }
 
+bool CDruckenDialog::MaengelHingenommen() {
+  const QStringList maengel = m_Run.Maengel();
+  if (maengel.isEmpty()) return true;
+  // A long list is shown by its beginning: the box must fit on the screen.
+  constexpr qsizetype kZeilen = 20;
+  QString liste = maengel.mid(0, kZeilen).join(QLatin1Char('\n'));
+  if (maengel.size() > kZeilen) liste += QStringLiteral("\n... und %1 weitere").arg(maengel.size() - kZeilen);
+  return messages::ask(QStringLiteral("Nicht alles wird richtig gedruckt:\n\n") + liste +
+                       QStringLiteral("\n\nTrotzdem drucken?")) == messages::Answer::Yes;
+}
+
 void CDruckenDialog::accept() {
   CloseCountEditor();
   if (!TakeEntries()) return;
@@ -358,6 +370,7 @@ void CDruckenDialog::accept() {
   }
   m_Run.SetAnzahlen(Counts(mode()));
   m_Run.SetStart(m_nStart);
+  if (!MaengelHingenommen()) return;
   QDialog::accept();
 }
 

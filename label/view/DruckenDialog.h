@@ -2,7 +2,9 @@
 // "Drucken": which labels of the stack are printed how often (the whole
 // stack, the labels changed since the last save, or a selection with a count
 // per label), which sheets of the run and how many copies of them. It tells
-// how many sheets to put into the printer and on which printer they go. The
+// how many sheets to put into the printer and on which printer they go.
+// Before it prints it lists what would print wrongly (a barcode that can be
+// no barcode) and asks whether to print anyway. The
 // run may begin at a later place of the first sheet ("Beginnen bei
 // Etikette:"), for a sheet whose first labels are gone.
 
@@ -74,6 +76,9 @@ class CDruckenDialog : public QDialog {
   void MarkBis() { m_bBisNeu = true; }
   // The entries, validated; false (after the message) when one is rejected.
   bool TakeEntries();
+  // What the run would print wrongly, asked about; true when there is
+  // nothing or the user prints anyway.
+  bool MaengelHingenommen();
   // The count each print-list label gets in `mode`.
   std::vector<int32_t> Counts(Modus mode) const;
 

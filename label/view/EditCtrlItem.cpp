@@ -8,6 +8,8 @@
 
 #include "ColorRef.h"
 #include "MessageSeam.h"
+#include "Strichcode.h"
+#include "StrichcodeBild.h"
 #include "Text.h"
 
 namespace label {
@@ -194,6 +196,7 @@ void CEditCtrlItem::focusInEvent(QFocusEvent* event) {
     SetTextColor(m_pField->m_crColor);
   }
   emit focusGained();
+  if (m_pField->m_nKind == FIELD_BARCODE) viewport()->update();
 }
 
 void CEditCtrlItem::showEvent(QShowEvent* event) {
@@ -210,6 +213,7 @@ void CEditCtrlItem::focusOutEvent(QFocusEvent* event) {
   // What the field holds now: the text committed, or the default text again.
   ShowText();
   ShowFormat();
+  if (m_pField->m_nKind == FIELD_BARCODE) viewport()->update();
 }
 
 void CEditCtrlItem::keyReleaseEvent(QKeyEvent* event) {
@@ -269,9 +273,27 @@ void CEditCtrlItem::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void CEditCtrlItem::paintEvent(QPaintEvent* event) {
-  QTextEdit::paintEvent(event);
-  if (!m_pTracker) return;
+  // A barcode field shows its barcode (grey for a default text), and its text
+  // while the user types it or when it can be no barcode.
+  const bool barcode = m_pField->m_nKind == FIELD_BARCODE;
+  const bool ownText = Text() != m_pField->m_strStandardText;
+  std::optional<CStrichcodeBild> bild;
+  if (barcode && !hasFocus()) bild = CStrichcodeBild::Make(m_pField->m_nStrichcode, Text());
+  if (bild) {
+    QPainter painter(viewport());
+    painter.fillRect(viewport()->rect(), viewport()->palette().color(viewport()->backgroundRole()));
+    bild->Draw(painter, QRectF(viewport()->rect()), fromColorRef(m_cf.crTextColor), m_pField->m_nAlign);
+  } else {
+    QTextEdit::paintEvent(event);
+  }
   QPainter painter(viewport());
+  // A text that cannot be a barcode gets a red frame, as it does not print.
+  if (barcode && ownText && StrichcodeFehler(m_pField->m_nStrichcode, Text())) {
+    painter.setPen(QPen(Qt::red, 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(viewport()->rect()).adjusted(1, 1, -1, -1));
+  }
+  if (!m_pTracker) return;
   CRectTracker frame(viewport()->rect(), CRectTracker::HandlesInside);
   frame.draw(painter);
 }

@@ -1,6 +1,8 @@
 #pragma once
-// The rich-text edit control laid over one text or price field of the label
-// shown, so that the user types straight into the label. It shows what its
+// The rich-text edit control laid over one text, price or barcode field of
+// the label shown, so that the user types straight into the label. A
+// barcode field shows its barcode except while the user types its text, and
+// a red frame when its text can be no barcode. It shows what its
 // field holds and what the user types; the text reaches the field only
 // through the document, when the view commits it (the control never writes
 // the field).

@@ -8,6 +8,7 @@
 #include "PrintPreview.h"
 #include "PrintRun.h"
 #include "Printer.h"
+#include "PrinterSeam.h"
 #include "PropertyBars.h"
 #include "TavikSorviaView.h"
 

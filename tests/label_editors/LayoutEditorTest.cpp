@@ -79,8 +79,8 @@ TEST_F(LayoutEditorTest, MovingResizingAndTypingValues) {
     // Moving by the inside keeps the size.
     drag(canvas, pixels.center(), pixels.center() + QPoint(30, 20));
     EXPECT_EQ(d->SelectedField(), artikel);
-    EXPECT_NEAR(artikel->m_rect.Width(), before.Width(), 3);
-    EXPECT_NEAR(artikel->m_rect.Height(), before.Height(), 3);
+    EXPECT_EQ(artikel->m_rect.Width(), before.Width());
+    EXPECT_EQ(artikel->m_rect.Height(), before.Height());
     EXPECT_GT(artikel->m_rect.left, before.left);
     EXPECT_EQ(d->linksEdit()->text(), QString::number(artikel->m_rect.left));
     // Typing moves it.
@@ -240,6 +240,63 @@ TEST_F(LayoutEditorTest, DoubleClickEditsAFieldsProperties) {
     EXPECT_EQ(d->canvas()->Control(d->canvas()->Etikette().m_Texte.at(0))->toPlainText(), QStringLiteral("Artikelname"));
     d->reject();
   });
+}
+
+TEST_F(LayoutEditorTest, ABarcodeFieldKeepsItsSymbologyThroughTheDialogsAndOk) {
+  edit([&](CLayoutBearbeiten* d) {
+    // "Strichcode" stands beside "Textfeld".
+    EXPECT_EQ(d->button(QStringLiteral("Strichcode"))->y(), d->button(QStringLiteral("Textfeld"))->y());
+    widgettest::onNextModal([](QDialog* f) {
+      auto* dialog = qobject_cast<CStrichcodeDlg*>(f);
+      ASSERT_NE(dialog, nullptr);
+      EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Eigenschaften Strichcodefeld"));
+      EXPECT_EQ(dialog->textEdit()->text(), QStringLiteral("Strichcode"));
+      EXPECT_EQ(dialog->strichcodeList()->accessibleName(), QStringLiteral("Strichcode"));
+      // The digits are printed in a font of their own.
+      EXPECT_FALSE(dialog->schriftList()->isVisible());
+      EXPECT_EQ(dialog->strichcodeList()->currentText(), QStringLiteral("EAN-13"));
+      dialog->strichcodeList()->setCurrentText(QStringLiteral("EAN-8"));
+      dialog->textEdit()->setText(QStringLiteral("96385074"));
+      // Right of the other fields, where a double click finds it alone.
+      dialog->linksEdit()->setText(QStringLiteral("820"));
+      dialog->obenEdit()->setText(QStringLiteral("500"));
+      dialog->hoeheEdit()->setText(QStringLiteral("400"));
+      dialog->breiteEdit()->setText(QStringLiteral("170"));
+      dialog->accept();
+    });
+    d->button(QStringLiteral("Strichcode"))->click();
+    CTavikObj* code = d->canvas()->Etikette().m_Texte.back();
+    EXPECT_EQ(code->m_nKind, FIELD_BARCODE);
+    EXPECT_EQ(code->m_nStrichcode, STRICHCODE_EAN8);
+    EXPECT_FALSE(code->m_bAuto);
+    EXPECT_EQ(code->m_nAlign, ALIGN_CENTER);
+    // A double click shows the symbology chosen; Code 128 now.
+    widgettest::onNextModal([](QDialog* f) {
+      auto* dialog = qobject_cast<CStrichcodeDlg*>(f);
+      ASSERT_NE(dialog, nullptr);
+      EXPECT_EQ(dialog->strichcodeList()->currentText(), QStringLiteral("EAN-8"));
+      dialog->strichcodeList()->setCurrentText(QStringLiteral("Code 128"));
+      dialog->accept();
+    });
+    send(d->canvas(), QEvent::MouseButtonDblClick, d->canvas()->PixelRect(code->m_rect).center(), Qt::LeftButton,
+         Qt::LeftButton);
+    EXPECT_EQ(d->canvas()->Etikette().m_Texte.back()->m_nStrichcode, STRICHCODE_CODE128);
+    d->accept();
+  });
+  StoreModel store;
+  readStore(store);
+  const CTavikObj* stored = store.layouts.front()->m_Objekte.back();
+  EXPECT_EQ(stored->m_nKind, FIELD_BARCODE);
+  EXPECT_EQ(stored->m_nStrichcode, STRICHCODE_CODE128);
+  EXPECT_EQ(stored->m_strText, "96385074");
+  EXPECT_EQ(stored->m_rect, (CRect{820, 500, 990, 900}));
+
+  // A new label takes the field with its symbology.
+  doc()->OnNewDocument();
+  const CTavikObj* onLabel = current()->m_Texte.back();
+  EXPECT_EQ(onLabel->m_nKind, FIELD_BARCODE);
+  EXPECT_EQ(onLabel->m_nStrichcode, STRICHCODE_CODE128);
+  EXPECT_EQ(onLabel->m_strStandardText, "96385074");
 }
 
 TEST_F(LayoutEditorTest, KeyboardSelectsOpensAndDeletes) {

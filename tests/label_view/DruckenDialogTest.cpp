@@ -230,6 +230,24 @@ TEST_F(DruckenDialogTest, ALaterStartPlaceCountsItsEmptyPlacesIntoTheSheets) {
   EXPECT_EQ(run.LabelAt(1, 4, 2), nullptr);
 }
 
+TEST_F(DruckenDialogTest, WhatWouldPrintWronglyIsListedAndPrintedOnlyWhenTheUserSaysSo) {
+  TestStack stack({{"Milch", 1}, {"Brot", 1}});
+  CTavikObj* code = stack.list.back()->m_Texte.front();
+  code->m_nKind = FIELD_BARCODE;
+  code->m_strText = "4006381333932";
+  CPrintRun run(*format, stack.list);
+  messages.script({messages::Answer::No, messages::Answer::Yes});
+  const int result = openDialog(run, [&](CDruckenDialog& d) {
+    widgettest::clickButton(&d, QStringLiteral("OK"));
+    EXPECT_TRUE(d.isVisible());
+    widgettest::clickButton(&d, QStringLiteral("OK"));
+  });
+  EXPECT_EQ(result, QDialog::Accepted);
+  EXPECT_EQ(messages.texts(),
+            QStringList(2, QStringLiteral("Nicht alles wird richtig gedruckt:\n\nEtikette 2: Strichcode ungültig: "
+                                          "4006381333932 (Prüfziffer 2 falsch, richtig ist 1)\n\nTrotzdem drucken?")));
+}
+
 TEST_F(DruckenDialogTest, WithoutAPrinterTheDialogSaysSoAndCloses) {
   printers.available = false;
   TestStack stack({{"A", 1}});

@@ -9,6 +9,7 @@
 #include "Etikette.h"
 #include "ModelTestUtil.h"
 #include "Printer.h"
+#include "PrinterSeam.h"
 
 namespace label {
 

@@ -1,6 +1,7 @@
 // tavik sheets and tavik add-sheet on the test catalogue, and a sheet of the
 // shipped catalogue added and printed from a later start place onto its
-// maker's page, the labels found at the catalogue's places.
+// maker's page: the labels found at the catalogue's places, their EAN-13
+// read back by a barcode reader.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <sstream>
 
@@ -147,7 +149,8 @@ TEST(TavikAddSheet, AddsTheSheetOnceAndRefusesAPartTheCatalogueLacks) {
 }
 
 // Avery 5160 from the shipped catalogue: 3 x 10 labels of 2.625 x 1 inch on
-// US Letter, printed from place 5 on; one pixel of the page is 0.1 mm.
+// US Letter, printed from place 5 on with an EAN-13 each; one pixel of the
+// page is 0.1 mm.
 TEST(TavikAddSheet, PrintedLabelsLieAtTheCataloguesPlacesFromTheStartPlaceOn) {
   if (!QFileInfo::exists(QStringLiteral("/usr/share/libglabels-3.0/templates/avery-us-templates.xml")))
     GTEST_SKIP() << "the catalogue of label sheets (glabels-data) is not installed";
@@ -158,28 +161,48 @@ TEST(TavikAddSheet, PrintedLabelsLieAtTheCataloguesPlacesFromTheStartPlaceOn) {
   ASSERT_EQ(added.exitCode, 0) << added.err.toStdString();
   ASSERT_EQ(added.out, QByteArray("0\tAvery\t5160 (66,7 x 25,4 mm)\n"));
 
-  // A black symbol covers each label.
+  // A black strip at the left of each label, and the article's EAN-13 beside it.
   QDir(tmp.path()).mkdir(QStringLiteral("symbols"));
   QImage black(8, 8, QImage::Format_RGB32);
   black.fill(Qt::black);
   ASSERT_TRUE(black.save(tmp.filePath(QStringLiteral("symbols/schwarz.bmp"))));
   const QString store = tmp.filePath(QStringLiteral("Tavik.cfg"));
   QJsonObject storeJson = QJsonDocument::fromJson(tavik({QStringLiteral("to-json"), store}).out).object();
-  storeJson[QStringLiteral("symbols")] =
-      QJsonObject{{QStringLiteral("Schwarz"), QStringLiteral("schwarz.bmp")}};
-  const QJsonObject symbol{{QStringLiteral("m_rect"), QJsonArray{0, 0, 1000, 1000}},
+  storeJson[QStringLiteral("symbols")] = QJsonObject{{QStringLiteral("Schwarz"), QStringLiteral("schwarz.bmp")}};
+  const QJsonObject symbol{{QStringLiteral("m_rect"), QJsonArray{0, 0, 100, 1000}},
                            {QStringLiteral("m_bAuto"), 0},
                            {QStringLiteral("m_bSuchfeld"), 0},
                            {QStringLiteral("m_strDBLink"), QString()},
                            {QStringLiteral("m_strSymbol"), QStringLiteral("Schwarz")}};
-  const QJsonObject label{{QStringLiteral("m_nAnzahl"), 24},
-                          {QStringLiteral("m_nStatus"), 0},
-                          {QStringLiteral("m_Symbole"), QJsonArray{symbol}},
-                          {QStringLiteral("m_Texte"), QJsonArray()}};
+  const QJsonObject cf{{QStringLiteral("cbSize"), 60},     {QStringLiteral("dwMask"), 0},
+                       {QStringLiteral("dwEffects"), 0},   {QStringLiteral("yHeight"), 0},
+                       {QStringLiteral("yOffset"), 0},     {QStringLiteral("crTextColor"), 0},
+                       {QStringLiteral("bCharSet"), 1},    {QStringLiteral("bPitchAndFamily"), 0},
+                       {QStringLiteral("szFaceName"), QStringLiteral("Arial")}};
+  const auto label = [&](int count, const char* digits) {
+    const QJsonObject barcode{{QStringLiteral("m_nKind"), 4},
+                              {QStringLiteral("m_nAlign"), 1},
+                              {QStringLiteral("m_crColor"), 0},
+                              {QStringLiteral("m_rect"), QJsonArray{150, 100, 950, 900}},
+                              {QStringLiteral("m_strText"), QString::fromLatin1(digits)},
+                              {QStringLiteral("m_strStandardText"), QStringLiteral("Strichcode")},
+                              {QStringLiteral("m_strDBLink"), QString()},
+                              {QStringLiteral("m_bSuchfeld"), 1},
+                              {QStringLiteral("m_bAuto"), 0},
+                              {QStringLiteral("m_nSchriftgroesse"), 100},
+                              {QStringLiteral("m_cf"), cf},
+                              {QStringLiteral("m_nStrichcode"), 0}};
+    return QJsonObject{{QStringLiteral("m_nAnzahl"), count},
+                       {QStringLiteral("m_nStatus"), 0},
+                       {QStringLiteral("m_Symbole"), QJsonArray{symbol}},
+                       {QStringLiteral("m_Texte"), QJsonArray{barcode}}};
+  };
+  // 24 labels with the right check digit, one with a wrong one.
   const QJsonObject stackJson{{QStringLiteral("formatId"), 0},
                               {QStringLiteral("template"), QStringLiteral("Avery 5160")},
                               {QStringLiteral("current"), 1},
-                              {QStringLiteral("labels"), QJsonArray{label}}};
+                              {QStringLiteral("labels"),
+                               QJsonArray{label(24, "4006381333931"), label(1, "4006381333932")}}};
   const QString stack = tmp.filePath(QStringLiteral("Adressen.et2"));
   for (const auto& [json, out] : {std::pair(storeJson, store), std::pair(stackJson, stack)}) {
     const QString path = tmp.filePath(QStringLiteral("x.json"));
@@ -187,7 +210,8 @@ TEST(TavikAddSheet, PrintedLabelsLieAtTheCataloguesPlacesFromTheStartPlaceOn) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(QJsonDocument(json).toJson());
     file.close();
-    ASSERT_EQ(tavik({QStringLiteral("from-json"), path, out}).exitCode, 0);
+    const Outcome written = tavik({QStringLiteral("from-json"), path, out});
+    ASSERT_EQ(written.exitCode, 0) << written.err.toStdString();
   }
 
   const QString pdf = tmp.filePath(QStringLiteral("etiketten.pdf"));
@@ -196,6 +220,9 @@ TEST(TavikAddSheet, PrintedLabelsLieAtTheCataloguesPlacesFromTheStartPlaceOn) {
              QStringLiteral("5"), QStringLiteral("--app-path"), tmp.path()});
   ASSERT_EQ(printed.exitCode, 0) << printed.err.toStdString();
   EXPECT_FALSE(printed.err.contains(QStringLiteral("Papierformat des Drucker"))) << printed.err.toStdString();
+  EXPECT_TRUE(printed.err.contains(QStringLiteral(
+      "tavik: Etikette 2: Strichcode ungültig: 4006381333932 (Prüfziffer 2 falsch, richtig ist 1)")))
+      << printed.err.toStdString();
   const QString prefix = tmp.filePath(QStringLiteral("seite"));
   ASSERT_EQ(QProcess::execute(QStringLiteral("pdftoppm"),
                               {QStringLiteral("-r"), QStringLiteral("254"), QStringLiteral("-singlefile"),
@@ -212,13 +239,29 @@ TEST(TavikAddSheet, PrintedLabelsLieAtTheCataloguesPlacesFromTheStartPlaceOn) {
       const int place = (row - 1) * 3 + column;
       SCOPED_TRACE(testing::Message() << "place " << place);
       const int x = 40 + (column - 1) * 706, y = 127 + (row - 1) * 254;
-      // Places 1 to 4 are gone from the sheet; 24 labels fill places 5 to 28.
-      const bool filled = place >= 5 && place <= 28;
+      // Places 1 to 4 are gone from the sheet; 25 labels fill places 5 to 29.
+      const bool filled = place >= 5 && place <= 29;
       EXPECT_EQ(dark(x + 3, y + 3), filled);
-      EXPECT_EQ(dark(x + 663, y + 250), filled);
+      EXPECT_EQ(dark(x + 62, y + 250), filled);
       EXPECT_FALSE(dark(x - 4, y + 120));    // the margin or the gap to the left
+      EXPECT_FALSE(dark(x + 663, y + 250));  // beside the barcode
       EXPECT_FALSE(dark(x + 671, y + 120));  // the gap to the right
     }
+  }
+  // The barcodes read back, place by place (zbar reports a symbol that one
+  // image holds several times once): the 24 right ones, not the wrong one.
+  if (!QStandardPaths::findExecutable(QStringLiteral("zbarimg")).isEmpty()) {
+    QStringList crops;
+    for (int place = 5; place <= 29; ++place) {
+      const int x = 40 + (place - 1) % 3 * 706, y = 127 + (place - 1) / 3 * 254;
+      crops << tmp.filePath(QStringLiteral("platz%1.png").arg(place));
+      ASSERT_TRUE(page.copy(x, y, 666, 254).save(crops.back()));
+    }
+    QProcess zbar;
+    zbar.start(QStringLiteral("zbarimg"), QStringList{QStringLiteral("-q")} + crops);
+    ASSERT_TRUE(zbar.waitForFinished(60000));
+    const QStringList read = QString::fromUtf8(zbar.readAllStandardOutput()).trimmed().split('\n');
+    EXPECT_EQ(read, QStringList(24, QStringLiteral("EAN-13:4006381333931")));
   }
 
   const Outcome beyond =

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -79,6 +80,40 @@ TEST(TavikJson, FileToJsonAndBackGivesTheSameBytes) {
   }
 }
 
+TEST(TavikJson, ABarcodeFieldGoesToJsonAndBackWithItsSymbology) {
+  CStackContent stack;
+  CStoreContent unused;
+  bool lossy = false;
+  ReadJson(CJsonText(runInProcess({QStringLiteral("to-json"), kDemoStack}).out.toStdString()), stack, unused,
+           lossy);
+  CTavikObj* field = stack.labels.front()->m_Texte.front();
+  field->m_nKind = FIELD_BARCODE;
+  field->m_nStrichcode = STRICHCODE_EAN8;
+  field->m_strText = "96385074";
+  std::ostringstream once;
+  WriteStackJson(once, stack);
+  // The symbology follows the field's other members.
+  EXPECT_NE(once.str().find(R"("m_nKind": 4,)"), std::string::npos);
+  EXPECT_NE(once.str().find(R"("m_nStrichcode": 1)"), std::string::npos);
+
+  CStackContent back;
+  ReadJson(CJsonText(once.str()), back, unused, lossy);
+  EXPECT_EQ(back.labels.front()->m_Texte.front()->m_nStrichcode, STRICHCODE_EAN8);
+  std::ostringstream twice;
+  WriteStackJson(twice, back);
+  EXPECT_EQ(twice.str(), once.str());
+  const auto bytes = [](CStackContent& content) {
+    QByteArray out;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    CArchive ar(&buffer, CArchive::store);
+    WriteStackFile(ar, content.labels, content.binding);
+    ar.Close();
+    return out;
+  };
+  EXPECT_EQ(bytes(back), bytes(stack));
+}
+
 TEST(TavikJson, TheDemoStackIsItsJsonSource) {
   QTemporaryDir dir;
   const QString out = dir.filePath(QStringLiteral("Regalpreise.et2"));
@@ -148,6 +183,13 @@ TEST(TavikJson, EveryMemberNeedsItsKeyAndNoOtherKeyIsTaken) {
       {R"("formatId")", R"("format")", "unknown key format"},
       {R"("current": 1)", R"("current": 1, "current": 2)", "repeated key current"},
       {R"("m_strDBLink")", R"("m_strDBLink")", ""},  // escapes spell the same key
+      // Barcode fields, and only they, have a symbology.
+      {R"("m_nKind": 0)", R"("m_nKind": 4, "m_nStrichcode": 2)", ""},
+      {R"("m_nKind": 0)", R"("m_nKind": 4)", "labels[0].m_Texte[0]: missing key m_nStrichcode"},
+      {R"("m_nKind": 0)", R"("m_nKind": 0, "m_nStrichcode": 1)",
+       "labels[0].m_Texte[0]: unknown key m_nStrichcode (only barcode fields have it)"},
+      {R"("m_nKind": 0)", R"("m_nKind": 4, "m_nStrichcode": 3)",
+       "labels[0].m_Texte[0].m_nStrichcode: expected a whole number from 0 to 2"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.to);

@@ -40,7 +40,9 @@ namespace sj = simdjson::ondemand;
 // v.Object(key, member) for a member with a table of its own, v.List(key,
 // list) for owned lists of objects, v.Face(key, cf) for a character format's
 // face name, v.Layout(key, layout) for a template's reference to a layout of
-// the store and v.Map(key, map) for the symbol table.
+// the store, v.Map(key, map) for the symbol table, and v.Optional(key,
+// member, present, min, max) for a member that an object has only when
+// `present` says so (the JSON holds its key then, and only then).
 
 template <class V>
 void Members(V& v, CHARFORMAT& cf) {
@@ -58,7 +60,7 @@ void Members(V& v, CHARFORMAT& cf) {
 template <class V>
 void Members(V& v, CTavikObj& f) {
   // Kinds and alignments a file could not load as they are.
-  v("m_nKind", f.m_nKind, int32_t(FIELD_TEXT), int32_t(FIELD_PRICE_EURO));
+  v("m_nKind", f.m_nKind, int32_t(FIELD_TEXT), int32_t(FIELD_BARCODE));
   v("m_nAlign", f.m_nAlign, int32_t(ALIGN_LEFT), int32_t(ALIGN_RIGHT));
   v("m_crColor", f.m_crColor);
   v("m_rect", f.m_rect);
@@ -69,6 +71,9 @@ void Members(V& v, CTavikObj& f) {
   v("m_bAuto", f.m_bAuto);
   v("m_nSchriftgroesse", f.m_nSchriftgroesse);
   v.Object("m_cf", f.m_cf);
+  // As in the files: only barcode fields have a symbology.
+  v.Optional("m_nStrichcode", f.m_nStrichcode, f.m_nKind == FIELD_BARCODE, int32_t(STRICHCODE_EAN13),
+             int32_t(STRICHCODE_CODE128));
 }
 
 template <class V>
@@ -133,38 +138,43 @@ void Members(V& v, CStoreContent& s) {
   v.Map("symbols", s.symbols);
 }
 
-// The keys of a class's table, in order.
+// The keys of a class's table, in order, and which of them are optional.
 class CKeys {
  public:
+  std::vector<std::string_view> keys;
+  uint64_t optional = 0;  // bit i: keys[i] is an optional member's
+
   template <class T>
-  static const std::vector<std::string_view>& Of() {
-    static const std::vector<std::string_view> keys = [] {
+  static const CKeys& Of() {
+    static const CKeys table = [] {
       T object;
       CKeys collect;
       Members(collect, object);
-      return collect.m_keys;
+      return collect;
     }();
-    return keys;
+    return table;
   }
 
   template <class T, class... Limits>
   void operator()(std::string_view key, T&, Limits...) {
-    m_keys.push_back(key);
+    keys.push_back(key);
   }
-  void Face(std::string_view key, CHARFORMAT&) { m_keys.push_back(key); }
+  template <class T, class... Limits>
+  void Optional(std::string_view key, T&, bool, Limits...) {
+    optional |= uint64_t(1) << keys.size();
+    keys.push_back(key);
+  }
+  void Face(std::string_view key, CHARFORMAT&) { keys.push_back(key); }
   template <class T>
   void Object(std::string_view key, T&) {
-    m_keys.push_back(key);
+    keys.push_back(key);
   }
   template <class Objects>
   void List(std::string_view key, Objects&) {
-    m_keys.push_back(key);
+    keys.push_back(key);
   }
-  void Layout(std::string_view key, CLayout*&) { m_keys.push_back(key); }
-  void Map(std::string_view key, CMapStringToString&) { m_keys.push_back(key); }
-
- private:
-  std::vector<std::string_view> m_keys;
+  void Layout(std::string_view key, CLayout*&) { keys.push_back(key); }
+  void Map(std::string_view key, CMapStringToString&) { keys.push_back(key); }
 };
 
 // ---- model to JSON ----
@@ -210,6 +220,10 @@ class CJsonWriter {
     Numbers({s.cx, s.cy});
   }
   void Face(std::string_view key, const CHARFORMAT& cf) { (*this)(key, cf.FaceName()); }
+  template <class T, class... Limits>
+  void Optional(std::string_view key, T& member, bool present, Limits... limits) {
+    if (present) (*this)(key, member, limits...);
+  }
   template <class T>
   void Object(std::string_view key, T& object) {
     Key(key);
@@ -437,7 +451,8 @@ class CJsonReader {
   // Fills `object` by its member table from the keys of `o`, in any order.
   template <class T>
   void ReadObject(sj::object o, T& object) {
-    const std::vector<std::string_view>& keys = CKeys::Of<T>();
+    const CKeys& table = CKeys::Of<T>();
+    const std::vector<std::string_view>& keys = table.keys;
     uint64_t seen = 0;
     size_t next = 0;
     for (auto member : o) {
@@ -450,8 +465,11 @@ class CJsonReader {
       CMemberReader read(*this, field.value(), i);
       Members(read, object);
     }
-    if (const uint64_t missing = ~seen & ((uint64_t(1) << keys.size()) - 1))
+    if (const uint64_t missing = ~seen & ~table.optional & ((uint64_t(1) << keys.size()) - 1))
       Fail("missing key " + std::string(keys[static_cast<size_t>(std::countr_zero(missing))]));
+    // An optional member's key is there exactly when the object has the member.
+    COptionalCheck check(*this, seen);
+    Members(check, object);
   }
   template <class T>
   void ReadObject(sj::value v, T& object) {
@@ -543,6 +561,48 @@ class CJsonReader {
     int64_t index;  // -1 for a reference by name
   };
 
+  // Fails when an optional member's key is there without the member, or
+  // missing with it.
+  class COptionalCheck {
+   public:
+    COptionalCheck(CJsonReader& reader, uint64_t seen) : m_reader(reader), m_seen(seen) {}
+    template <class T, class... Limits>
+    void Optional(std::string_view key, T&, bool present, Limits...) {
+      const bool there = m_seen & (uint64_t(1) << m_index++);
+      if (present && !there) m_reader.Fail("missing key " + std::string(key));
+      if (!present && there) m_reader.Fail("unknown key " + std::string(key) + " (only barcode fields have it)");
+    }
+    template <class... Any>
+    void operator()(Any&&...) {
+      ++m_index;
+    }
+    template <class... Any>
+    void Face(Any&&...) {
+      ++m_index;
+    }
+    template <class... Any>
+    void Object(Any&&...) {
+      ++m_index;
+    }
+    template <class... Any>
+    void List(Any&&...) {
+      ++m_index;
+    }
+    template <class... Any>
+    void Layout(Any&&...) {
+      ++m_index;
+    }
+    template <class... Any>
+    void Map(Any&&...) {
+      ++m_index;
+    }
+
+   private:
+    CJsonReader& m_reader;
+    uint64_t m_seen;
+    size_t m_index = 0;
+  };
+
   // Reads the member of index `target` of a table.
   class CMemberReader {
    public:
@@ -552,6 +612,10 @@ class CJsonReader {
     template <class T, class... Limits>
     void operator()(std::string_view, T& member, Limits... limits) {
       if (m_index++ == m_target) m_reader.Read(m_value, member, limits...);
+    }
+    template <class T, class... Limits>
+    void Optional(std::string_view key, T& member, bool, Limits... limits) {
+      (*this)(key, member, limits...);
     }
     void Face(std::string_view, CHARFORMAT& cf) {
       if (m_index++ == m_target) m_reader.ReadFace(m_value, cf);

@@ -142,6 +142,8 @@ int TavikPrint(QStringList arguments, std::ostream& err) {
               .arg(toQString(run->Format().m_strName)));
     run->SetStart(*start);
   }
+  // What prints wrongly is said, and printed all the same.
+  for (const QString& mangel : run->Maengel()) err << "tavik: " << mangel.toStdString() << '\n';
   const int64_t sheets = run->Sheets();
   if (sheets == 0) {
     err << "tavik: nothing to print: no label has a copy to print\n";

@@ -12,6 +12,7 @@
 #include "PapierFormat.h"
 #include "PictureItem.h"
 #include "PrintRun.h"
+#include "StrichcodeBild.h"
 #include "Text.h"
 
 namespace label {
@@ -100,7 +101,10 @@ void DrawLabel(QPainter& painter, const CEtikette* label, CSize labelSize) {
   for (const CTavikObj* field : label->m_Texte) {
     // An untouched default text is never printed.
     if (field->m_strText == field->m_strStandardText) continue;
-    PrintText(painter, *field, LabelToPaper(field->m_rect, labelSize), labelSize);
+    if (field->m_nKind == FIELD_BARCODE)
+      DrawStrichcode(painter, *field, toPainter(LabelToPaper(field->m_rect, labelSize)));
+    else
+      PrintText(painter, *field, LabelToPaper(field->m_rect, labelSize), labelSize);
   }
 }
 

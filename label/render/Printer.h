@@ -1,46 +1,23 @@
 #pragma once
-// The label program's printer: the system's default printer, the printer
-// setup dialog, and a print run sent to a printer (CUPS) or written as PDF.
+// Printing without windows: a print run sent to a printer (CUPS) or written
+// as PDF, and what the printer's paper allows.
 // Pages are whole sheets: one unit is 0.1 mm from the corner of the physical
 // sheet, whatever the printer's printable area.
 
 #include <QPageSize>
 #include <QSizeF>
 #include <QString>
-#include <memory>
 #include <optional>
 
 #include "PaperRendering.h"
 
-class QPrintDialog;
 class QPrinter;
-class QWidget;
 
 namespace label {
 
 class CPapierFormat;
 class CPrintRun;
-class CTavikSorviaApp;
 struct CDruckBereich;
-
-// Where the program meets the system's printers, so that tests can stand in.
-class CPrinterSeam {
- public:
-  virtual ~CPrinterSeam() = default;
-  // Points the printer at the default printer; false when there is none.
-  virtual bool UseDefaultPrinter(QPrinter& printer) = 0;
-  // The printer-setup dialog; false when the user cancels it.
-  virtual bool SetupPrinter(QPrinter& printer, QWidget* parent) = 0;
-};
-
-// The seam in use: the system's printers unless a test installed another.
-CPrinterSeam& Printers();
-// Installs a seam (nullptr restores the system's) and returns the previous one.
-CPrinterSeam* InstallPrinterSeam(CPrinterSeam* seam);
-
-// "Drucker einrichten" ("Einrichten..." in "Drucken"): the system's print
-// dialog for the printer and its paper only, confirmed with "OK".
-std::unique_ptr<QPrintDialog> PrinterSetupDialog(QPrinter& printer, QWidget* parent);
 
 // Whole sheets: full page, no margins.
 void PrepareLabelPrinter(QPrinter& printer);
@@ -70,11 +47,6 @@ PrintResult PrintOnPrinter(QPrinter& printer, const CPrintRun& run, const CDruck
 // What the user hears when PrintOnPrinter failed: the PDF file that could
 // not be written (and why), or the print job that could not be started.
 QString PrintFailure(const QPrinter& printer, const QString& why);
-
-// The shell's print request: the stack file printed whole ("Ganzer Stapel")
-// on the default printer, without a window or a question; the messages say
-// what went wrong. False when it could not be opened or printed.
-bool PrintStackFile(CTavikSorviaApp& app, const QString& path);
 
 // Writes the run as a PDF file with pages of `page` size; when the file
 // cannot be written, `why` (if given) says why.

@@ -30,7 +30,8 @@ CRect LabelToPaper(const CRect& rect, CSize label);
 void PaperPainter(QPainter& painter);
 
 // Draws one label with its top-left corner at the painter's origin. Default
-// texts and "kein Symbol" are not printed; a null label draws nothing.
+// texts and "kein Symbol" are not printed; a barcode field prints its
+// barcode (nothing when its text cannot be one); a null label draws nothing.
 void DrawLabel(QPainter& painter, const CEtikette* label, CSize labelSize);
 
 // Draws a field's text into `rect` (as LabelToPaper gives it): its character
