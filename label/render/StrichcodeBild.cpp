@@ -19,7 +19,7 @@ namespace {
 
 int symbology(int32_t art) {
   switch (art) {
-    case STRICHCODE_EAN8:  // zint's EAN takes 7 or 12 digits (or 8 and 13 with the check digit)
+    case STRICHCODE_EAN8:
     case STRICHCODE_EAN13: return BARCODE_EANX;
     default: return BARCODE_CODE128;
   }
@@ -40,7 +40,12 @@ std::optional<CStrichcodeBild> CStrichcodeBild::Make(int32_t art, const std::str
   // zint takes the text as UTF-8 and Code 128 carries it as Latin-1.
   symbol->input_mode = UNICODE_MODE;
   symbol->output_options |= BARCODE_QUIET_ZONES;
-  const std::string utf8 = cp1252::toUtf8(text);
+  // zint's EAN chooses EAN-8 or EAN-13 by the length and computes the check
+  // digit itself: it gets the digits without the check digit (checked above),
+  // since eight digits would make it an EAN-13 with zeros in front.
+  const size_t ohnePruefziffer = art == STRICHCODE_EAN8 ? 7 : 12;
+  const std::string utf8 =
+      art == STRICHCODE_CODE128 ? cp1252::toUtf8(text) : text.substr(0, std::min(text.size(), ohnePruefziffer));
   if (ZBarcode_Encode_and_Buffer_Vector(symbol.get(), reinterpret_cast<const unsigned char*>(utf8.data()),
                                         int(utf8.size()), 0) >= ZINT_ERROR)
     return std::nullopt;

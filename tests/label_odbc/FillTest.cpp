@@ -2,6 +2,7 @@
 // unixODBC driver manager and the SQLite ODBC driver.
 
 #include "OdbcFixture.h"
+#include "Strichcode.h"
 
 using namespace label;
 
@@ -99,6 +100,28 @@ TEST_F(FillTest, ValuesArriveInWindows1252CutTo255Characters) {
   // Told once, however many values lost a character.
   EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Einige Werte der Datenbank enthalten Zeichen, die es in "
                                                          "Windows-1252 nicht gibt;\nsie wurden durch '?' ersetzt.")});
+}
+
+TEST_F(FillTest, ABarcodeFieldTakesTheArticleNumberOfANumberColumnAsDigits) {
+  // EANs kept as whole numbers by a merchandise system, or as text with a leading zero.
+  sql("CREATE TABLE artikel (ean INTEGER, text TEXT);"
+      "INSERT INTO artikel VALUES (4006381333931, '0012345678905'), (96385074, ' 4006381333931 ');");
+  CTavikObj* code = makeTextField("Strichcode", {50, 500, 950, 950}, FIELD_BARCODE);
+  code->m_nStrichcode = STRICHCODE_EAN8;
+  doc->m_pLayout->m_Objekte.push_back(code);
+  CTavikObj* text = makeTextField("Strichcode", {50, 500, 950, 950}, FIELD_BARCODE);
+  doc->m_pLayout->m_Objekte.push_back(text);
+  bind({"", "", "", "[artikel]\n[ean]", "[artikel]\n[text]"});
+  ASSERT_TRUE(doc->FillFromDatabase());
+  EXPECT_EQ(column(2), (std::vector<std::string>{"4006381333931", "96385074"}));
+  EXPECT_EQ(column(3), (std::vector<std::string>{"0012345678905", " 4006381333931 "}));
+  for (const CEtikette* l : doc->m_Etiketten) {
+    EXPECT_EQ(l->m_Texte[2]->m_nKind, FIELD_BARCODE);
+    EXPECT_EQ(l->m_Texte[2]->m_nStrichcode, STRICHCODE_EAN8);
+    EXPECT_EQ(l->m_Texte[3]->m_nStrichcode, STRICHCODE_EAN13);
+    // Blanks around the digits are no fault.
+    EXPECT_EQ(StrichcodeFehler(STRICHCODE_EAN13, l->m_Texte[3]->m_strText), std::nullopt);
+  }
 }
 
 // Each case leaves the stack as it was, with the driver's text or the rule's message.

@@ -85,6 +85,10 @@ TEST(StrichcodePaper, APrintedBarcodeReadsBackWithItsCheckDigit) {
                                          // The check digit is computed for 12 digits.
                                          {STRICHCODE_EAN13, "400638133393", "EAN-13:4006381333931"},
                                          {STRICHCODE_EAN8, "9638507", "EAN-8:96385074"},
+                                         {STRICHCODE_EAN8, "96385074", "EAN-8:96385074"},
+                                         // Leading zeros are digits like any other.
+                                         {STRICHCODE_EAN8, "00000017", "EAN-8:00000017"},
+                                         {STRICHCODE_EAN13, "0012345678905", "EAN-13:0012345678905"},
                                          {STRICHCODE_CODE128, "Regal 12/B", "CODE-128:Regal 12/B"}}) {
     SCOPED_TRACE(c.text);
     BarcodeLabel label(c.art, c.text);
