@@ -61,12 +61,12 @@ void PaperPainter(QPainter& painter) {
   painter.scale(device->logicalDpiX() / 254.0, device->logicalDpiY() / 254.0);
 }
 
-void PrintText(QPainter& painter, const CTavikObj& field, const CRect& rect, CSize labelSize) {
+std::optional<QFont> PrintFont(const CTavikObj& field, CSize labelSize, const QPaintDevice& device) {
   const CHARFORMAT& cf = field.m_cf;
   // Formed in extended precision before truncation: 100 x 1.175 x 400 / 1000 gives 46.
   const auto cell =
       int64_t((long double)field.m_nSchriftgroesse * (long double)PRINT_FONT_FACTOR * labelSize.cy / 1000);
-  if (cell <= 0) return;
+  if (cell <= 0) return std::nullopt;
   QFont font(toQString(cf.FaceName()));
   font.setBold(cf.dwEffects & CHARFORMAT::CFE_BOLD);
   font.setItalic(cf.dwEffects & CHARFORMAT::CFE_ITALIC);
@@ -76,16 +76,26 @@ void PrintText(QPainter& painter, const CTavikObj& field, const CRect& rect, CSi
   // proportion gives the size; a point size on this device keeps fractions
   // of a pixel that a pixel size would round away.
   const qreal pixels = cell / cellPerPixel(font);
-  font.setPointSizeF(pixels * 72.0 / painter.device()->logicalDpiY());
+  font.setPointSizeF(pixels * 72.0 / device.logicalDpiY());
+  return font;
+}
 
+QString PrintedText(const CTavikObj& field) {
   QString text = toQString(field.m_strText);
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  return text;
+}
+
+void PrintText(QPainter& painter, const CTavikObj& field, const CRect& rect, CSize labelSize) {
+  const std::optional<QFont> font = PrintFont(field, labelSize, *painter.device());
+  if (!font) return;
+  const QString text = PrintedText(field);
   const int align = field.m_nAlign == ALIGN_RIGHT    ? Qt::AlignRight
                     : field.m_nAlign == ALIGN_CENTER ? Qt::AlignHCenter
                                                      : Qt::AlignLeft;
   painter.save();
-  painter.setFont(font);
-  painter.setPen(fromColorRef(cf.crTextColor));
+  painter.setFont(*font);
+  painter.setPen(fromColorRef(field.m_cf.crTextColor));
   painter.setBackgroundMode(Qt::TransparentMode);
   // Without Qt::TextShowMnemonic an ampersand prints as it is; the text is clipped to its box.
   painter.drawText(toPainter(rect), align | Qt::AlignTop | Qt::TextWordWrap, text);
@@ -94,6 +104,8 @@ void PrintText(QPainter& painter, const CTavikObj& field, const CRect& rect, CSi
 
 void DrawLabel(QPainter& painter, const CEtikette* label, CSize labelSize) {
   if (!label) return;
+  painter.save();
+  painter.setClipRect(QRectF(0, 0, labelSize.cx, labelSize.cy), Qt::IntersectClip);
   for (const COLEObj* symbol : label->m_Symbole) {
     if (symbol->m_strSymbol == kKeinSymbol || !symbol->m_pItem) continue;
     symbol->m_pItem->Draw(painter, toPainter(LabelToPaper(symbol->m_rect, labelSize)));
@@ -106,6 +118,7 @@ void DrawLabel(QPainter& painter, const CEtikette* label, CSize labelSize) {
     else
       PrintText(painter, *field, LabelToPaper(field->m_rect, labelSize), labelSize);
   }
+  painter.restore();
 }
 
 void PrintSheet(QPainter& painter, const CPrintRun& run, int64_t sheet, bool preview, QSizeF paper) {

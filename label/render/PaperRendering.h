@@ -5,13 +5,17 @@
 // rectangles of LabelToPaper keep the paper mapping's y pointing up, so a
 // label reaches from (0, 0) to (W, -H) there.
 
+#include <QFont>
 #include <QSizeF>
+#include <QString>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "Archive.h"
 
 class QPagedPaintDevice;
+class QPaintDevice;
 class QPainter;
 
 namespace label {
@@ -29,10 +33,19 @@ CRect LabelToPaper(const CRect& rect, CSize label);
 // device's resolution.
 void PaperPainter(QPainter& painter);
 
-// Draws one label with its top-left corner at the painter's origin. Default
+// Draws one label with its top-left corner at the painter's origin, clipped
+// to the label: a field reaching past its edge never prints on the next
+// label or off the sheet. Default
 // texts and "kein Symbol" are not printed; a barcode field prints its
 // barcode (nothing when its text cannot be one); a null label draws nothing.
 void DrawLabel(QPainter& painter, const CEtikette* label, CSize labelSize);
+
+// The font a field's text prints in on `device`: a cell height of
+// m_nSchriftgroesse x 1.175 thousandths of the label height (0.1 mm);
+// nullopt when that is no height at all.
+std::optional<QFont> PrintFont(const CTavikObj& field, CSize labelSize, const QPaintDevice& device);
+// A field's text as it prints: paragraphs as line breaks.
+QString PrintedText(const CTavikObj& field);
 
 // Draws a field's text into `rect` (as LabelToPaper gives it): its character
 // format at a cell height of m_nSchriftgroesse x 1.175 thousandths of the
