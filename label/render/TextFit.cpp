@@ -39,7 +39,7 @@ QString excerpt(const QString& text) {
 QString CutText(const CTavikObj& field, CSize labelSize) {
   if (field.m_nKind == FIELD_BARCODE || field.m_strText == field.m_strStandardText) return {};
   QString text = PrintedText(field);
-  const std::optional<QFont> font = PrintFont(field, labelSize, paperDevice());
+  const std::optional<QFont> font = FieldPrintFont(field, labelSize, paperDevice());
   if (!font) return excerpt(text);
   const CRect r = LabelToPaper(field.m_rect, labelSize);
   const qreal width = qreal(r.right) - r.left, height = qreal(r.top) - r.bottom;
