@@ -53,6 +53,11 @@ CEditCtrlItem::CEditCtrlItem(CTavikObj* field, QWidget* parent) : QTextEdit(pare
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setLineWrapMode(QTextEdit::WidgetWidth);
+  // Lines break at blanks only, as they print; a word wider than the field
+  // runs past its edge. Breaking such a word anywhere would lay each of its
+  // lines out anew from the word's start: a long text without blanks would
+  // take minutes.
+  setWordWrapMode(QTextOption::WordWrap);
   document()->setDocumentMargin(1);
   m_cf = field->m_cf;
   // A screen reader names the field as the template does ("Artikel", "Preis").
@@ -144,6 +149,12 @@ void CEditCtrlItem::SetBackground(const QColor& color) {
   QPalette p = palette();
   p.setColor(QPalette::Base, color);
   setPalette(p);
+}
+
+void CEditCtrlItem::SetCut(bool cut) {
+  if (cut == m_bCut) return;
+  m_bCut = cut;
+  viewport()->update();
 }
 
 void CEditCtrlItem::ShowAlignment() {
@@ -300,6 +311,16 @@ void CEditCtrlItem::paintEvent(QPaintEvent* event) {
     painter.setPen(QPen(Qt::red, 2));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(QRectF(viewport()->rect()).adjusted(1, 1, -1, -1));
+  }
+  if (m_bCut) {
+    // The bottom right corner, where the text runs on.
+    const QRect r = viewport()->rect();
+    const int side = std::max(6, std::min(r.width(), r.height()) / 4);
+    const QPointF corner[] = {QPointF(r.right() + 1, r.bottom() + 1 - side), QPointF(r.right() + 1, r.bottom() + 1),
+                              QPointF(r.right() + 1 - side, r.bottom() + 1)};
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::red);
+    painter.drawPolygon(corner, 3);
   }
   if (!m_pTracker) return;
   CRectTracker frame(viewport()->rect(), CRectTracker::HandlesInside);
