@@ -10,6 +10,7 @@
 #include <QFileInfo>
 
 #include "Cp1252.h"
+#include "InputFile.h"
 #include "Text.h"
 
 namespace label {
@@ -262,13 +263,18 @@ bool CDatabase::OpenEx(const std::string& connect) {
 bool CDatabase::OpenCsv(const std::string& path) {
   QFile file(toQString(path));
   auto table = std::make_unique<CCsvTable>();
-  if (!file.open(QIODevice::ReadOnly)) {
-    m_strError = QStringLiteral("Die CSV-Datei konnte nicht geöffnet werden:\n") + toQString(path);
+  if (QString why; !OpenInputFile(file, kMaxTextFileBytes, why)) {
+    m_strError = QStringLiteral("Die CSV-Datei konnte nicht geöffnet werden:\n") + InputFileProblem(file.fileName(), why);
     return false;
   }
   const QByteArray bytes = file.readAll();
-  if (!table->Read(std::string_view(bytes.constData(), size_t(bytes.size())))) {
-    m_strError = QStringLiteral("Die CSV-Datei hat keine Spaltennamen:\n") + toQString(path);
+  if (const CsvError error = table->Read(std::string_view(bytes.constData(), size_t(bytes.size())))) {
+    if (error.kind == CsvError::openQuote)
+      m_strError = QStringLiteral("%1 Zeile %2: Anführungszeichen nicht geschlossen")
+                       .arg(QFileInfo(file).fileName())
+                       .arg(error.line);
+    else
+      m_strError = QStringLiteral("Die CSV-Datei hat keine Spaltennamen:\n") + toQString(path);
     return false;
   }
   m_pCsv = std::move(table);
