@@ -65,12 +65,12 @@ companion tavik, the start-screen engine autorun with zez, which packs its
 project containers, and the GIF library Pixmo32, with demo data.")
 # The libraries the programs link are found by dpkg-shlibdeps; the rest is
 # what they load at run time: database drivers for the demo's data source
-# and the user's, fonts with the metrics of Arial, Qt's German texts, the
-# GStreamer plug-ins that play autorun's sounds, and the makers' label
-# sheets that "Aus Katalog..." and tavik sheets list.
+# and the user's, the makers' label sheets of "Aus Katalog...", fonts with
+# the metrics of Arial, Qt's German texts, and the GStreamer plug-ins that
+# play autorun's sounds.
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_RECOMMENDS
-  "libsqliteodbc, odbc-postgresql, unixodbc, fonts-liberation2, qt6-translations-l10n, gstreamer1.0-plugins-good, glabels-data")
+  "libsqliteodbc, odbc-postgresql, unixodbc, glabels-data, fonts-liberation2, qt6-translations-l10n, gstreamer1.0-plugins-good")
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_SUGGESTS "cups, printer-driver-cups-pdf")
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")

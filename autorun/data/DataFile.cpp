@@ -94,16 +94,6 @@ double parseReal(const std::string& text) {
   return value;
 }
 
-// A lookup whose value text is converted; the output is set only when found.
-template <class T, class Convert>
-bool GetConverted(const CDataFile& data, const std::string& section, const std::string& key, T& out,
-                  Convert convert) {
-  std::string text;
-  if (!data.GetString(section, key, text)) return false;
-  out = convert(text);
-  return true;
-}
-
 }  // namespace
 
 bool CDataFile::IsSectionHeader(const std::string& line) {
@@ -149,41 +139,58 @@ long CDataFile::FindKey(long header, const std::string& key) const {
   return -1;
 }
 
-bool CDataFile::GetString(const std::string& section, const std::string& key, std::string& out) const {
+bool CDataFile::Find(const std::string& section, const std::string& key, KeyType type, std::string& out) const {
   const long header = FindSection(section);
-  if (header < 0) return false;
-  const long line = FindKey(header, key);
+  const long line = header < 0 ? -1 : FindKey(header, key);
+  if (m_observer) m_observer({section, key, type, line});
   if (line < 0) return false;
   out = m_lines[static_cast<size_t>(line)].substr(key.size() + 3);
   return true;
 }
 
+bool CDataFile::GetString(const std::string& section, const std::string& key, std::string& out) const {
+  return Find(section, key, KeyType::String, out);
+}
+
 bool CDataFile::GetInt(const std::string& section, const std::string& key, int& out) const {
-  return GetConverted(*this, section, key, out, parseBasePrefix);
+  std::string text;
+  if (!Find(section, key, KeyType::Integer, text)) return false;
+  out = parseBasePrefix(text);
+  return true;
 }
 
 bool CDataFile::GetDecimal(const std::string& section, const std::string& key, int& out) const {
-  return GetConverted(*this, section, key, out, parseDecimal);
+  std::string text;
+  if (!Find(section, key, KeyType::Decimal, text)) return false;
+  out = parseDecimal(text);
+  return true;
 }
 
 bool CDataFile::GetShort(const std::string& section, const std::string& key, std::int16_t& out) const {
-  return GetConverted(*this, section, key, out,
-                      [](const std::string& text) { return static_cast<std::int16_t>(parseDecimal(text)); });
+  std::string text;
+  if (!Find(section, key, KeyType::Short, text)) return false;
+  out = static_cast<std::int16_t>(parseDecimal(text));
+  return true;
 }
 
 bool CDataFile::GetDouble(const std::string& section, const std::string& key, double& out) const {
-  return GetConverted(*this, section, key, out, parseReal);
+  std::string text;
+  if (!Find(section, key, KeyType::Real, text)) return false;
+  out = parseReal(text);
+  return true;
 }
 
 bool CDataFile::GetBool(const std::string& section, const std::string& key, bool& out) const {
-  return GetConverted(*this, section, key, out,
-                      [](const std::string& text) { return text.find("true") != std::string::npos; });
+  std::string text;
+  if (!Find(section, key, KeyType::Boolean, text)) return false;
+  out = text.find("true") != std::string::npos;
+  return true;
 }
 
 bool CDataFile::GetVariant(const std::string& section, const std::string& key, int typeCode,
                            CVariant& out) const {
   std::string text;
-  if (!GetString(section, key, text)) return false;
+  if (!Find(section, key, KeyType::Variant, text)) return false;
   switch (typeCode) {
     case 0: case 1:
       break;  // nothing to convert
@@ -210,7 +217,7 @@ bool CDataFile::GetVariant(const std::string& section, const std::string& key, i
 
 bool CDataFile::GetText(const std::string& section, const std::string& key, std::string& out) const {
   std::string text;
-  if (!GetString(section, key, text)) return false;
+  if (!Find(section, key, KeyType::Text, text)) return false;
   for (char& c : text) {
     if (static_cast<unsigned char>(c) == 0xE7) c = '\r';
     else if (c == '|') c = '\n';

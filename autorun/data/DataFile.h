@@ -6,12 +6,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "KeyTable.h"
 #include "Variant.h"
 #include "ZezStream.h"
 
@@ -47,7 +49,21 @@ class CDataFile {
   void SetVariant(const std::string& section, const std::string& key, const CVariant& value);
 
   void Clear() { SetLines({}); }
+  // The lines, separator and entry name; not the observer.
   std::unique_ptr<CDataFile> Copy() const;
+
+  // One lookup as it happened: what was asked, how the value is read, and the
+  // line it was found on (-1 when the key is missing).
+  struct Lookup {
+    const std::string& section;
+    const std::string& key;
+    KeyType type;
+    long line;
+  };
+  // Told about every lookup; the project check learns from it what the
+  // engine's loaders read. Empty by default.
+  using Observer = std::function<void(const Lookup&)>;
+  void SetObserver(Observer observer) { m_observer = std::move(observer); }
 
   // Reads one entry of a container (the first one when entryName is null,
   // else the one whose name matches case-insensitively, Windows-1252 letters
@@ -105,12 +121,15 @@ class CDataFile {
   // Index of the key's line inside the section, or -1.
   long FindKey(long header, const std::string& key) const;
   void SetLine(const std::string& section, const std::string& key, const std::string& value);
+  // The value text of a key, telling the observer how it is read.
+  bool Find(const std::string& section, const std::string& key, KeyType type, std::string& out) const;
 
   std::vector<std::string> m_lines;
   // Where each header line first occurs, built on the first lookup after a
   // change, so that a lookup costs the length of its section, not of the file.
   mutable std::unordered_map<std::string, long> m_headerIndex;
   mutable bool m_bIndexed = false;
+  Observer m_observer;
 };
 
 }  // namespace autorun

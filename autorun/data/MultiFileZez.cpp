@@ -39,20 +39,23 @@ bool CMultiFileZez::Open(const std::string& path, std::uint64_t limit) {
   }
 }
 
-bool CMultiFileZez::OpenFolder(const std::string& folder, std::uint64_t limit) {
-  std::vector<std::filesystem::path> files;
+std::vector<std::string> CMultiFileZez::DataFilesOf(const std::string& folder) {
+  std::vector<std::string> files;
   std::error_code error;
   for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
     const std::string name = it->path().filename().string();
     if (ascii::equalsNoCase(projectpath::extensionOf(name), ".zeb") && it->is_regular_file(error))
-      files.push_back(it->path());
+      files.push_back(it->path().string());
   }
   std::sort(files.begin(), files.end());
+  return files;
+}
+
+bool CMultiFileZez::OpenFolder(const std::string& folder, std::uint64_t limit) {
   bool any = false;
-  for (const std::filesystem::path& file : files) {
+  for (const std::string& file : DataFilesOf(folder)) {
     auto dataFile = std::make_unique<CDataFile>();
-    if (limit < CZezStream::kEntryCost || !dataFile->LoadPlainFile(file.string(), limit - CZezStream::kEntryCost))
-      continue;
+    if (limit < CZezStream::kEntryCost || !dataFile->LoadPlainFile(file, limit - CZezStream::kEntryCost)) continue;
     std::uint64_t cost = CZezStream::kEntryCost + dataFile->m_strEntryName.size();
     for (const std::string& line : dataFile->Lines()) cost += line.size() + CZezStream::kLineCost;
     if (cost > limit) break;

@@ -30,6 +30,8 @@ class CMultiFileZez {
   // Together they take at most limit bytes, counted as for a container; the
   // files beyond are left out. False when the folder holds no data file.
   bool OpenFolder(const std::string& folder, std::uint64_t limit = kContainerLimit);
+  // The data files of a folder that OpenFolder reads, in that order.
+  static std::vector<std::string> DataFilesOf(const std::string& folder);
 
   // Appends a data file (null is ignored) and returns the last entry.
   CDataFile* Add(std::unique_ptr<CDataFile> dataFile);

@@ -87,20 +87,32 @@ bool CZezStream::readLines(std::uint32_t size, std::vector<std::string>& lines) 
   return gzread(m_file, &last, 1) == 1;
 }
 
-bool CZezStream::SplitLines(std::string_view text, std::uint64_t& budget, std::vector<std::string>& lines) {
+bool CZezStream::SplitLines(std::string_view text, std::uint64_t& budget, std::vector<std::string>& lines,
+                            std::vector<int>* startLines) {
   constexpr size_t kRead = 1023;  // what one gzgets with the 1024-byte buffer takes at most
   size_t at = 0;
+  int line = 1;
   while (at < text.size()) {
+    if (startLines) startLines->push_back(line);
     const size_t feed = text.find('\n', at);
     const size_t end = std::min(feed == std::string_view::npos ? text.size() : feed + 1, at + kRead);
     std::string_view read = text.substr(at, end - at);
     at = end;
+    if (read.back() == '\n') ++line;
     read = read.substr(0, std::min(read.find('\0'), read.size()));
     if (read.size() + kLineCost > budget) return false;
     budget -= read.size() + kLineCost;
     while (!read.empty() && (read.back() == '\r' || read.back() == '\n')) read.remove_suffix(1);
     lines.emplace_back(read);
   }
+  return true;
+}
+
+bool CZezStream::readText(std::uint32_t size, std::string& text) {
+  if (size == 0 || !charge(size)) return false;
+  text.resize(size);
+  if (gzread(m_file, text.data(), size) != static_cast<int>(size)) return false;
+  text.pop_back();  // the entry's final byte
   return true;
 }
 

@@ -60,8 +60,14 @@ class CZezStream {
   // text, for data files that are not packed: reads end at a line feed or
   // after 1023 characters, a zero byte ends what a read keeps, and the line
   // ends are removed. False when the lines would take more than budget
-  // (which is reduced by what they take).
-  static bool SplitLines(std::string_view text, std::uint64_t& budget, std::vector<std::string>& lines);
+  // (which is reduced by what they take). startLines, when given, gets for
+  // each line the number of the text's line it starts in (from 1).
+  static bool SplitLines(std::string_view text, std::uint64_t& budget, std::vector<std::string>& lines,
+                         std::vector<int>* startLines = nullptr);
+
+  // The bytes of an entry's text as they are stored, then its final byte; as
+  // readLines, but without taking the text apart.
+  bool readText(std::uint32_t size, std::string& text);
 
   // Takes cost from what is left of the limit; false when it does not fit.
   bool charge(std::uint64_t cost);

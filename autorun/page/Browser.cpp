@@ -2,34 +2,18 @@
 
 #include <algorithm>
 
-#include "ActiveXElement.h"
 #include "AsciiCase.h"
 #include "DataFile.h"
 #include "ImageElement.h"
-#include "ImageList.h"
+#include "PageKeys.h"
 #include "PageWindow.h"
 #include "PaintContext.h"
 #include "Picture.h"
 #include "ProjectPath.h"
 #include "ShapedRegion.h"
-#include "TextElement.h"
 #include "WindowType.h"
 
 namespace autorun {
-
-namespace {
-
-// Elements by the start of their type, tested in this order: "Image" also
-// starts "ImageList".
-std::unique_ptr<CElement> createElement(const std::string& type) {
-  if (ascii::startsWithNoCase(type, "Text")) return std::make_unique<CTextElement>();
-  if (ascii::startsWithNoCase(type, "ImageList")) return std::make_unique<CImageList>();
-  if (ascii::startsWithNoCase(type, "Image")) return std::make_unique<CImageElement>();
-  if (ascii::startsWithNoCase(type, "ActiveX")) return std::make_unique<CActiveXElement>();
-  return nullptr;
-}
-
-}  // namespace
 
 CBrowser::CBrowser(CPageWindow* window) : m_pWindow(window) { m_strSection = "Main"; }
 
@@ -66,7 +50,7 @@ void CBrowser::CreateElements(CDataFile& data) {
   for (const int n : data.NumberedSections("Element_", 1, count)) {
     std::string type;
     data.GetString("Element_" + std::to_string(n), "type", type);
-    if (std::unique_ptr<CElement> element = createElement(type)) AddElement(std::move(element));
+    if (const CElementKind* kind = elementKindOf(type)) AddElement(kind->create());
   }
 }
 

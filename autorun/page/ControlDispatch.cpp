@@ -175,6 +175,15 @@ long invokeControlMethod(QObject& control, const std::string& name, const std::v
   return named ? dispatchresult::BadParamCount : dispatchresult::UnknownName;
 }
 
+std::vector<std::string> controlEventNames(const QMetaObject& widgetClass) {
+  std::vector<std::string> names;
+  for (int i = QWidget::staticMetaObject.methodCount(); i < widgetClass.methodCount(); ++i) {
+    const QMetaMethod method = widgetClass.method(i);
+    if (method.methodType() == QMetaMethod::Signal) names.push_back(toBytes(QString::fromLatin1(method.name())));
+  }
+  return names;
+}
+
 CControlEventSink::CControlEventSink(QObject& control, CControlHost& owner) : m_owner(owner) {
   const QMetaObject* meta = control.metaObject();
   const int firstSlot = QObject::staticMetaObject.methodCount();

@@ -32,6 +32,9 @@ constexpr long BadParamCount = 0x8002000E; // DISP_E_BADPARAMCOUNT
 constexpr long Exception = 0x80020009;     // DISP_E_EXCEPTION: the call itself failed
 }  // namespace dispatchresult
 
+// The events a widget control of that class fires: its own signals.
+std::vector<std::string> controlEventNames(const QMetaObject& widgetClass);
+
 long getControlProperty(QObject& control, const std::string& name, CVariant& value);
 long putControlProperty(QObject& control, const std::string& name, const CVariant& value);
 // Arguments in declaration order. A method of that name with as many

@@ -10,6 +10,7 @@
 #include <QPluginLoader>
 #include <QWidget>
 
+#include "ControlDispatch.h"
 #include "ControlPlugin.h"
 #include "ControlsFolder.h"
 #include "Cp1252.h"
@@ -52,21 +53,28 @@ CControlFactory::CControlFactory() : m_pluginFolders{userControlsFolder(), Syste
   };
   for (const char* name : {"Shell.Explorer", "Shell.Explorer.1", "Shell.Explorer.2",
                            "{8856F961-340A-11D0-A96B-00C04FD705A2}", "{EAB22AC3-30C1-11CF-A7EB-0000C05BAE0B}"})
-    Register(QString::fromLatin1(name), browser);
+    Register(QString::fromLatin1(name), browser, &CWebBrowserControl::staticMetaObject);
   const Creator player = [](const QString&, QWidget* parent, CScriptContext* context) -> QWidget* {
     return new CMediaPlayerControl(parent, context ? &context->Folders() : nullptr);
   };
   for (const char* name : {"WMPlayer.OCX", "WMPlayer.OCX.7", "{6BF52A52-394A-11D3-B153-00C04F79FAA6}"})
-    Register(QString::fromLatin1(name), player);
+    Register(QString::fromLatin1(name), player, &CMediaPlayerControl::staticMetaObject);
 }
 
 QString CControlFactory::SystemControlsFolder() {
   return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/" AUTORUN_SYSTEM_CONTROLS));
 }
 
-void CControlFactory::Register(const QString& name, Creator creator) { m_creators[key(name)] = std::move(creator); }
+void CControlFactory::Register(const QString& name, Creator creator, const QMetaObject* meta) {
+  m_creators[key(name)] = std::move(creator);
+  if (meta) m_classes[key(name)] = meta;
+  else m_classes.erase(key(name));
+}
 
-void CControlFactory::Unregister(const QString& name) { m_creators.erase(key(name)); }
+void CControlFactory::Unregister(const QString& name) {
+  m_creators.erase(key(name));
+  m_classes.erase(key(name));
+}
 
 void CControlFactory::SetPluginFolders(QStringList folders) {
   m_pluginFolders = std::move(folders);
@@ -74,7 +82,28 @@ void CControlFactory::SetPluginFolders(QStringList folders) {
   m_refused.clear();
 }
 
+CControlFactory::Maker CControlFactory::MakerOf(const std::string& controlName, const CScriptContext* context) {
+  const QString name = QString::fromStdU16String(cp1252::toUtf16(controlName));
+  if (const auto it = m_classes.find(key(name)); it != m_classes.end())
+    return it->second == &CWebBrowserControl::staticMetaObject ? Maker::Browser : Maker::BuiltIn;
+  if (m_creators.count(key(name))) return Maker::BuiltIn;
+  if (!m_pluginFiles.count(key(name))) ScanPlugins();
+  if (m_pluginFiles.count(key(name))) return Maker::Plugin;
+  return isAddressOrFile(controlName, context) ? Maker::Browser : Maker::None;
+}
+
+std::optional<std::vector<std::string>> CControlFactory::EventsOf(const std::string& controlName,
+                                                                  const CScriptContext* context) {
+  const QString name = QString::fromStdU16String(cp1252::toUtf16(controlName));
+  const QMetaObject* meta = nullptr;
+  if (const auto it = m_classes.find(key(name)); it != m_classes.end()) meta = it->second;
+  else if (MakerOf(controlName, context) == Maker::Browser) meta = &CWebBrowserControl::staticMetaObject;
+  if (!meta) return std::nullopt;
+  return controlEventNames(*meta);
+}
+
 QWidget* CControlFactory::Create(const std::string& controlName, QWidget* parent, CScriptContext* context) {
+  if (!m_bMakesControls) return nullptr;
   const QString name = QString::fromStdU16String(cp1252::toUtf16(controlName));
   if (const auto it = m_creators.find(key(name)); it != m_creators.end()) return it->second(name, parent, context);
   // A name no plug-in declared may come with a plug-in registered since

@@ -7,12 +7,15 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <QString>
 #include <QStringList>
 
 class QWidget;
+struct QMetaObject;
 
 namespace autorun {
 
@@ -34,8 +37,9 @@ class CControlFactory {
   CControlFactory();
 
   // Names compare without regard to letter case. A later registration
-  // replaces an earlier one.
-  void Register(const QString& name, Creator creator);
+  // replaces an earlier one. The class's meta-object, when given, tells the
+  // events of the control before one is made.
+  void Register(const QString& name, Creator creator, const QMetaObject* meta = nullptr);
   void Unregister(const QString& name);
   // Folders searched for plug-ins, the first one first.
   void SetPluginFolders(QStringList folders);
@@ -47,6 +51,18 @@ class CControlFactory {
   // A new control as a child of parent, or null when nothing makes one (the
   // element then stays an empty host).
   QWidget* Create(const std::string& controlName, QWidget* parent, CScriptContext* context);
+  // While off, Create makes nothing: the project check loads pages without
+  // their controls.
+  void SetMakesControls(bool on) { m_bMakesControls = on; }
+
+  // What Create would make of a name, without making it: nothing, the web
+  // browser (built in, or for an address or a file), another built-in
+  // control, or a plug-in's.
+  enum class Maker { None, Browser, BuiltIn, Plugin };
+  Maker MakerOf(const std::string& controlName, const CScriptContext* context);
+  // The events (signals) of the control a name makes; none when only the
+  // control itself knows them (a plug-in's, or nothing).
+  std::optional<std::vector<std::string>> EventsOf(const std::string& controlName, const CScriptContext* context);
 
   // The system controls folder: beside the installed program.
   static QString SystemControlsFolder();
@@ -58,6 +74,8 @@ class CControlFactory {
   QWidget* CreateFromPlugin(const QString& file, const QString& name, QWidget* parent);
 
   std::map<QString, Creator> m_creators;   // by lower-case name
+  std::map<QString, const QMetaObject*> m_classes;  // of the built-in controls, by lower-case name
+  bool m_bMakesControls = true;
   std::map<QString, QString> m_pluginFiles;  // plug-in file by lower-case name
   QStringList m_pluginFolders;
   LoadCheck m_loadCheck;

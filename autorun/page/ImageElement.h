@@ -39,6 +39,7 @@ class CImageElement : public CScriptableObject {
   const CPicture& Picture() const { return m_picture; }
   const std::string& Source() const { return m_strSrc; }
   const std::string& ButtonText() const { return m_strButtonText; }
+  bool Animated() const { return m_bAnimated; }
 
  protected:
   std::span<const CProperty> Properties() const override;

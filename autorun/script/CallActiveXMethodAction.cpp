@@ -15,13 +15,14 @@ bool CCallActiveXMethodAction::Load(CDataFile& data) {
   data.GetString(m_strSection, "retVariable", m_strRetVariable);
   int count = 0;
   data.GetDecimal(m_strSection, "numParameters", count);
-  // A parameter's "valueType" is part of the format but never applied: the
-  // value goes as a string unless it comes from a variable.
+  // A parameter's "valueType" is read but never applied: the value goes as a
+  // string unless it comes from a variable.
   for (int n = 0; n < std::clamp(count, 0, kMaxParameters); ++n) {
     const std::string section = m_strSection + "_Param_" + std::to_string(n);
     Parameter parameter;
     data.GetString(section, "constValue", parameter.constValue);
     data.GetString(section, "varName", parameter.varName);
+    data.GetShort(section, "valueType", parameter.valueType);
     m_parameters.push_back(std::move(parameter));
   }
   return CScriptItem::Load(data);

@@ -24,6 +24,7 @@ class CCallActiveXMethodAction : public CScriptItem {
   struct Parameter {
     std::string constValue;
     std::string varName;
+    std::int16_t valueType = 8;  // read as the format has it, never applied
   };
 
   std::string m_strControlId;

@@ -59,4 +59,10 @@ std::unique_ptr<CScriptItem> CScriptItemFactory::Create(const std::string& typeN
   return it == m_creators.end() ? nullptr : it->second();
 }
 
+std::vector<std::string> CScriptItemFactory::Names() const {
+  std::vector<std::string> names;
+  for (const auto& [name, creator] : m_creators) names.push_back(name);
+  return names;
+}
+
 }  // namespace autorun

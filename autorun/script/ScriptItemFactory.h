@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace autorun {
 
@@ -23,6 +24,8 @@ class CScriptItemFactory {
   void Register(const std::string& typeName, Creator creator);
   // Null for a type name that nothing registered.
   std::unique_ptr<CScriptItem> Create(const std::string& typeName) const;
+  // The type names registered.
+  std::vector<std::string> Names() const;
 
  private:
   std::map<std::string, Creator> m_creators;

@@ -1,9 +1,13 @@
 #include "MainWnd.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -22,6 +26,7 @@
 #include "RegularFile.h"
 #include "Script.h"
 #include "SingleInstance.h"
+#include "WindowOptions.h"
 #include "X11AppBarShell.h"
 
 namespace autorun {
@@ -92,7 +97,62 @@ bool CMainWnd::Start(const std::string& commandArg) {
     m_strFailure = FailureText();
     return false;
   }
-  return LoadProject(true);
+  if (!LoadProject(true)) return false;
+  WatchProject();
+  return true;
+}
+
+void CMainWnd::SetWatching(bool on) {
+  if (!on) {
+    delete m_pWatcher;
+    m_pWatcher = nullptr;
+    return;
+  }
+  if (m_pWatcher) return;
+  m_pWatcher = new QFileSystemWatcher(this);
+  m_watchDelay.setSingleShot(true);
+  m_watchDelay.setInterval(300);
+  connect(&m_watchDelay, &QTimer::timeout, this, &CMainWnd::ProjectChanged);
+  const auto changed = [this] { m_watchDelay.start(); };
+  connect(m_pWatcher, &QFileSystemWatcher::fileChanged, this, changed);
+  connect(m_pWatcher, &QFileSystemWatcher::directoryChanged, this, changed);
+  WatchProject();
+}
+
+void CMainWnd::WatchProject() {
+  if (!m_pWatcher) return;
+  if (!m_pWatcher->files().isEmpty()) m_pWatcher->removePaths(m_pWatcher->files());
+  if (!m_pWatcher->directories().isEmpty()) m_pWatcher->removePaths(m_pWatcher->directories());
+  const QString folder = QString::fromStdString(projectpath::nativeName(m_document.Context().Folders().ProjectDir()));
+  if (folder.isEmpty()) return;
+  // The project's folder and one level of folders below it: pictures and
+  // sounds often have one of their own.
+  QStringList paths{folder};
+  constexpr int kMostPaths = 2000;
+  const QDir::Filters filter = QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot;
+  for (const QFileInfo& entry : QDir(folder).entryInfoList(filter)) {
+    if (paths.size() >= kMostPaths) break;
+    paths << entry.filePath();
+    if (!entry.isDir()) continue;
+    for (const QFileInfo& inner : QDir(entry.filePath()).entryInfoList(QDir::Files)) {
+      if (paths.size() >= kMostPaths) break;
+      paths << inner.filePath();
+    }
+  }
+  m_pWatcher->addPaths(paths);
+}
+
+void CMainWnd::ProjectChanged() {
+  const int width = screenRect().width();
+  if (m_navigator.Reread(width) && LoadProject(false)) {
+    show();
+    update();
+  } else {
+    // Often a file caught in the middle of being written: the next change
+    // brings the page back. The page shown stays.
+    std::fprintf(stderr, "autorun: %s\n", qPrintable(FailureText()));
+  }
+  WatchProject();
 }
 
 bool CMainWnd::SelectProject(const std::string& path) { return m_navigator.Select(path, screenRect().width()); }
@@ -132,25 +192,20 @@ bool CMainWnd::LoadProject(bool checkSingleInstance) {
   const QRect screen = screenRect();
   m_resolution.Apply(*copy, screen.width(), screen.height());
 
-  std::string title;
-  copy->GetString("Main", "title", title);
-  setWindowTitle(fromBytes(title));
+  CWindowOptions options;
+  options.Read(*copy, m_document.Context().Registry());
+  setWindowTitle(fromBytes(options.title));
   if (checkSingleInstance && CheckSingleInstance(windowTitle())) return false;
 
   CScript::RunPreLoadScripts(*copy, m_document.Context());
-  SetIcon(*copy);
-  int width = 200, height = 200, type = 0;
-  copy->GetDecimal("Main", "width", width);
-  copy->GetDecimal("Main", "height", height);
-  copy->GetDecimal("Main", "windowType", type);
-  CAppBarManager::Options bar;
-  m_bAppBar = ReadAppBarOptions(*copy, bar);
+  SetIcon(options.icon);
+  m_bAppBar = options.appBar;
   if (m_bAppBar) {
-    m_windowType = windowTypeOf(type);
+    m_windowType = windowTypeOf(options.type);
     clearMask();
-    m_appBar.SetUp(bar);
+    m_appBar.SetUp(options.bar);
   } else {
-    ApplyWindowType(windowTypeOf(type), width, height);
+    ApplyWindowType(windowTypeOf(options.type), options.width, options.height);
   }
   update();
   m_document.Load(*copy);
@@ -165,33 +220,6 @@ bool CMainWnd::LoadProject(bool checkSingleInstance) {
   return true;
 }
 
-bool CMainWnd::ReadAppBarOptions(const CDataFile& data, CAppBarManager::Options& options) {
-  std::string flag, key;
-  data.GetString("Main", "flag", flag);
-  data.GetString("Main", "registryKey", key);
-  data.GetDecimal("Main", "width", options.width);
-  data.GetDecimal("Main", "height", options.height);
-  const CRegistryStore* registry = m_document.Context().Registry();
-  if (flag == "registry" && registry && registry->HasKey(key)) {
-    std::uint32_t appBar = 0, onTop = 0, autoHide = 0;
-    registry->ReadDword(key, "appbar", appBar);
-    registry->ReadDword(key, "OnTop", onTop);
-    registry->ReadDword(key, "AutoHide", autoHide);
-    // The original read at most ten bytes of the position.
-    if (registry->ReadString(key, "Position", options.position) && options.position.size() > 9)
-      options.position.resize(9);
-    options.onTop = onTop == 1;
-    options.autoHide = autoHide == 1;
-    return appBar == 1;
-  }
-  bool appBar = false;
-  data.GetBool("Main", "appbar", appBar);
-  data.GetBool("Main", "AppBar_AlwaysOnTop", options.onTop);
-  data.GetString("Main", "Position", options.position);
-  data.GetBool("Main", "AppBar_AutoHide", options.autoHide);
-  return appBar;
-}
-
 bool CMainWnd::CheckSingleInstance(const QString& title) {
   m_pInstance = std::make_unique<CSingleInstance>(title);
   connect(m_pInstance.get(), &CSingleInstance::anotherStarted, this,
@@ -199,9 +227,7 @@ bool CMainWnd::CheckSingleInstance(const QString& title) {
   return m_pInstance->AnotherRuns();
 }
 
-void CMainWnd::SetIcon(const CDataFile& data) {
-  std::string icon;
-  data.GetString("Main", "icon", icon);
+void CMainWnd::SetIcon(const std::string& icon) {
   const std::string path = m_document.Context().Folders().Resolve(icon);
   m_icon = regularfile::isRegular(projectpath::nativeName(path))
                ? QIcon(QString::fromStdString(projectpath::nativeName(path)))

@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QIcon>
+#include <QTimer>
 #include <QWidget>
 
 #include "AppBarManager.h"
@@ -31,6 +32,11 @@ class CBrowser;
 class CElementAccessible;
 class CSingleInstance;
 class CX11AppBarShell;
+}  // namespace autorun
+
+class QFileSystemWatcher;
+
+namespace autorun {
 
 // The command-line argument when exactly one was given, else empty.
 extern std::string g_strCommandArg;
@@ -65,6 +71,10 @@ class CMainWnd : public QWidget, public CPageWindow, public CWindowCommands {
   // reason is in Failure(); a second instance fails with an empty reason.
   // The Start message does this and shows the window.
   bool Start(const std::string& commandArg);
+  // While on, the page is loaded again whenever a file of the project (its
+  // container or data files, its pictures and sounds) changes: authors see
+  // what they save.
+  void SetWatching(bool on);
   // Takes a project path or archive entry name: true when a file of that name
   // exists or the archive holds data files.
   bool SelectProject(const std::string& path);
@@ -127,11 +137,8 @@ class CMainWnd : public QWidget, public CPageWindow, public CWindowCommands {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  // The app bar options of the project, from "Main" or from the registry key
-  // it names; false when the project is no app bar.
-  bool ReadAppBarOptions(const CDataFile& data, CAppBarManager::Options& options);
   void ApplyWindowType(WindowType type, int width, int height);
-  void SetIcon(const CDataFile& data);
+  void SetIcon(const std::string& icon);
   // Loads the page named by a page change (or the same page again) and shows it.
   void ChangePage(const std::optional<std::string>& project);
   void Fail(const QString& reason);
@@ -145,6 +152,9 @@ class CMainWnd : public QWidget, public CPageWindow, public CWindowCommands {
   void InvalidateElement(const CElement* element);
   // Before the page's elements go away.
   void ForgetAccessibleElements();
+  // Watches the project's files anew: saving often replaces a file.
+  void WatchProject();
+  void ProjectChanged();
   // A window message another autorun window posted.
   void ReceiveMessage(unsigned message, unsigned wParam, int lParam);
 
@@ -169,6 +179,8 @@ class CMainWnd : public QWidget, public CPageWindow, public CWindowCommands {
   bool m_bRecapturing = false;
   bool m_bClosed = false;
   QElapsedTimer m_lastRecapture;
+  QFileSystemWatcher* m_pWatcher = nullptr;  // with --watch
+  QTimer m_watchDelay;                       // a save is often several writes
   QString m_strFailure;
   mutable std::vector<CElementAccessible*> m_accessibleElements;  // owned by Qt's accessibility
 };

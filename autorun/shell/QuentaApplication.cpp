@@ -5,6 +5,7 @@
 #include <thread>
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -21,6 +22,9 @@
 #include "DesktopServices.h"
 #include "DryRunServices.h"
 #include "MainWnd.h"
+#include "ProjectCheck.h"
+#include "ProjectReference.h"
+#include "SafeWrite.h"
 #include "MessageBoxSeam.h"
 #include "Script.h"
 
@@ -74,6 +78,40 @@ int render(CMainWnd& window, const QString& path) {
     std::fprintf(stderr, "autorun: cannot write %s\n", qPrintable(path));
     return 1;
   }
+  return 0;
+}
+
+int checkProject(const QString& project) {
+  CProjectCheck check;
+  if (!check.Run(cp1252::fromUtf8(project.toStdString()))) {
+    std::fprintf(stderr, "autorun: %s cannot be checked: %s\n", qPrintable(project), check.Failure().c_str());
+    return 1;
+  }
+  int warnings = 0;
+  for (const CProjectCheck::Finding& finding : check.Findings()) {
+    std::printf("%s\n", finding.Text().c_str());
+    warnings += !finding.error;
+  }
+  std::fprintf(stderr, "autorun: %d data file%s checked: %d error%s, %d warning%s\n", check.Files(),
+               check.Files() == 1 ? "" : "s", check.Errors(), check.Errors() == 1 ? "" : "s", warnings,
+               warnings == 1 ? "" : "s");
+  return check.Errors() > 0 ? 1 : 0;
+}
+
+int newProject(const QString& folder) {
+  const QString name = QFileInfo(QDir::cleanPath(QDir(folder).absolutePath())).fileName();
+  const QString file = QDir(folder).filePath(name + QStringLiteral(".zeb"));
+  if (QFileInfo::exists(file)) {
+    std::fprintf(stderr, "autorun: %s exists already; nothing is written\n", qPrintable(file));
+    return 1;
+  }
+  std::string why = "the folder cannot be made";
+  if (!QDir().mkpath(folder) ||
+      !safewrite::WriteFileSafely(file.toStdString(), minimalProject(cp1252::fromUtf8(name.toStdString())), &why)) {
+    std::fprintf(stderr, "autorun: %s cannot be written (%s)\n", qPrintable(file), why.c_str());
+    return 1;
+  }
+  std::printf("%s: a new project; show it with: autorun --watch %s\n", qPrintable(file), qPrintable(folder));
   return 0;
 }
 
@@ -132,18 +170,29 @@ CCommandLine CCommandLine::Parse(const QStringList& words) {
       options.bTrace = true;
     } else if (word == QLatin1String("--dry-run")) {
       options.bDryRun = true;
-    } else if (word == QLatin1String("--render")) {
+    } else if (word == QLatin1String("--watch")) {
+      options.bWatch = true;
+    } else if (word == QLatin1String("--reference")) {
+      options.bReference = true;
+    } else if (word == QLatin1String("--render") || word == QLatin1String("--check") || word == QLatin1String("--new")) {
       if (i + 1 >= words.size()) {
-        options.strError = QStringLiteral("--render needs the name of the picture to write");
+        options.strError = word == QLatin1String("--render") ? QStringLiteral("--render needs the name of the picture to write")
+                           : word == QLatin1String("--check") ? QStringLiteral("--check needs the project to check")
+                                                              : QStringLiteral("--new needs the folder to write the project to");
         return options;
       }
-      options.strRender = words[++i];
+      (word == QLatin1String("--render") ? options.strRender : word == QLatin1String("--check") ? options.strCheck
+                                                                                             : options.strNew) = words[++i];
     } else if (word.startsWith(QLatin1String("--"))) {
       options.strError = QStringLiteral("unknown option %1").arg(word);
       return options;
     } else {
       projects << word;
     }
+  }
+  if ((!options.strCheck.isEmpty() || !options.strNew.isEmpty()) && !projects.isEmpty()) {
+    options.strError = QStringLiteral("%1 takes no other project").arg(options.strCheck.isEmpty() ? "--new" : "--check");
+    return options;
   }
   if (projects.size() == 1) {
     // Project paths are relative to the program's folder; a file named
@@ -156,11 +205,16 @@ CCommandLine CCommandLine::Parse(const QStringList& words) {
 }
 
 const char* CCommandLine::Usage() {
-  return "usage: autorun [--trace] [--dry-run] [PROJECT]\n"
+  return "usage: autorun [--trace] [--dry-run] [--watch] [PROJECT]\n"
          "       autorun --render PNG [--trace] [--dry-run] [PROJECT]\n"
+         "       autorun --check PROJECT\n"
+         "       autorun --new DIR\n"
+         "       autorun --reference\n"
          "\n"
-         "Shows the autorun project PROJECT (a .zez or .zeb container) in its window.\n"
-         "Without a project, the container named after the program with \".zez\" is shown.\n"
+         "Shows the autorun project PROJECT in its window: a container (.zez, .zeb) made\n"
+         "by zez pack, a data file that is not packed (its pages are the .zeb files\n"
+         "beside it), or a folder of data files. Without a project, the container named\n"
+         "after the program with \".zez\" is shown.\n"
          "\n"
          "  --render PNG  load the project as usual (PreLoad and OnLoad scripts included),\n"
          "                paint its first page off screen at its window size, save it as\n"
@@ -169,6 +223,16 @@ const char* CCommandLine::Usage() {
          "  --dry-run     write what the actions would do outside the program (open,\n"
          "                run, play, post, copy, register, drag, set cookie) to\n"
          "                standard error instead of doing it\n"
+         "  --watch       show the page again whenever a file of the project changes\n"
+         "  --check PROJECT\n"
+         "                read every data file of PROJECT as the engine would and\n"
+         "                report each mistake on a line of its own, FILE:LINE:\n"
+         "                error: ... or FILE:LINE: warning: ...; status 0 without\n"
+         "                errors, 1 with errors, 2 for wrong usage\n"
+         "  --new DIR     write a small commented project to DIR/NAME.zeb (NAME is the\n"
+         "                folder's name), to start from\n"
+         "  --reference   print the author's reference of every section, key, element\n"
+         "                type and script item, in Markdown\n"
          "  --probe-control FILE\n"
          "                load the control plug-in FILE and exit: status 0 when it is one\n"
          "  --help        show this text\n"
@@ -176,6 +240,12 @@ const char* CCommandLine::Usage() {
 }
 
 int CQuentaApplication::Run() {
+  if (m_options.bReference) {
+    std::fputs(projectReference().c_str(), stdout);
+    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+  }
+  if (!m_options.strCheck.isEmpty()) return checkProject(m_options.strCheck);
+  if (!m_options.strNew.isEmpty()) return newProject(m_options.strNew);
   g_strCommandArg = m_options.strProject;
   CControlFactory::Instance().SetLoadCheck(checkControlPlugin);
   // Made before the window: its unload scripts still reach it.
@@ -192,6 +262,7 @@ int CQuentaApplication::Run() {
   });
   if (m_options.bTrace) window.Document().Context().SetTrace(traceItem);
   if (m_options.bDryRun) window.Document().Context().SetServices(&dryRun);
+  window.SetWatching(m_options.bWatch);
   if (!m_options.strRender.isEmpty()) return render(window, m_options.strRender);
 
   messages::MessageBoxSeam boxes;

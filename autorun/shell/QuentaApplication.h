@@ -1,7 +1,8 @@
 #pragma once
-// The program: its command line, its one window, and the two ways it runs:
-// on screen until the window closes, or painting the first page into a
-// picture file (--render).
+// The program: its command line, its one window, and the ways it runs: on
+// screen until the window closes, painting the page into a picture file
+// (--render), and for authors checking a project (--check), starting one
+// (--new) or reading the reference (--reference).
 
 #include <string>
 
@@ -16,6 +17,10 @@ struct CCommandLine {
   bool bDryRun = false;  // effects outside the program are logged, not done
   bool bHelp = false;
   bool bVersion = false;
+  bool bWatch = false;      // the page is shown again when a file of the project changes
+  bool bReference = false;  // print the author's reference
+  QString strCheck;         // --check PROJECT: the project, as written
+  QString strNew;           // --new DIR: the folder of the new project
   QString strError;         // why the words are not a command line; empty when they are
   std::string strProject;  // the one project word (Windows-1252), else empty
 

@@ -33,8 +33,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "autorun: %s\n%s", qPrintable(options.strError), autorun::CCommandLine::Usage());
     return 2;
   }
-  // A picture painted off screen needs no display.
-  if (!options.strRender.isEmpty() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+  // A picture painted off screen, a check, a new project and the reference need no display.
+  const bool offScreen = !options.strRender.isEmpty() || !options.strCheck.isEmpty() || !options.strNew.isEmpty() ||
+                         options.bReference;
+  if (offScreen && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
   // The web browser control's renderer refuses to start sandboxed as root.
   if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX")) {

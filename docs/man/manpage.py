@@ -67,7 +67,8 @@ class Help:
     def __init__(self, text, program):
         self.program = program
         self.synopsis = []
-        self.blocks = []  # ('p', [lines]) or ('entry', term, [lines])
+        # ('p', [lines]) or ('entry', [term lines], [description lines], indent of the term)
+        self.blocks = []
         lines = [line.rstrip() for line in text.expandtabs().splitlines()]
         lines = self._take_usage(lines)
         self._parse(lines)

@@ -359,4 +359,13 @@ TEST_F(PageTest, AnAnimationThatDoesNotPlayIsNotRetriedInALoop) {
   EXPECT_TRUE(window.invalidated.empty());
 }
 
+TEST_F(PageTest, AnAnimationOfAFolderOrOfNothingDoesNotPlay) {
+  std::filesystem::create_directories(folder.file("pictures"));
+  load("width = 100\nheight = 100\nnumElements = 2",
+       imageSection("src = pictures\nanimated = 1") + "[Element_2]\ntype = Image\nanimated = 1\n");
+  EXPECT_FALSE(element<CImageElement>(0)->IsAnimating());
+  EXPECT_FALSE(element<CImageElement>(1)->IsAnimating());
+  paint();
+}
+
 }  // namespace

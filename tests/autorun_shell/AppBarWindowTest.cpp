@@ -68,48 +68,76 @@ bool xToolsInstalled() {
          !QStandardPaths::findExecutable(QStringLiteral("xprop")).isEmpty();
 }
 
-// Runs the program on the project on a fresh X server and answers what xprop
-// says about the window and the properties, once the wanted text shows or
-// after 20 seconds; empty when no window of that title appeared.
-QString propertiesOnX(const std::string& project, const QString& title, const QString& wanted) {
-  // The server picks a free display itself and writes its number once it answers,
-  // so that runs beside other X servers on the machine cannot meet.
-  QProcess server;
-  server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                        QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
-                                        QStringLiteral("tcp")});
-  server.waitForStarted();
-  QByteArray number;
-  while (!number.contains('\n') && server.waitForReadyRead(20000)) number += server.readAllStandardOutput();
-  if (!number.contains('\n')) return {};
-  const QString display = QStringLiteral(":%1").arg(QString::fromLatin1(number).trimmed());
-  QProcess program;
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert(QStringLiteral("DISPLAY"), display);
-  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-  program.setProcessEnvironment(environment);
-  program.start(QStringLiteral(AUTORUN_PROGRAM), {QString::fromStdString(project)});
-  program.waitForStarted();
-  QString window;
-  for (int tries = 0; tries < 50 && window.isEmpty(); ++tries) {
-    QThread::msleep(200);
+// A fresh X server of its own. It picks a free display itself and writes its
+// number once it answers, so that runs beside other X servers on the machine
+// cannot meet.
+class XServer {
+ public:
+  XServer() {
+    m_server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                            QStringLiteral("0"), QStringLiteral("1024x768x24"),
+                                            QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    m_server.waitForStarted();
+    QByteArray number;
+    while (!number.contains('\n') && m_server.waitForReadyRead(20000)) number += m_server.readAllStandardOutput();
+    if (number.contains('\n')) display = QStringLiteral(":%1").arg(QString::fromLatin1(number).trimmed());
+    environment.insert(QStringLiteral("DISPLAY"), display);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+  }
+  ~XServer() {
+    m_server.kill();
+    m_server.waitForFinished();
+  }
+  // The X windows of that title.
+  QStringList Windows(const QString& title) const {
     QProcess search;
     search.setProcessEnvironment(environment);
     search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"), title});
     search.waitForFinished(5000);
-    window = QString::fromLocal8Bit(search.readAllStandardOutput()).split(QLatin1Char('\n')).value(0).trimmed();
+    return QString::fromLocal8Bit(search.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
   }
-  QString properties;
-  for (int tries = 0; !window.isEmpty() && tries < 100; ++tries) {
-    properties = xprop(display, window, {QStringLiteral("_NET_WM_WINDOW_TYPE"), QStringLiteral("_NET_WM_STRUT_PARTIAL")});
-    if (properties.contains(wanted)) break;
-    QThread::msleep(200);
+
+  QString display;  // empty when the server did not start
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+
+ private:
+  QProcess m_server;
+};
+
+// Runs the program on the project on a fresh X server and answers what xprop
+// says about the window and the properties, once the wanted text shows or
+// after 20 seconds; empty when no window of that title appeared.
+QString propertiesOnX(const std::string& project, const QString& title, const QString& wanted) {
+  // On a machine busy with other X servers the program now and then cannot
+  // connect to the new one and ends at once: a new server is tried.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    XServer x;
+    if (x.display.isEmpty()) continue;
+    QProcess program;
+    program.setProcessEnvironment(x.environment);
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(QStringLiteral(AUTORUN_PROGRAM), {QString::fromStdString(project)});
+    program.waitForStarted();
+    // A change of window flags gives the window a new X window: each try
+    // looks the windows of that title up again.
+    QString properties;
+    for (int tries = 0; tries < 100 && !properties.contains(wanted); ++tries) {
+      QThread::msleep(200);
+      if (program.state() == QProcess::NotRunning) break;
+      for (const QString& window : x.Windows(title)) {
+        const QString answer = xprop(x.display, window.trimmed(),
+                                     {QStringLiteral("_NET_WM_WINDOW_TYPE"), QStringLiteral("_NET_WM_STRUT_PARTIAL")});
+        if (answer.isEmpty()) continue;
+        properties = answer;
+        if (answer.contains(wanted)) break;
+      }
+    }
+    const bool ended = program.state() == QProcess::NotRunning;
+    program.kill();
+    program.waitForFinished();
+    if (!properties.isEmpty() || !ended) return properties;
   }
-  program.kill();
-  program.waitForFinished();
-  server.kill();
-  server.waitForFinished();
-  return properties;
+  return {};
 }
 
 TEST_F(ShellTest, OnAnXServerTheBarIsADockWithAStrutOnItsEdge) {

@@ -2,10 +2,12 @@
 // page changes.
 
 #include <filesystem>
+#include <fstream>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QThread>
 
 #include "Browser.h"
 #include "ShellFixture.h"
@@ -54,6 +56,25 @@ TEST_F(ShellTest, AFolderWithADotDoesNotHideTheScreenWidthPage) {
   window.PostChangePage("p2");
   settle();
   EXPECT_EQ(entryShown(), "p2" + width + ".zeb");
+}
+
+TEST_F(ShellTest, AnUnpackedProjectRunsFromItsFolderAndShowsWhatItsAuthorSaves) {
+  std::filesystem::create_directories(folder.file("work.d"));
+  const auto save = [&](const std::string& name, const std::string& text) {
+    std::ofstream(folder.file("work.d/" + name), std::ios::binary) << text;
+  };
+  save("work.d.zeb", page("start", "numScripts = 1") + scriptSections("Script_1", "OnLoad", {command("ChangePage", "next")}));
+  save("next.zeb", page("next"));
+  window.SetWatching(true);
+  ASSERT_TRUE(window.Start(folder.file("work.d"))) << window.Failure().toStdString();
+  settle();
+  EXPECT_EQ(entryShown(), "next.zeb");
+  save("next.zeb", page("next, edited"));
+  for (int i = 0; i < 250 && window.windowTitle() != QStringLiteral("next, edited"); ++i) {
+    QThread::msleep(20);
+    QApplication::processEvents();
+  }
+  EXPECT_EQ(window.windowTitle(), QStringLiteral("next, edited"));
 }
 
 TEST_F(ShellTest, ACompressedContainerReadsLikeAPlainOne) {

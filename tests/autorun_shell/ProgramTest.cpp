@@ -84,6 +84,28 @@ TEST(Program, FindsTheArchiveNamedAfterItInAFolderWithADot) {
   EXPECT_EQ(QImage(png).size(), QSize(40, 30));
 }
 
+TEST(Program, ChecksAProjectAndStartsANewOne) {
+  TempDir folder;
+  const QString fresh = QString::fromStdString(folder.file("fresh.d"));
+  const ProgramRun made = run({QStringLiteral("--new"), fresh});
+  ASSERT_EQ(made.status, 0) << made.err.toStdString();
+  EXPECT_TRUE(QFile::exists(fresh + QStringLiteral("/fresh.d.zeb")));
+  EXPECT_EQ(run({QStringLiteral("--new"), fresh}).status, 1);  // never over an existing project
+  const ProgramRun clean = run({QStringLiteral("--check"), fresh});
+  EXPECT_EQ(clean.status, 0) << clean.out.toStdString();
+  EXPECT_EQ(clean.out, QString());
+  EXPECT_TRUE(clean.err.contains(QStringLiteral("1 data file checked: 0 errors, 0 warnings"))) << clean.err.toStdString();
+
+  std::ofstream(folder.file("fresh.d/page2.zeb")) << "[Main]\nwidht = 10\n";
+  const ProgramRun mistaken = run({QStringLiteral("--check"), fresh});
+  EXPECT_EQ(mistaken.status, 1);
+  EXPECT_EQ(mistaken.out, fresh + QStringLiteral("/page2.zeb:2: error: the page has no key \"widht\" (did you mean "
+                                                 "\"width\"?): the engine never reads it\n"));
+  EXPECT_EQ(run({QStringLiteral("--check")}).status, 2);
+  EXPECT_EQ(run({QStringLiteral("--check"), fresh, QStringLiteral("other.zez")}).status, 2);
+  EXPECT_EQ(run({QStringLiteral("--check"), QString::fromStdString(folder.file("missing.zez"))}).status, 1);
+}
+
 TEST(Program, RenderSaysWhyAProjectCannotBeShown) {
   TempDir folder;
   const ProgramRun missing = run({QStringLiteral("--render"), QString::fromStdString(folder.file("x.png")),
