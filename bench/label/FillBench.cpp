@@ -8,24 +8,18 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QDir>
-#include <QProcess>
 #include <QPushButton>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <memory>
 #include <sstream>
 
+#include "ArticleShop.h"
 #include "DocTemplate.h"
 #include "MainFrm.h"
-#include "ModelTestUtil.h"
 #include "OffscreenApplication.h"
 #include "PeakMeter.h"
 #include "PropertyBars.h"
 #include "TavikCommand.h"
-#include "TavikSorvia.h"
 #include "TavikSorviaDoc.h"
-#include "Text.h"
 
 using namespace label;
 
@@ -33,58 +27,9 @@ namespace {
 
 constexpr int kRows = 100000;
 
-// A layout field bound to a column of the article table.
-CTavikObj* bound(CTavikObj* field, const std::string& column) {
-  field->m_strDBLink = "ODBC;DSN=TavikBench;\n[artikel]\n[" + column + "]";
-  return field;
-}
-
-// The article database, its data source, and a configuration store whose
-// only template is bound to it, in a temporary folder.
-struct World {
-  QTemporaryDir tmp;
-  std::unique_ptr<CTavikSorviaApp> app;
-
-  World() {
-    for (auto format : {QSettings::NativeFormat, QSettings::IniFormat}) {
-      QSettings::setPath(format, QSettings::SystemScope, tmp.filePath(QStringLiteral("system")));
-      QSettings::setPath(format, QSettings::UserScope, tmp.filePath(QStringLiteral("user")));
-    }
-    QProcess shell;
-    shell.start(QStringLiteral("sqlite3"), {tmp.filePath(QStringLiteral("artikel.db"))});
-    shell.waitForStarted();
-    shell.write(QStringLiteral("CREATE TABLE artikel (name TEXT, inhalt TEXT, preis TEXT, symbol TEXT);"
-                               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
-                               " INSERT INTO artikel SELECT 'Bergkäse Nr. ' || i, (i % 1000) || ' g',"
-                               " printf('%d,%02d DM', i % 50, i % 100), CASE WHEN i % 3 = 0 THEN '' ELSE 'Bio' END"
-                               " FROM n;")
-                    .arg(kRows)
-                    .toUtf8());
-    shell.closeWriteChannel();
-    shell.waitForFinished(-1);
-    QFile ini(tmp.filePath(QStringLiteral("odbc.ini")));
-    ini.open(QIODevice::WriteOnly);
-    ini.write("[TavikBench]\nDriver=SQLite3\nDatabase=" + tmp.filePath(QStringLiteral("artikel.db")).toUtf8() + "\n");
-    ini.close();
-    qputenv("ODBCINI", ini.fileName().toUtf8());
-
-    app = std::make_unique<CTavikSorviaApp>();
-    app->m_strAppPath = fromQString(tmp.path()) + '/';
-    QDir(tmp.path()).mkdir(QStringLiteral("symbols"));
-    for (const char* picture : {"bio.bmp", "leer.bmp"})
-      QFile::copy(QStringLiteral(DEMO_SYMBOLS) + picture, tmp.filePath(QStringLiteral("symbols/")) + picture);
-    app->m_strSymbolPath = app->m_strAppPath + "symbols/";
-    app->m_mapSymbole = {{"Bio", "bio.bmp"}};
-    CLayout* layout = addStandardFormat(app->m_pFormate, app->m_pLayouts);
-    layout->m_Objekte = {bound(makeTextField("Artikel", {50, 50, 600, 250}), "name"),
-                         bound(makeTextField("Inhalt", {50, 300, 600, 450}), "inhalt"),
-                         bound(makeTextField("Preis", {50, 500, 600, 750}, FIELD_PRICE_DM), "preis"),
-                         bound(makeSymbolField("Bio", {650, 100, 950, 500}), "symbol")};
-    app->m_pAktFormat = app->m_pFormate.front();
-    app->m_pAktLayout = layout;
-    app->m_bODBC = 1;
-    app->SaveConfiguration();
-  }
+// The shop of 100 000 articles.
+struct World : ArticleShop {
+  World() : ArticleShop(kRows) {}
 };
 
 World& world() {

@@ -1,5 +1,6 @@
-// The CSV reader on any bytes: it reads a table or reports that there are
-// no column names, and every row it keeps answers for every column.
+// The CSV reader on any bytes: it reads a table or reports why not (no
+// column names, a quote never closed, on a line of the text), and every row it
+// keeps answers for every column.
 
 #include <cstdlib>
 #include <string_view>
@@ -8,7 +9,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   label::CCsvTable table;
-  if (!table.Read(std::string_view(reinterpret_cast<const char*>(data), size))) {
+  if (const label::CsvError error = table.Read(std::string_view(reinterpret_cast<const char*>(data), size))) {
+    if (error.kind == label::CsvError::openQuote && (error.line < 1 || size_t(error.line) > size))
+      std::abort();
     if (!table.m_Spalten.empty() || !table.m_Zeilen.empty()) std::abort();
     return 0;
   }

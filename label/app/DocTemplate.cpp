@@ -14,6 +14,7 @@
 #include "KatalogAuswahl.h"
 #include "LayoutAuswahl.h"
 #include "MainFrm.h"
+#include "SessionEnd.h"
 #include "SplashScreen.h"
 #include "StartUp.h"
 #include "TavikSorvia.h"
@@ -68,11 +69,17 @@ CSingleDocTemplate::CSingleDocTemplate(CTavikSorviaApp& app)
   m_pFrame->onOpenRecent = [this](const QString& path) {
     if (m_pDoc->SaveModified()) OpenDocumentFile(path);
   };
-  m_pFrame->canClose = [this] { return m_pDoc->SaveModified(); };
+  m_pFrame->canClose = [this] {
+    if (!m_pDoc->SaveModified()) return false;
+    // A normal quit: nothing is left to recover.
+    m_pDoc->DiscardRecovery();
+    return true;
+  };
   connectCommands();
 }
 
 CSingleDocTemplate::~CSingleDocTemplate() {
+  m_pSessionEnd.reset();
   // The window goes first: it shows the document's labels.
   m_pDoc->promptSavePath = [](const QString&) { return QString(); };
   delete m_pFrame;
@@ -143,12 +150,16 @@ void CSingleDocTemplate::InitInstance(const QString& stackPath) {
   m_pFrame->repaint();
 
   ReopenLastStack(*m_pDoc, stackPath);
+  // What a program that ended without saving left behind.
+  m_pDoc->OfferRecovery();
 }
 
-bool CSingleDocTemplate::PrintDocumentFile(const QString& stackPath) {
-  if (!m_pDoc->OnOpenDocument(stackPath)) return false;
-  return m_pView->OnFilePrint();
+void CSingleDocTemplate::GuardStacks(const QString& recoveryFolder) {
+  m_pDoc->EnableStackGuards(recoveryFolder);
+  m_pSessionEnd = std::make_unique<CSessionEnd>([this] { m_pDoc->WriteRecovery(true); });
 }
+
+bool CSingleDocTemplate::SessionEnded() const { return m_pSessionEnd && m_pSessionEnd->Ended(); }
 
 void CSingleDocTemplate::ExitInstance() {
   m_pView->SaveWindowRect();
@@ -157,7 +168,8 @@ void CSingleDocTemplate::ExitInstance() {
 
 void CSingleDocTemplate::showTitle() {
   // An untitled stack is "Unbenannt", an imported one keeps its old title.
-  m_pFrame->setDocumentTitle(m_pDoc->Title());
+  m_pFrame->setDocumentTitle(m_pDoc->IsReadOnly() ? m_pDoc->Title() + QStringLiteral(" (schreibgeschützt)")
+                                                  : m_pDoc->Title());
 }
 
 void CSingleDocTemplate::OnFileNew() {
@@ -178,7 +190,8 @@ void CSingleDocTemplate::documentOpened() {
 }
 
 bool CSingleDocTemplate::OnFileSave() {
-  if (m_pDoc->PathName().isEmpty()) return OnFileSaveAs();
+  // A stack another program has open is saved under another name.
+  if (m_pDoc->PathName().isEmpty() || m_pDoc->IsReadOnly()) return OnFileSaveAs();
   return m_pDoc->OnSaveDocument(m_pDoc->PathName());
 }
 

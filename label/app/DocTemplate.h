@@ -10,6 +10,7 @@
 namespace label {
 
 class CMainFrame;
+class CSessionEnd;
 class CTavikSorviaApp;
 class CTavikSorviaDoc;
 class CTavikSorviaView;
@@ -26,11 +27,16 @@ class CSingleDocTemplate {
   // one), the window shown at its saved rectangle, then, when none was named,
   // the "LRU" stack.
   void InitInstance(const QString& stackPath);
-  // The shell's print request: opens the stack without showing the window
-  // and prints it ("Drucken"); false when it could not be opened or printed.
-  bool PrintDocumentFile(const QString& stackPath);
   // Exit: the window rectangle, then the application's exit values.
   void ExitInstance();
+
+  // The program's own window: the stacks it opens are locked against other
+  // programs, and unsaved changes survive the end of the session (SIGTERM,
+  // SIGHUP: the program then ends at once) and crashes in recovery copies
+  // in `recoveryFolder`, offered by the next InitInstance.
+  void GuardStacks(const QString& recoveryFolder);
+  // The session ended (also before the event loop ran: then it must not start).
+  bool SessionEnded() const;
 
   CMainFrame* Frame() const { return m_pFrame; }
   CTavikSorviaDoc* Document() const { return m_pDoc.get(); }
@@ -54,6 +60,7 @@ class CSingleDocTemplate {
   std::unique_ptr<CTavikSorviaDoc> m_pDoc;
   CMainFrame* m_pFrame;
   CTavikSorviaView* m_pView;
+  std::unique_ptr<CSessionEnd> m_pSessionEnd;
 };
 
 }  // namespace label

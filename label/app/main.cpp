@@ -4,13 +4,17 @@
 #include <QFileInfo>
 #include <QTimer>
 #include <cstdio>
+#include <cstring>
 
 #include "DocTemplate.h"
 #include "MainFrm.h"
 #include "MessageBoxSeam.h"
+#include "PrinterSeam.h"
 #include "QtGerman.h"
+#include "Recovery.h"
 #include "SplashScreen.h"
 #include "TavikSorvia.h"
+#include "TavikSorviaDoc.h"
 
 using namespace label;
 
@@ -25,8 +29,11 @@ const char* const kUsage =
     "\n"
     "  --screenshot PNG  save a picture of the main window once it has painted,\n"
     "                    then end; messages go to standard error\n"
-    "  --print STACK     print the stack (\"Drucken\") without showing the main\n"
-    "                    window, then end: status 1 when it could not be printed\n"
+    "  --print STACK     print the whole stack on the default printer without a\n"
+    "                    window or a question, then end; problems go to\n"
+    "                    standard error: status 1 when the stack could not be\n"
+    "                    opened or printed (\"Kein Drucker gefunden!\" without a\n"
+    "                    printer), 0 when it was printed\n"
     "  --help            show this text\n";
 
 int usageError(const QString& what) {
@@ -40,6 +47,9 @@ QString absolute(const QString& path) { return QFileInfo(path).absoluteFilePath(
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Printing shows no window: it needs no display.
+  if (argc > 1 && std::strcmp(argv[1], "--print") == 0 && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication qapp(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tavik Sorvia"));
   QApplication::setApplicationDisplayName(QStringLiteral("Tavik Sorvia"));
@@ -66,28 +76,35 @@ int main(int argc, char** argv) {
     return usageError(QStringLiteral("unknown option %1").arg(args.first()));
   if (args.size() > 1) return usageError(QStringLiteral("one stack at most"));
   const QString stack = args.isEmpty() ? QString() : absolute(args.first());
+  if (print) {
+    // The shell's print request: no window, no question; the messages go to
+    // standard error and the program ends after the run.
+    CTavikSorviaApp app;
+    app.StartUp();
+    const bool printed = PrintStackFile(app, stack);
+    app.ExitInstance();
+    return printed ? 0 : 1;
+  }
   // A screenshot run must not wait for the user: its messages go to standard error.
   messages::MessageBoxSeam boxes;
   if (screenshot.isEmpty()) messages::install(&boxes);
 
   CSplashScreen splash;
-  if (!print) splash.start();
+  splash.start();
 
   CTavikSorviaApp app;
   app.StartUp();
   CSingleDocTemplate docTemplate(app);
-  if (print) {
-    // The shell's print request: no window; the program ends after the run.
-    const bool printed = docTemplate.PrintDocumentFile(stack);
-    app.ExitInstance();
-    messages::install(nullptr);
-    return printed ? 0 : 1;
-  }
   splash.setMainWindow(docTemplate.Frame());
+  // A screenshot run answers no question: it leaves other programs' locks
+  // and recovery copies alone.
+  if (screenshot.isEmpty()) docTemplate.GuardStacks(CRecovery::DefaultFolder());
   docTemplate.InitInstance(stack);
 
   int result = 0;
-  if (!screenshot.isEmpty()) {
+  if (docTemplate.SessionEnded()) {
+    // Ended while starting: the recovery copy is written.
+  } else if (!screenshot.isEmpty()) {
     // Once the window has painted: its picture, then the normal exit.
     QTimer::singleShot(0, [&] {
       splash.close();

@@ -127,6 +127,8 @@ class CArchive {
 
   // Storing: writes what is buffered. Called once at the end of a store.
   void Close();
+  // Loading: true when no byte is left to read.
+  bool AtEnd() { return m_pos == m_end && !Fill(); }
 
   // The document that loading symbol fields take their pictures for.
   CDocument* m_pDocument = nullptr;

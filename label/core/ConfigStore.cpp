@@ -1,10 +1,13 @@
 #include "ConfigStore.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <unordered_set>
 
+#include "InputFile.h"
 #include "MessageSeam.h"
 #include "SafeSave.h"
 #include "TavikSorvia.h"
@@ -81,8 +84,11 @@ void CTavikSorviaApp::LoadConfiguration() {
 void CTavikSorviaApp::LoadStore(const QString& path) {
   DeleteModel();
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    messages::inform(QStringLiteral("Datei konnte nicht geladen werden,\n importieren sie eine Tavik.ini"));
+  if (QString why; !OpenInputFile(file, kMaxStackFileBytes, why)) {
+    if (!file.exists())
+      messages::inform(QStringLiteral("Datei konnte nicht geladen werden,\n importieren sie eine Tavik.ini"));
+    else
+      messages::inform(QStringLiteral("Ein kritischer Fehler trat auf!\n") + InputFileProblem(path, why));
     return;
   }
   try {
@@ -94,18 +100,23 @@ void CTavikSorviaApp::LoadStore(const QString& path) {
 
 void CTavikSorviaApp::SaveConfiguration() {
   const QString path = StorePath();
-  const SaveResult result = SaveFileSafely(path, [this](QIODevice& file) {
-    WriteConfigStore(file, m_pFormate, m_pLayouts, m_mapSymbole);
-    return true;
-  });
-  if (result == SaveResult::openFailed) {
-    if (QFile::exists(path)) {
-      messages::inform(QStringLiteral("Datei konnte nicht geschrieben werden,\n Sie ist schreibgeschützt.") + path);
-    } else {
-      messages::inform(QStringLiteral("Datei konnte nicht geschrieben werden,\n Sie ist nicht vorhanden.") + path);
-    }
-  } else if (result == SaveResult::writeFailed) {
-    messages::inform(QStringLiteral("Datei konnte nicht geschrieben werden,\n") + path);
+  QString why;
+  const SaveResult result = SaveFileSafely(
+      path,
+      [this](QIODevice& file) {
+        WriteConfigStore(file, m_pFormate, m_pLayouts, m_mapSymbole);
+        return true;
+      },
+      &why);
+  // A file or folder that is not there, or a file write-protected; otherwise
+  // the reason after the path.
+  const QFileInfo target(path);
+  if (result == SaveResult::openFailed && target.exists() && !target.isWritable()) {
+    messages::inform(QStringLiteral("Datei konnte nicht geschrieben werden,\n Sie ist schreibgeschützt.") + path);
+  } else if (result == SaveResult::openFailed && !target.dir().exists()) {
+    messages::inform(QStringLiteral("Datei konnte nicht geschrieben werden,\n Sie ist nicht vorhanden.") + path);
+  } else if (result != SaveResult::saved) {
+    messages::inform(SaveFailure(QStringLiteral("Datei konnte nicht geschrieben werden,"), path, why));
   }
   SaveSettings();
 }
@@ -116,15 +127,16 @@ namespace {
 // messages name the file that could not be opened.
 bool copyStore(const QString& from, const QString& to, const QString& fromMessage, const QString& toMessage) {
   QFile source(from);
-  if (!source.open(QIODevice::ReadOnly)) {
+  if (QString why; !OpenInputFile(source, kMaxStackFileBytes, why)) {
     messages::inform(fromMessage);
     return false;
   }
   const QByteArray bytes = source.readAll();
+  QString why;
   if (!QFile::exists(to) ||
-      SaveFileSafely(to, [&bytes](QIODevice& file) { return file.write(bytes) == bytes.size(); }) !=
+      SaveFileSafely(to, [&bytes](QIODevice& file) { return file.write(bytes) == bytes.size(); }, &why) !=
           SaveResult::saved) {
-    messages::inform(toMessage);
+    messages::inform(why.isEmpty() ? toMessage : toMessage + QLatin1Char('\n') + why);
     return false;
   }
   return true;

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "Cp1252.h"
+#include "InputFile.h"
 #include "MessageSeam.h"
 #include "TavikSorvia.h"
 #include "Text.h"
@@ -428,8 +429,11 @@ void CIniImport::MergeSymbols(CMapStringToString& symbols, CNameVergeben& names)
 
 bool ReadIniFile(const QString& path, CIniImport& import) {
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    messages::inform(QStringLiteral("Tavik.ini nicht gefunden ") + path);
+  if (QString why; !OpenInputFile(file, kMaxTextFileBytes, why)) {
+    if (!file.exists())
+      messages::inform(QStringLiteral("Tavik.ini nicht gefunden ") + path);
+    else
+      messages::inform(InputFileProblem(path, why));
     return false;
   }
   const QByteArray text = file.readAll();

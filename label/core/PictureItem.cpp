@@ -1,6 +1,7 @@
 #include "PictureItem.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QRectF>
 
@@ -44,6 +45,8 @@ CPictureItem::~CPictureItem() {
 }
 
 bool CPictureItem::Link(const QString& path) {
+  // A named pipe or a device would never end.
+  if (!QFileInfo(path).isFile()) return false;
   QImage image(path);
   if (image.isNull()) return false;
   m_image = std::move(image);

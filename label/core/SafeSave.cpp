@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QIODevice>
+#include <cerrno>
 #include <exception>
 
 #include "SafeWrite.h"
@@ -28,9 +29,28 @@ class CSafeDevice : public QIODevice {
 
 }  // namespace
 
-SaveResult SaveFileSafely(const QString& path, const std::function<bool(QIODevice&)>& write) {
+QString SaveErrorText(int error) {
+  switch (error) {
+    case ENOSPC:
+    case EDQUOT: return QStringLiteral("Kein Platz auf dem Datenträger");
+    case EROFS:
+    case EACCES:
+    case EPERM: return QStringLiteral("Schreibgeschützt");
+    default: return qt_error_string(error);
+  }
+}
+
+QString SaveFailure(const QString& text, const QString& path, const QString& why) {
+  return text + QLatin1Char('\n') + path + (why.isEmpty() ? QString() : QLatin1Char('\n') + why);
+}
+
+SaveResult SaveFileSafely(const QString& path, const std::function<bool(QIODevice&)>& write, QString* why) {
   safewrite::CSafeFile file(QFile::encodeName(path).toStdString());
-  if (!file.Open()) return SaveResult::openFailed;
+  const auto failed = [&](SaveResult result) {
+    if (why) *why = file.Error() != 0 ? SaveErrorText(file.Error()) : QString();
+    return result;
+  };
+  if (!file.Open()) return failed(SaveResult::openFailed);
   bool ok = false;
   {
     CSafeDevice device(file);
@@ -40,7 +60,8 @@ SaveResult SaveFileSafely(const QString& path, const std::function<bool(QIODevic
       ok = false;
     }
   }
-  return ok && file.Commit() ? SaveResult::saved : SaveResult::writeFailed;
+  if (ok && file.Commit()) return SaveResult::saved;
+  return failed(SaveResult::writeFailed);
 }
 
 }  // namespace label

@@ -12,7 +12,7 @@
 #include "Caption.h"
 #include "DialogButtons.h"
 #include "MessageSeam.h"
-#include "SafeWrite.h"
+#include "SafeSave.h"
 
 namespace label {
 
@@ -72,10 +72,11 @@ void CSymbolActivieren::OnDurchsuchen() {
   const QString target = m_strSymbolFolder + name;
   // A picture already in the symbol folder stays where it is.
   if (QFileInfo(target).canonicalFilePath() != QFileInfo(chosen).canonicalFilePath()) {
-    std::string why;
-    if (!safewrite::WriteFileSafely(QFile::encodeName(target).toStdString(), source.readAll().toStdString(),
-                                    &why)) {
-      messages::inform(QStringLiteral("Datei konnte nicht geschrieben werden,\n") + target);
+    const QByteArray bytes = source.readAll();
+    const auto write = [&bytes](QIODevice& file) { return file.write(bytes) == bytes.size(); };
+    QString why;
+    if (SaveFileSafely(target, write, &why) != SaveResult::saved) {
+      messages::inform(SaveFailure(QStringLiteral("Datei konnte nicht geschrieben werden,"), target, why));
       return;
     }
   }

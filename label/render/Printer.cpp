@@ -21,7 +21,8 @@ bool UsePrinterNamed(QPrinter& printer, const QString& name) {
   if (info.isNull()) return false;
   printer.setOutputFormat(QPrinter::NativeFormat);
   printer.setPrinterName(info.printerName());
-  return true;
+  // Qt keeps the printer it had (the default one) when the name is unknown.
+  return printer.outputFormat() == QPrinter::NativeFormat && printer.printerName() == info.printerName();
 }
 
 QString PrinterDeviceName(const QPrinter& printer) {
@@ -58,9 +59,9 @@ QString PaperWarning() {
 }
 
 PrintResult PrintOnPrinter(QPrinter& printer, const CPrintRun& run, const CDruckBereich& range,
-                           const PrintProgress& progress) {
+                           const PrintProgress& progress, QString* why) {
   if (printer.outputFormat() == QPrinter::PdfFormat)
-    return PrintToPdf(printer.outputFileName(), printer.pageLayout().pageSize(), run, range, progress);
+    return PrintToPdf(printer.outputFileName(), printer.pageLayout().pageSize(), run, range, progress, why);
   // The platform does not report a job for a printer that has gone since it was chosen.
   if (QPrinterInfo::printerInfo(printer.printerName()).isNull()) return PrintResult::failed;
   PrepareLabelPrinter(printer);
@@ -73,19 +74,29 @@ PrintResult PrintOnPrinter(QPrinter& printer, const CPrintRun& run, const CDruck
   return cancelled ? PrintResult::cancelled : PrintResult::failed;
 }
 
+QString PrintFailure(const QPrinter& printer, const QString& why) {
+  if (printer.outputFormat() != QPrinter::PdfFormat)
+    return QStringLiteral("Der Druckauftrag konnte nicht gestartet werden.");
+  return QStringLiteral("Die Datei %1 konnte nicht geschrieben werden.").arg(printer.outputFileName()) +
+         (why.isEmpty() ? QString() : QLatin1Char('\n') + why);
+}
+
 PrintResult PrintToPdf(const QString& path, const QPageSize& page, const CPrintRun& run,
-                       const CDruckBereich& range, const PrintProgress& progress) {
+                       const CDruckBereich& range, const PrintProgress& progress, QString* why) {
   bool cancelled = false;
-  const SaveResult saved = SaveFileSafely(path, [&](QIODevice& file) {
-    QPdfWriter writer(&file);
-    writer.setCreator(QStringLiteral("Tavik Sorvia"));
-    writer.setPageSize(page);
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    return PrintSheets(writer, run, range, [&](int64_t done, int64_t total) {
-      cancelled = progress && !progress(done, total);
-      return !cancelled;
-    });
-  });
+  const SaveResult saved = SaveFileSafely(
+      path,
+      [&](QIODevice& file) {
+        QPdfWriter writer(&file);
+        writer.setCreator(QStringLiteral("Tavik Sorvia"));
+        writer.setPageSize(page);
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        return PrintSheets(writer, run, range, [&](int64_t done, int64_t total) {
+          cancelled = progress && !progress(done, total);
+          return !cancelled;
+        });
+      },
+      why);
   if (saved == SaveResult::saved) return PrintResult::printed;
   return cancelled ? PrintResult::cancelled : PrintResult::failed;
 }

@@ -43,9 +43,14 @@ enum class PrintResult { printed, cancelled, failed };
 // through a temporary file in the same folder, so that a failed or
 // cancelled run leaves no half-written file.
 PrintResult PrintOnPrinter(QPrinter& printer, const CPrintRun& run, const CDruckBereich& range,
-                           const PrintProgress& progress = {});
-// Writes the run as a PDF file with pages of `page` size.
+                           const PrintProgress& progress = {}, QString* why = nullptr);
+// What the user hears when PrintOnPrinter failed: the PDF file that could
+// not be written (and why), or the print job that could not be started.
+QString PrintFailure(const QPrinter& printer, const QString& why);
+
+// Writes the run as a PDF file with pages of `page` size; when the file
+// cannot be written, `why` (if given) says why.
 PrintResult PrintToPdf(const QString& path, const QPageSize& page, const CPrintRun& run,
-                       const CDruckBereich& range, const PrintProgress& progress = {});
+                       const CDruckBereich& range, const PrintProgress& progress = {}, QString* why = nullptr);
 
 }  // namespace label

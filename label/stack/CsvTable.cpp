@@ -9,6 +9,14 @@ namespace label {
 namespace {
 
 std::u16string decode(std::string_view bytes) {
+  // A spreadsheet's "Unicode text" is UTF-16 with its byte order mark.
+  for (const auto& [bom, encoding] : {std::pair{std::string_view("\xFF\xFE"), QStringDecoder::Utf16LE},
+                                      std::pair{std::string_view("\xFE\xFF"), QStringDecoder::Utf16BE}}) {
+    if (bytes.substr(0, bom.size()) != bom) continue;
+    QStringDecoder utf16(encoding);
+    const std::string_view body = bytes.substr(bom.size());
+    return QString(utf16(QByteArrayView(body.data(), qsizetype(body.size())))).toStdU16String();
+  }
   constexpr std::string_view kBom = "\xEF\xBB\xBF";
   const bool bom = bytes.substr(0, kBom.size()) == kBom;
   const std::string_view body = bom ? bytes.substr(kBom.size()) : bytes;
@@ -18,9 +26,10 @@ std::u16string decode(std::string_view bytes) {
   return cp1252::toUtf16(bytes);
 }
 
-// Counts the separators of the first line outside quotes.
+// Counts the separators of the first line outside quotes: the one used most
+// wins, a comma when there is none.
 char16_t chooseSeparator(const std::u16string& text) {
-  size_t commas = 0, semicolons = 0;
+  size_t commas = 0, semicolons = 0, tabs = 0;
   bool quoted = false;
   for (char16_t c : text) {
     if (c == u'"') quoted = !quoted;
@@ -28,17 +37,22 @@ char16_t chooseSeparator(const std::u16string& text) {
     if (c == u'\n' || c == u'\r') break;
     if (c == u',') ++commas;
     if (c == u';') ++semicolons;
+    if (c == u'\t') ++tabs;
   }
+  if (tabs > commas && tabs > semicolons) return u'\t';
   return semicolons > commas ? u';' : u',';
 }
 
-// Splits the text into records of fields. Blank lines are no records.
-std::vector<std::vector<std::u16string>> split(const std::u16string& text, char16_t separator) {
+// Splits the text into records of fields. Blank lines are no records. A
+// quote still open at the end sets `openQuoteLine` to the line where it opened.
+std::vector<std::vector<std::u16string>> split(const std::u16string& text, char16_t separator, int& openQuoteLine) {
   std::vector<std::vector<std::u16string>> records;
   std::vector<std::u16string> record;
   std::u16string field;
   bool quoted = false;
   bool fieldStarted = false;  // the record has a field, even an empty one
+  int line = 1;
+  int quoteLine = 0;
   const auto endField = [&] {
     record.push_back(std::move(field));
     field.clear();
@@ -51,6 +65,7 @@ std::vector<std::vector<std::u16string>> split(const std::u16string& text, char1
   };
   for (size_t i = 0; i < text.size(); ++i) {
     const char16_t c = text[i];
+    if (c == u'\r' || (c == u'\n' && (i == 0 || text[i - 1] != u'\r'))) ++line;
     if (quoted) {
       if (c != u'"') {
         field += c;
@@ -64,6 +79,7 @@ std::vector<std::vector<std::u16string>> split(const std::u16string& text, char1
     }
     if (c == u'"') {
       quoted = true;
+      quoteLine = line;
       fieldStarted = true;
     } else if (c == separator) {
       endField();
@@ -76,21 +92,24 @@ std::vector<std::vector<std::u16string>> split(const std::u16string& text, char1
     }
   }
   endRecord();
+  openQuoteLine = quoted ? quoteLine : 0;
   return records;
 }
 
 }  // namespace
 
-bool CCsvTable::Read(std::string_view bytes) {
+CsvError CCsvTable::Read(std::string_view bytes) {
   m_Spalten.clear();
   m_Zeilen.clear();
   const std::u16string text = decode(bytes);
-  auto records = split(text, chooseSeparator(text));
-  if (records.empty()) return false;
+  int openQuoteLine = 0;
+  auto records = split(text, chooseSeparator(text), openQuoteLine);
+  if (openQuoteLine > 0) return {CsvError::openQuote, openQuoteLine};
+  if (records.empty()) return {CsvError::noColumns, 0};
   for (const std::u16string& name : records.front()) m_Spalten.push_back(cp1252::fromUtf16(name));
   records.erase(records.begin());
   m_Zeilen = std::move(records);
-  return true;
+  return {};
 }
 
 int CCsvTable::ColumnIndex(const std::string& name) const {

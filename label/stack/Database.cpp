@@ -4,12 +4,14 @@
 #include <sqlext.h>
 
 #include <algorithm>
+#include <array>
 
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 
 #include "Cp1252.h"
+#include "InputFile.h"
 #include "Text.h"
 
 namespace label {
@@ -152,19 +154,22 @@ std::vector<CDataSourceInfo> ListDataSources() {
 
 namespace {
 
-class CCsvColumnReader : public CColumnReader {
+class CCsvRowReader : public CRowReader {
  public:
-  CCsvColumnReader(const CCsvTable& table, int column) : m_table(table), m_nColumn(column) {}
-  bool Fetch(std::u16string& value, bool& end) override {
+  CCsvRowReader(const CCsvTable& table, std::vector<int> columns) : m_table(table), m_Columns(std::move(columns)) {}
+  bool Fetch(std::vector<std::u16string>& values, bool& end) override {
     end = m_nRow >= m_table.m_Zeilen.size();
     if (end) return true;
-    value = m_table.Value(m_nRow++, m_nColumn).substr(0, CDatabase::kMaxValue);
+    values.resize(m_Columns.size());
+    for (size_t i = 0; i < m_Columns.size(); ++i)
+      values[i] = m_table.Value(m_nRow, m_Columns[i]).substr(0, CDatabase::kMaxValue);
+    ++m_nRow;
     return true;
   }
 
  private:
   const CCsvTable& m_table;
-  int m_nColumn;
+  std::vector<int> m_Columns;
   size_t m_nRow = 0;
 };
 
@@ -181,15 +186,20 @@ struct CDatabase::Odbc {
   }
 };
 
-// A statement over one column, its value bound as wide characters.
-class COdbcColumnReader : public CColumnReader {
+// A statement over some columns, their values bound as wide characters.
+class COdbcRowReader : public CRowReader {
  public:
-  COdbcColumnReader(CDatabase& database, SQLHSTMT statement) : m_database(database), m_statement(statement) {}
-  ~COdbcColumnReader() override { SQLFreeHandle(SQL_HANDLE_STMT, m_statement); }
+  COdbcRowReader(CDatabase& database, SQLHSTMT statement, size_t columns)
+      : m_database(database), m_statement(statement), m_Buffers(columns), m_Indicators(columns) {}
+  ~COdbcRowReader() override { SQLFreeHandle(SQL_HANDLE_STMT, m_statement); }
   bool Bind() {
-    return SQL_SUCCEEDED(SQLBindCol(m_statement, 1, SQL_C_WCHAR, m_buffer, sizeof m_buffer, &m_nIndicator));
+    for (size_t i = 0; i < m_Buffers.size(); ++i)
+      if (!SQL_SUCCEEDED(SQLBindCol(m_statement, SQLUSMALLINT(i + 1), SQL_C_WCHAR, m_Buffers[i].data(),
+                                    sizeof(Buffer), &m_Indicators[i])))
+        return false;
+    return true;
   }
-  bool Fetch(std::u16string& value, bool& end) override {
+  bool Fetch(std::vector<std::u16string>& values, bool& end) override {
     const SQLRETURN result = SQLFetch(m_statement);
     end = result == SQL_NO_DATA;
     if (end) return true;
@@ -197,16 +207,23 @@ class COdbcColumnReader : public CColumnReader {
       m_database.TakeDiagnostics(SQL_HANDLE_STMT, m_statement);
       return false;
     }
+    values.resize(m_Buffers.size());
     // A longer value arrives cut to the buffer (the driver reports it as a warning).
-    value = m_nIndicator == SQL_NULL_DATA ? std::u16string() : fromBuffer(m_buffer, CDatabase::kMaxValue);
+    for (size_t i = 0; i < m_Buffers.size(); ++i) {
+      if (m_Indicators[i] == SQL_NULL_DATA)
+        values[i].clear();
+      else
+        values[i] = fromBuffer(m_Buffers[i].data(), CDatabase::kMaxValue);
+    }
     return true;
   }
 
  private:
+  using Buffer = std::array<SQLWCHAR, CDatabase::kMaxValue + 1>;
   CDatabase& m_database;
   SQLHSTMT m_statement;
-  SQLWCHAR m_buffer[CDatabase::kMaxValue + 1];
-  SQLLEN m_nIndicator = 0;
+  std::vector<Buffer> m_Buffers;
+  std::vector<SQLLEN> m_Indicators;
 };
 
 // ---------------------------------------------------------------- connection
@@ -262,13 +279,18 @@ bool CDatabase::OpenEx(const std::string& connect) {
 bool CDatabase::OpenCsv(const std::string& path) {
   QFile file(toQString(path));
   auto table = std::make_unique<CCsvTable>();
-  if (!file.open(QIODevice::ReadOnly)) {
-    m_strError = QStringLiteral("Die CSV-Datei konnte nicht geöffnet werden:\n") + toQString(path);
+  if (QString why; !OpenInputFile(file, kMaxTextFileBytes, why)) {
+    m_strError = QStringLiteral("Die CSV-Datei konnte nicht geöffnet werden:\n") + InputFileProblem(file.fileName(), why);
     return false;
   }
   const QByteArray bytes = file.readAll();
-  if (!table->Read(std::string_view(bytes.constData(), size_t(bytes.size())))) {
-    m_strError = QStringLiteral("Die CSV-Datei hat keine Spaltennamen:\n") + toQString(path);
+  if (const CsvError error = table->Read(std::string_view(bytes.constData(), size_t(bytes.size())))) {
+    if (error.kind == CsvError::openQuote)
+      m_strError = QStringLiteral("%1 Zeile %2: Anführungszeichen nicht geschlossen")
+                       .arg(QFileInfo(file).fileName())
+                       .arg(error.line);
+    else
+      m_strError = QStringLiteral("Die CSV-Datei hat keine Spaltennamen:\n") + toQString(path);
     return false;
   }
   m_pCsv = std::move(table);
@@ -375,7 +397,8 @@ bool CDatabase::QuoteIdentifier(const std::string& name, std::u16string& quoted)
   return true;
 }
 
-std::unique_ptr<CColumnReader> CDatabase::SelectColumn(const std::string& table, const std::string& column) {
+std::unique_ptr<CRowReader> CDatabase::SelectColumns(const std::string& table,
+                                                     const std::vector<std::string>& columns) {
   m_strError.clear();
   if (m_pCsv) {
     const QString file = toQString(ConnectAttribute(m_strConnect, "CSV"));
@@ -383,33 +406,42 @@ std::unique_ptr<CColumnReader> CDatabase::SelectColumn(const std::string& table,
       m_strError = QStringLiteral("Die Tabelle [%1] ist nicht die CSV-Datei\n%2").arg(toQString(table), file);
       return nullptr;
     }
-    const int index = m_pCsv->ColumnIndex(column);
-    if (index < 0) {
-      m_strError = QStringLiteral("Die Spalte [%1] fehlt in der CSV-Datei\n%2").arg(toQString(column), file);
+    std::vector<int> indexes;
+    for (const std::string& column : columns) {
+      indexes.push_back(m_pCsv->ColumnIndex(column));
+      if (indexes.back() < 0) {
+        m_strError = QStringLiteral("Die Spalte [%1] fehlt in der CSV-Datei\n%2").arg(toQString(column), file);
+        return nullptr;
+      }
+    }
+    return std::make_unique<CCsvRowReader>(*m_pCsv, std::move(indexes));
+  }
+  if (!IsOpen() || columns.empty()) return nullptr;
+  // SQLite reads a double-quoted name that names no column as a string, so a
+  // renamed column would fill every label with its old name: the columns must
+  // be ones the catalog lists for the table (a table it does not know is left
+  // to the driver to report).
+  std::vector<std::string> known;
+  const bool listed = GetColumns(table, known) && !known.empty();
+  std::u16string quotedTable, list;
+  if (!QuoteIdentifier(table, quotedTable)) return nullptr;
+  for (const std::string& column : columns) {
+    if (listed && std::find(known.begin(), known.end(), column) == known.end()) {
+      m_strError =
+          QStringLiteral("Die Spalte [%1] gibt es in der Tabelle [%2] nicht.").arg(toQString(column), toQString(table));
       return nullptr;
     }
-    return std::make_unique<CCsvColumnReader>(*m_pCsv, index);
+    std::u16string quoted;
+    if (!QuoteIdentifier(column, quoted)) return nullptr;
+    list += (list.empty() ? u"" : u", ") + quoted;
   }
-  if (!IsOpen()) return nullptr;
-  // SQLite reads a double-quoted name that names no column as a string, so a
-  // renamed column would fill every label with its old name: the column must
-  // be one the catalog lists for the table (a table it does not know is left
-  // to the driver to report).
-  std::vector<std::string> columns;
-  if (GetColumns(table, columns) && !columns.empty() &&
-      std::find(columns.begin(), columns.end(), column) == columns.end()) {
-    m_strError = QStringLiteral("Die Spalte [%1] gibt es in der Tabelle [%2] nicht.").arg(toQString(column), toQString(table));
-    return nullptr;
-  }
-  std::u16string quotedTable, quotedColumn;
-  if (!QuoteIdentifier(table, quotedTable) || !QuoteIdentifier(column, quotedColumn)) return nullptr;
-  std::u16string sql = u"SELECT " + quotedColumn + u" FROM " + quotedTable;
+  std::u16string sql = u"SELECT " + list + u" FROM " + quotedTable;
   SQLHSTMT statement = SQL_NULL_HSTMT;
   if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, m_pOdbc->dbc, &statement))) {
     TakeDiagnostics(SQL_HANDLE_DBC, m_pOdbc->dbc);
     return nullptr;
   }
-  auto reader = std::make_unique<COdbcColumnReader>(*this, statement);
+  auto reader = std::make_unique<COdbcRowReader>(*this, statement, columns.size());
   if (!SQL_SUCCEEDED(SQLExecDirectW(statement, wide(sql), SQL_NTS)) || !reader->Bind()) {
     TakeDiagnostics(SQL_HANDLE_STMT, statement);
     return nullptr;

@@ -39,13 +39,13 @@ std::string CsvConnect(const std::string& path);
 // CSV file's name or the database, never a password.
 std::string DataSourceName(const std::string& connect);
 
-// One column of a table, row by row, as the source delivers it.
-class CColumnReader {
+// Some columns of a table, row by row, as the source delivers them.
+class CRowReader {
  public:
-  virtual ~CColumnReader() = default;
-  // The next row's value (at most `limit` characters; empty for NULL), or
-  // `end` after the last row. False on a read error.
-  virtual bool Fetch(std::u16string& value, bool& end) = 0;
+  virtual ~CRowReader() = default;
+  // The next row's values, one a column (at most kMaxValue characters; empty
+  // for NULL), or `end` after the last row. False on a read error.
+  virtual bool Fetch(std::vector<std::u16string>& values, bool& end) = 0;
 };
 
 class CDatabase {
@@ -73,13 +73,14 @@ class CDatabase {
   bool GetTables(std::vector<std::string>& names);
   bool GetColumns(const std::string& table, std::vector<std::string>& names);
 
-  // The rows of one column of a table in the source's own order (its
-  // identifiers quoted with the driver's own quote); nullptr with the reason
-  // in ErrorText(). The reader needs this connection while it lives.
-  std::unique_ptr<CColumnReader> SelectColumn(const std::string& table, const std::string& column);
+  // The rows of some columns of a table in the source's own order, read in
+  // one query (its identifiers quoted with the driver's own quote); nullptr
+  // with the reason in ErrorText(). The reader needs this connection while
+  // it lives.
+  std::unique_ptr<CRowReader> SelectColumns(const std::string& table, const std::vector<std::string>& columns);
 
  private:
-  friend class COdbcColumnReader;
+  friend class COdbcRowReader;
   struct Odbc;
   bool OpenCsv(const std::string& path);
   bool ReadCatalog(bool tables, const std::string& table, std::vector<std::string>& names);

@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include "InputFile.h"
 #include "Layout.h"
 #include "MessageSeam.h"
 #include "PapierFormat.h"
@@ -14,17 +15,19 @@ bool CImportFilter::Open(const QString& path) {
   QFile file(path);
   QByteArray bytes;
   std::string_view text;
-  if (file.open(QIODevice::ReadOnly)) {
-    // A mapped file is read without a copy; a pipe or the like is read whole.
+  QString why;
+  if (OpenInputFile(file, kMaxStackFileBytes, why)) {
+    // A mapped file is read without a copy.
     if (const uchar* mapped = file.size() > 0 ? file.map(0, file.size()) : nullptr) {
       text = std::string_view(reinterpret_cast<const char*>(mapped), size_t(file.size()));
     } else {
       bytes = file.readAll();
       text = std::string_view(bytes.constData(), size_t(bytes.size()));
     }
+    if (file.error() != QFileDevice::NoError) why = file.errorString();
   }
-  if (file.error() != QFileDevice::NoError) {
-    messages::inform(QStringLiteral("Datei konnte nicht geöffnet werden,\nGrund: ") + file.errorString());
+  if (!why.isEmpty()) {
+    messages::inform(QStringLiteral("Datei konnte nicht geöffnet werden,\nGrund: ") + InputFileProblem(path, why));
     return false;
   }
   m_Stapel.Clear();

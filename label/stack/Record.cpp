@@ -28,19 +28,21 @@ std::string MakeDBLink(const std::string& connect, const std::string& table, con
   return connect + "\n[" + table + "]\n[" + column + "]";
 }
 
-CRecord::CRecord(std::string connect, std::string table, std::string column)
-    : m_strTable(std::move(table)), m_strConnect(std::move(connect)), m_strColumn(std::move(column)) {}
+CRecord::CRecord(std::string connect, std::string table, std::vector<std::string> columns)
+    : m_strTable(std::move(table)), m_strConnect(std::move(connect)), m_Columns(std::move(columns)) {}
 
 bool CRecord::Open() {
   Close();
   const std::string table = unbracketed(m_strTable);
-  const std::string column = unbracketed(m_strColumn);
-  if (table.empty() || column.empty()) {
-    m_strError = QStringLiteral("Die ODBC-Verknüpfung ist unvollständig:\n") +
-                 toQString(m_strConnect + m_strTable + m_strColumn);
-    return false;
+  std::vector<std::string> columns;
+  for (const std::string& part : m_Columns) {
+    columns.push_back(unbracketed(part));
+    if (table.empty() || columns.back().empty()) {
+      m_strError = QStringLiteral("Die ODBC-Verknüpfung ist unvollständig:\n") + toQString(m_strConnect + m_strTable + part);
+      return false;
+    }
   }
-  if (!m_Database.OpenEx(m_strConnect) || !(m_pReader = m_Database.SelectColumn(table, column))) {
+  if (!m_Database.OpenEx(m_strConnect) || !(m_pReader = m_Database.SelectColumns(table, columns))) {
     m_strError = m_Database.ErrorText();
     m_Database.Close();
     return false;
@@ -53,15 +55,20 @@ bool CRecord::Open() {
 
 bool CRecord::MoveNext() {
   if (!m_pReader || m_bEOF) return true;
-  std::u16string value;
-  if (!m_pReader->Fetch(value, m_bEOF)) {
+  if (!m_pReader->Fetch(m_Row, m_bEOF)) {
     m_strError = m_Database.ErrorText();
     return false;
   }
-  // Past the last row the value is empty.
-  bool lossy = false;
-  m_strValue = m_bEOF ? std::string() : cp1252::fromUtf16(value, &lossy);
-  m_bLossy = m_bLossy || lossy;
+  // Past the last row the values are empty.
+  m_Values.resize(m_Columns.size());
+  for (size_t i = 0; i < m_Values.size(); ++i) {
+    bool lossy = false;
+    if (m_bEOF)
+      m_Values[i].clear();
+    else
+      m_Values[i] = cp1252::fromUtf16(m_Row[i], &lossy);
+    m_bLossy = m_bLossy || lossy;
+  }
   return true;
 }
 
@@ -69,7 +76,7 @@ void CRecord::Close() {
   m_pReader.reset();
   m_Database.Close();
   m_bEOF = true;
-  m_strValue.clear();
+  m_Values.assign(m_Columns.size(), std::string());
 }
 
 }  // namespace label

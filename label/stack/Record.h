@@ -1,12 +1,14 @@
 #pragma once
-// The record set of one bound field: all rows of the bound column of the
-// bound table, in the data source's own order, on a connection of its own.
+// The record set of the fields bound to one table: all rows of their columns,
+// in the data source's own order, read in one query on a connection of its
+// own.
 // Values arrive as Windows-1252 bytes whatever the driver delivers; a
 // character the code page cannot hold becomes '?'.
 
 #include <QString>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Database.h"
 
@@ -20,7 +22,8 @@ std::string MakeDBLink(const std::string& connect, const std::string& table, con
 
 class CRecord {
  public:
-  CRecord(std::string connect, std::string table, std::string column);
+  // `columns` as the bindings name them: "[column]".
+  CRecord(std::string connect, std::string table, std::vector<std::string> columns);
 
   // Connects, selects the column and moves to the first row; false with the
   // reason in ErrorText().
@@ -33,15 +36,16 @@ class CRecord {
   void Close();
   const QString& ErrorText() const { return m_strError; }
 
-  std::string m_strValue;    // the current row's value, at most 255 characters
-  std::string m_strTable;    // "[table]"
-  std::string m_strConnect;  // "ODBC;" + connection string
-  std::string m_strColumn;   // "[column]"
-  bool m_bLossy = false;     // a value had a character Windows-1252 cannot hold
+  std::vector<std::string> m_Values;   // the current row's values, one a column, at most 255 characters
+  std::string m_strTable;              // "[table]"
+  std::string m_strConnect;            // "ODBC;" + connection string
+  std::vector<std::string> m_Columns;  // "[column]"
+  bool m_bLossy = false;               // a value had a character Windows-1252 cannot hold
 
  private:
   CDatabase m_Database;
-  std::unique_ptr<CColumnReader> m_pReader;
+  std::unique_ptr<CRowReader> m_pReader;
+  std::vector<std::u16string> m_Row;
   bool m_bEOF = true;
   QString m_strError;
 };

@@ -5,6 +5,7 @@
 
 #include "Archive.h"
 #include "Etikette.h"
+#include "InputFile.h"
 
 namespace label {
 
@@ -24,7 +25,7 @@ CStackContent::~CStackContent() {
 
 bool ReadStackFileAt(const QString& path, CStackContent& stack) {
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return false;
+  if (QString why; !OpenInputFile(file, kMaxStackFileBytes, why)) return false;
   try {
     CArchive ar(&file, CArchive::load);
     ReadStackFile(ar, stack.labels, stack.binding);

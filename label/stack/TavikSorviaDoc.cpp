@@ -60,6 +60,7 @@ bool CTavikSorviaDoc::OnNewDocument() {
   DeleteContents();
   MakeUntitled();
   SetModifiedFlag(false);
+  Guard(nullptr, false, std::nullopt);
   AskKeepUebernehmen();
 
   m_pPapierFormat = m_App.m_pAktFormat;
@@ -151,7 +152,8 @@ bool CTavikSorviaDoc::SaveModified() {
     case messages::Answer::Yes: break;
     default: return false;
   }
-  QString path = m_strPathName;
+  // A stack opened read-only is saved under another name.
+  QString path = m_bReadOnly ? QString() : m_strPathName;
   if (path.isEmpty()) path = promptSavePath(m_strTitle);
   if (path.isEmpty()) return false;
   return OnSaveDocument(path);

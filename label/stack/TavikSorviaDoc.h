@@ -16,13 +16,16 @@
 #include <functional>
 #include <list>
 #include <memory>
+#include <optional>
 
 #include "Archive.h"
 #include "Document.h"
 #include "Etikette.h"
 #include "ImportFilter.h"
+#include "Recovery.h"
 #include "SafeSave.h"
 #include "StackFile.h"
+#include "StackLock.h"
 
 namespace label {
 
@@ -63,12 +66,14 @@ class CTavikSorviaDoc : public QObject, public CDocument {
   bool OnOpenDocument(const QString& path);
   bool OnSaveDocument(const QString& path);
   // Writes the stack to `path` (safely), without touching the document's
-  // name, its changed marks or "LRU"; "Fehler beim Speichern des Dokuments."
-  // when it fails.
+  // name, its changed marks or "LRU"; "Fehler beim Speichern des Dokuments.",
+  // the path and the reason when it fails.
   bool SaveStackFile(const QString& path);
-  // Writes "AutoSave.et2" into the save folder when automatic saving is on;
-  // a file that cannot be written is reported and left as it was. What the
-  // user is typing into a field is not taken: the save does not disturb it.
+  // The autosave interval: the recovery copy (when guarded), and
+  // "AutoSave.et2" into the save folder when automatic saving is on; a file
+  // that cannot be written is reported (with the reason) and left as it was.
+  // What the user is typing into a field is not taken: the save does not
+  // disturb it.
   void AutoSave();
   // Asks whether to save a modified stack (the text of a field being edited
   // counts); false when the user cancels.
@@ -110,6 +115,25 @@ class CTavikSorviaDoc : public QObject, public CDocument {
 
   // "Änderungen übernehmen" on (with a snapshot of the current label) or off.
   void SetUebernehmen(bool on);
+
+  // ---- Two programs, crashes and logouts (TavikSorviaDocGuard.cpp). The
+  // program's own document locks the stacks it opens and keeps a recovery
+  // copy of unsaved changes in `recoveryFolder`; the tools' documents do
+  // neither. Every document checks before saving over the file it read that
+  // nobody else has written it since.
+  void EnableStackGuards(const QString& recoveryFolder);
+  // Opened while another program held it: saving asks for a new name.
+  bool IsReadOnly() const { return m_bReadOnly; }
+  // Writes the recovery copy when the stack has unsaved changes, and removes
+  // it when it has none; with `takeTyping` (the end of the session) what the
+  // user is typing into a field is committed first.
+  void WriteRecovery(bool takeTyping = false);
+  // The stack was closed normally: its recovery copy goes.
+  void DiscardRecovery();
+  // Offers the recovery copies that ended programs left, newest first: the
+  // first one taken becomes the stack (modified, under its own name), the
+  // ones refused go.
+  void OfferRecovery();
 
   // ---- "Mit Datenbank Verbinden" (TavikSorviaDocFill.cpp): a new stack on
   // the stack's layout with one label per row of the bound columns. With
@@ -276,11 +300,27 @@ class CTavikSorviaDoc : public QObject, public CDocument {
   CEtikette* LabelOf(const COLEObj& symbol);
   void FieldChanged(CTavikObj& field, FieldChanges what);
   void SymbolChanged(COLEObj& symbol, FieldChanges what);
+  // Locks `path` for this document when it is guarded; when another program
+  // holds it, asks whether to open it read-only. False when the user says no.
+  bool LockStack(const QString& path, std::shared_ptr<CStackLock>& lock, bool& readOnly);
+  // Before a save to `path`: the lock of a new file (refused when another
+  // program holds it) and the question when the file read has changed since.
+  bool PrepareSave(const QString& path, std::shared_ptr<CStackLock>& lock);
+  // After an open or a save: the file's lock, its stamp, no recovery copy
+  // of the stack before.
+  void Guard(std::shared_ptr<CStackLock> lock, bool readOnly, const std::optional<CFileStamp>& stamp);
+  // Reads the recovery copy into the stack; false when it cannot be read.
+  bool Restore(CRecoveryCopy& copy);
   // The stack file written safely; `bound` tells a missing template (already
   // reported) from a failed write.
-  SaveResult WriteStack(const QString& path, bool& bound);
+  SaveResult WriteStack(const QString& path, bool& bound, QString& why);
 
   CTavikSorviaApp& m_App;
+  QString m_strRecoveryFolder;  // empty: the document is not guarded
+  std::shared_ptr<CStackLock> m_pLock;
+  std::unique_ptr<CRecovery> m_pRecovery;
+  std::optional<CFileStamp> m_stamp;  // of the file read or saved last
+  bool m_bReadOnly = false;
   QString m_strPathName;
   QString m_strTitle = QStringLiteral("Unbenannt");
   bool m_bModified = false;

@@ -1,8 +1,10 @@
 // The stack document's file side: open, save and the stack file binding.
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include "InputFile.h"
 #include "Layout.h"
 #include "MessageSeam.h"
 #include "PapierFormat.h"
@@ -104,10 +106,14 @@ bool CTavikSorviaDoc::OnOpenDocument(const QString& path) {
   messages::Batch batch;
   AskKeepUebernehmen();
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    messages::inform(QStringLiteral("Fehler beim Öffnen des Dokuments.\n") + path);
+  if (QString why; !OpenInputFile(file, kMaxStackFileBytes, why)) {
+    messages::inform(QStringLiteral("Fehler beim Öffnen des Dokuments.\n") + InputFileProblem(path, why));
     return false;
   }
+  std::shared_ptr<CStackLock> lock;
+  bool readOnly = false;
+  if (!LockStack(path, lock, readOnly)) return false;
+  const std::optional<CFileStamp> stamp = CFileStamp::Of(path);
   // Read into a list of its own first, so a damaged file leaves the open
   // stack as it was.
   CStackContent stack;
@@ -123,50 +129,60 @@ bool CTavikSorviaDoc::OnOpenDocument(const QString& path) {
   FinishLoad(stack);
   SetPathName(path);
   SetModifiedFlag(false);
+  Guard(std::move(lock), readOnly, stamp);
   m_sizeDoc = {2100, 2950};
   emit stackReplaced();
   return true;
 }
 
-SaveResult CTavikSorviaDoc::WriteStack(const QString& path, bool& bound) {
+SaveResult CTavikSorviaDoc::WriteStack(const QString& path, bool& bound, QString& why) {
   bound = true;
-  return SaveFileSafely(path, [this, &bound](QIODevice& file) {
+  const auto write = [this, &bound](QIODevice& file) {
     CArchive ar(&file, CArchive::store);
     bound = Serialize(ar);
     if (bound) ar.Close();
     return bound;
-  });
+  };
+  return SaveFileSafely(path, write, &why);
 }
 
 bool CTavikSorviaDoc::SaveStackFile(const QString& path) {
   CommitPendingEdits();
   bool bound = true;
-  if (WriteStack(path, bound) == SaveResult::saved) return true;
+  QString why;
+  if (WriteStack(path, bound, why) == SaveResult::saved) return true;
   // The missing template has been reported already.
-  if (bound) messages::inform(QStringLiteral("Fehler beim Speichern des Dokuments.\n") + path);
+  if (bound) messages::inform(SaveFailure(QStringLiteral("Fehler beim Speichern des Dokuments."), path, why));
   return false;
 }
 
 void CTavikSorviaDoc::AutoSave() {
+  WriteRecovery();
   if (!m_App.m_bAutoSave) return;
   const QString path = joinPath(m_App.m_strSavePath, "AutoSave.et2");
   const QFileInfo target(path);
   bool bound = true;
-  if ((!target.exists() || target.isWritable()) && WriteStack(path, bound) == SaveResult::saved) return;
+  QString why;
+  if ((!target.exists() || target.isWritable()) && WriteStack(path, bound, why) == SaveResult::saved) return;
   // Nothing is written; the timer keeps running.
-  if (target.exists())
+  if (target.exists() && !target.isWritable())
     messages::inform(QStringLiteral("Datei konnte nicht geschrieben werden,\n") + path +
                      QStringLiteral("\nSie ist schreibgeschützt."));
-  else
+  else if (!target.dir().exists())
     messages::inform(QStringLiteral("Datei konnte nicht geschrieben werden,\n Sie ist nicht vorhanden.") + path);
+  else if (bound)
+    messages::inform(SaveFailure(QStringLiteral("Datei konnte nicht geschrieben werden,"), path, why));
 }
 
 bool CTavikSorviaDoc::OnSaveDocument(const QString& path) {
+  std::shared_ptr<CStackLock> lock;
+  if (!PrepareSave(path, lock)) return false;
   CTavikSorviaApp::WriteLru(path);
   if (!SaveStackFile(path)) return false;
   for (CEtikette* label : m_Etiketten) label->m_bChanged = 0;
   SetPathName(path);
   SetModifiedFlag(false);
+  Guard(std::move(lock), false, CFileStamp::Of(path));
   return true;
 }
 

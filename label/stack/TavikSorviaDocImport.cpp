@@ -160,9 +160,10 @@ bool CTavikSorviaDoc::OpenStackAt(const QString& path, int32_t number) {
   if (ReadStackFileAt(path, stack)) {
     stack.binding.current = number;
     const QByteArray bytes = StackBytes(stack);
-    if (SaveFileSafely(path, [&bytes](QIODevice& file) { return file.write(bytes) == bytes.size(); }) !=
-        SaveResult::saved)
-      messages::inform(QStringLiteral("Fehler beim Speichern des Dokuments.\n") + path);
+    const auto write = [&bytes](QIODevice& file) { return file.write(bytes) == bytes.size(); };
+    QString why;
+    if (SaveFileSafely(path, write, &why) != SaveResult::saved)
+      messages::inform(SaveFailure(QStringLiteral("Fehler beim Speichern des Dokuments."), path, why));
   }
   if (!OnOpenDocument(path)) return false;
   // A file that could not be written opens at the label all the same.

@@ -28,18 +28,17 @@ bool CTavikSorviaView::OnFilePrint(int32_t start) {
                            this);
   progress.setWindowTitle(QStringLiteral("Drucken"));
   progress.setWindowModality(Qt::WindowModal);
-  const PrintResult result =
-      PrintOnPrinter(printer, *run, dialog.Bereich(), [&](int64_t done, int64_t total) {
+  QString why;
+  const PrintResult result = PrintOnPrinter(
+      printer, *run, dialog.Bereich(),
+      [&](int64_t done, int64_t total) {
         progress.setMaximum(int(std::min<int64_t>(total, std::numeric_limits<int>::max())));
         progress.setValue(int(std::min<int64_t>(done, progress.maximum())));
         return !progress.wasCanceled();
-      });
+      },
+      &why);
   if (result != PrintResult::failed) return true;
-  if (printer.outputFormat() == QPrinter::PdfFormat)
-    messages::inform(
-        QStringLiteral("Die Datei %1 konnte nicht geschrieben werden.").arg(printer.outputFileName()));
-  else
-    messages::inform(QStringLiteral("Der Druckauftrag konnte nicht gestartet werden."));
+  messages::inform(PrintFailure(printer, why));
   return false;
 }
 

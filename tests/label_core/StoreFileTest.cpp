@@ -5,7 +5,10 @@
 
 #include "SafeSave.h"
 
+#include <cerrno>
+
 #include "AppFixture.h"
+#include "FileSizeLimit.h"
 
 using namespace label;
 
@@ -72,6 +75,22 @@ TEST_F(StoreFileTest, SaveIntoAMissingFolderIsReported) {
   app->SaveConfiguration();
   EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Datei konnte nicht geschrieben werden,\n Sie ist nicht vorhanden.") +
                                           app->StorePath()});
+}
+
+// A failed save says why, on the line after the path: the disk is full, the
+// place is write-protected, or the system's own words.
+TEST_F(StoreFileTest, AFailedSaveSaysWhy) {
+  for (const auto& [error, text] : {std::pair{ENOSPC, "Kein Platz auf dem Datenträger"}, std::pair{EDQUOT, "Kein Platz auf dem Datenträger"},
+                                    std::pair{EROFS, "Schreibgeschützt"}, std::pair{EACCES, "Schreibgeschützt"}})
+    EXPECT_EQ(SaveErrorText(error), QString::fromUtf8(text)) << error;
+
+  buildModel();
+  {
+    const FileSizeLimit full(16);
+    app->SaveConfiguration();
+  }
+  EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Datei konnte nicht geschrieben werden,\n") + app->StorePath() +
+                                          QStringLiteral("\nFile too large")});
 }
 
 // Every save goes to a temporary file first: a save abandoned half-way

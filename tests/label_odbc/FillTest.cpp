@@ -191,6 +191,19 @@ TEST_F(FillTest, ACsvFileIsOneTableNamedAfterTheFile) {
   EXPECT_EQ(messages.texts().first(),
             QStringLiteral("Die Tabelle [artikel] ist nicht die CSV-Datei\n") + csv.fileName());
   EXPECT_EQ(doc->m_Etiketten.size(), 2u);
+
+  // A quote never closed would put the rest of the file into one field.
+  messages.clear();
+  QFile open(tmp.filePath("artikel.csv"));
+  ASSERT_TRUE(open.open(QIODevice::WriteOnly));
+  open.write("name;preis;symbol\n\"Bergk\xE4se;4,99 DM;Apfel\nGouda;3,99 DM;\n");
+  open.close();
+  messages.script({messages::Answer::No});
+  bind({"[artikel]\n[name]", "", ""});
+  EXPECT_FALSE(doc->FillFromDatabase(open.fileName()));
+  EXPECT_EQ(messages.texts().first(),
+            QString::fromUtf8("artikel.csv Zeile 2: Anführungszeichen nicht geschlossen"));
+  EXPECT_EQ(doc->m_Etiketten.size(), 2u);
 }
 
 }  // namespace

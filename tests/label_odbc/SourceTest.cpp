@@ -21,22 +21,51 @@ TEST(CsvTable, ReadsTheCommonExportForms) {
       {"short and long rows, blank lines, no final line break", "a,b\n\n1\n2,3,4\n\n5,6", {"a", "b"},
        {{u"1"}, {u"2", u"3", u"4"}, {u"5", u"6"}}},
       {"empty fields", "a;b;c\n;;\n", {"a", "b", "c"}, {{u"", u"", u""}}},
-      {"an unclosed quote runs to the end", "a\n\"offen\nweiter", {"a"}, {{u"offen\nweiter"}}},
+      {"UTF-16 little-endian with byte-order mark, tabs (a spreadsheet's Unicode text)",
+       std::string("\xFF\xFEn\0a\0m\0e\0\t\0p\0\n\0K\0\xE4\0s\0e\0\t\0\xAC\x20\r\0\n\0", 30),
+       {"name", "p"},
+       {{u"Käse", u"€"}}},
+      {"UTF-16 big-endian with byte-order mark",
+       std::string("\xFE\xFF\0a\0,\0b\0\n\0\x31\0,\0\x32", 16),
+       {"a", "b"},
+       {{u"1", u"2"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     CCsvTable table;
-    ASSERT_TRUE(table.Read(c.bytes));
+    ASSERT_FALSE(table.Read(c.bytes));
     EXPECT_EQ(table.m_Spalten, c.columns);
     EXPECT_EQ(table.m_Zeilen, c.rows);
   }
   CCsvTable table;
-  EXPECT_FALSE(table.Read(""));
-  EXPECT_FALSE(table.Read("\r\n\n"));
-  ASSERT_TRUE(table.Read("a,b\n1\n"));
+  EXPECT_EQ(table.Read("").kind, CsvError::noColumns);
+  EXPECT_EQ(table.Read("\r\n\n").kind, CsvError::noColumns);
+  ASSERT_FALSE(table.Read("a,b\n1\n"));
   EXPECT_EQ(table.ColumnIndex("b"), 1);
   EXPECT_EQ(table.ColumnIndex("B"), -1);
   EXPECT_EQ(table.Value(0, 1), u"");
+}
+
+// A quote that is never closed would take the rest of the file into one field:
+// the table is refused, naming the line where the quote opened.
+TEST(CsvTable, AQuoteNeverClosedIsAnErrorOfItsLine) {
+  const struct {
+    std::string bytes;
+    int line;
+  } cases[] = {
+      {"name,preis\n\"Bergk\u00e4se,2,49\nGouda,1,99\n", 2},
+      {"a\r\n\"zu\"\r\n\"x\ny\"\r\n\"offen", 5},
+      {"a\r\"offen\r", 2},
+      {"\"offen,b\n1,2", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    CCsvTable table;
+    const CsvError error = table.Read(c.bytes);
+    EXPECT_EQ(error.kind, CsvError::openQuote);
+    EXPECT_EQ(error.line, c.line);
+    EXPECT_TRUE(table.m_Zeilen.empty());
+  }
 }
 
 TEST(ConnectString, AttributesAndTheNameShown) {

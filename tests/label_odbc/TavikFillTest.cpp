@@ -73,7 +73,8 @@ TEST_F(TavikFillTest, WritesTheFilledStack) {
 TEST_F(TavikFillTest, OnFailureWritesNothing) {
   // The start format's template has no bound field.
   EXPECT_EQ(tavik({"fill", out, "--app-path", tmp.path()}), 1);
-  EXPECT_EQ(err.trimmed(), QStringLiteral("Keine ODBC-Verknüpfungen definiert\nOder die Spalten sind leer!"));
+  EXPECT_EQ(err.trimmed(),
+            QStringLiteral("tavik: Keine ODBC-Verknüpfungen definiert\nOder die Spalten sind leer!"));
   EXPECT_FALSE(QFile::exists(out));
 
   sql("DROP TABLE artikel;");

@@ -4,6 +4,7 @@
 #include <QDir>
 
 #include "DocFixture.h"
+#include "FileSizeLimit.h"
 
 using namespace label;
 
@@ -422,6 +423,7 @@ TEST_F(StackOperationsTest, AutomaticSaveWritesAutoSaveEt2WhenTheSettingIsOn) {
   ReadStackBytes(readFile(path), saved);
   ASSERT_EQ(saved.labels.size(), 1u);
   EXPECT_EQ(saved.labels.front()->m_Texte[0]->m_strText, "Birnen");
+  const QByteArray before = readFile(path);
   // The document's own file and marks are untouched.
   EXPECT_TRUE(doc->PathName().isEmpty());
   EXPECT_TRUE(messages.texts().isEmpty());
@@ -430,6 +432,16 @@ TEST_F(StackOperationsTest, AutomaticSaveWritesAutoSaveEt2WhenTheSettingIsOn) {
   doc->AutoSave();
   EXPECT_EQ(messages.texts(), QStringList({"Datei konnte nicht geschrieben werden,\n Sie ist nicht vorhanden." +
                                            tmp.filePath(QStringLiteral("fehlt/AutoSave.et2"))}));
+
+  // A folder that is there but takes no file says why, not that it is missing.
+  messages.clear();
+  app->m_strSavePath = fromQString(tmp.path()) + '/';
+  {
+    const FileSizeLimit full(16);
+    doc->AutoSave();
+  }
+  EXPECT_EQ(messages.texts(), QStringList({"Datei konnte nicht geschrieben werden,\n" + path + "\nFile too large"}));
+  EXPECT_EQ(readFile(path), before);
 }
 
 }  // namespace

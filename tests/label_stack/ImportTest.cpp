@@ -173,7 +173,9 @@ TEST_F(ImportTest, GeheZuOntoAnotherFileStoresTheLabelThereOrSaysWhyNot) {
     const FileSizeLimit full(before.size() - 1);
     ASSERT_TRUE(doc->OpenStackAt(path, 3));
   }
-  EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Fehler beim Speichern des Dokuments.\n") + path});
+  // The reason follows the path: here the system's words for the size limit.
+  EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Fehler beim Speichern des Dokuments.\n") + path +
+                                          QStringLiteral("\nFile too large")});
   EXPECT_EQ(readFile(path), before);
   EXPECT_EQ(doc->m_nAktuell, 3);  // opened there all the same
   EXPECT_EQ(doc->PathName(), path);

@@ -133,8 +133,10 @@ TEST_F(StackFileTest, AFailedWriteKeepsTheOldFileAndSaysSo) {
     EXPECT_FALSE(doc->OnSaveDocument(path));
     app->SaveConfiguration();
   }
-  EXPECT_EQ(messages.texts(), (QStringList{QStringLiteral("Fehler beim Speichern des Dokuments.\n") + path,
-                                           QStringLiteral("Datei konnte nicht geschrieben werden,\n") + app->StorePath()}));
+  EXPECT_EQ(messages.texts(),
+            (QStringList{QStringLiteral("Fehler beim Speichern des Dokuments.\n") + path + QStringLiteral("\nFile too large"),
+                         QStringLiteral("Datei konnte nicht geschrieben werden,\n") + app->StorePath() +
+                             QStringLiteral("\nFile too large")}));
   EXPECT_EQ(readFile(path), before);
   EXPECT_EQ(readFile(app->StorePath()), store);
   EXPECT_TRUE(doc->IsModified());
@@ -266,9 +268,47 @@ TEST_F(StackFileTest, FailedOpenKeepsTheOpenStack) {
     EXPECT_EQ(messages.texts(), c.messages) << c.what;
     EXPECT_EQ(firstTexts(), std::vector<std::string>{"bleibt"}) << c.what;
   }
+  // What is no stack file says what it is.
+  const QString folder = tmp.filePath(QStringLiteral("Ordner.et2"));
+  QDir().mkpath(folder);
+  for (const auto& [what, says] : {std::pair{tmp.filePath(QStringLiteral("fehlt.et2")), "ist nicht vorhanden"},
+                                   std::pair{folder, "ist keine Datei, sondern ein Ordner"},
+                                   std::pair{QStringLiteral("/dev/zero"), "ist keine Datei, sondern ein Gerät"}}) {
+    messages.clear();
+    EXPECT_FALSE(doc->OnOpenDocument(what));
+    EXPECT_EQ(messages.texts(),
+              QStringList{QStringLiteral("Fehler beim Öffnen des Dokuments.\n") + what + QLatin1Char(' ') + QString::fromUtf8(says)});
+    EXPECT_EQ(firstTexts(), std::vector<std::string>{"bleibt"});
+  }
+}
+
+// Someone else wrote the file after it was opened (another program, a
+// nightly "tavik fill"): it is not overwritten without asking.
+TEST_F(StackFileTest, AFileChangedSinceItWasReadIsNotOverwrittenUnasked) {
+  const QString path = tmp.filePath(QStringLiteral("s.et2"));
+  doc->OnNewDocument();
+  ASSERT_TRUE(doc->OnSaveDocument(path));
+  CTavikSorviaDoc other(*app);
+  ASSERT_TRUE(other.OnOpenDocument(path));
+  other.CurrentLabel()->m_Texte[0]->m_strText = "anders";
+  ASSERT_TRUE(other.OnSaveDocument(path));
+  const QByteArray theirs = readFile(path);
+
+  doc->SetModifiedFlag();
   messages.clear();
-  EXPECT_FALSE(doc->OnOpenDocument(tmp.filePath(QStringLiteral("fehlt.et2"))));
-  EXPECT_EQ(messages.texts().size(), 1);
+  messages.script({messages::Answer::No});
+  EXPECT_FALSE(doc->OnSaveDocument(path));
+  EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Der Stapel wurde inzwischen geändert. Trotzdem speichern?")});
+  EXPECT_EQ(readFile(path), theirs);
+  EXPECT_TRUE(doc->IsModified());
+
+  messages.script({messages::Answer::Yes});
+  EXPECT_TRUE(doc->OnSaveDocument(path));
+  EXPECT_NE(readFile(path), theirs);
+  // Its own save is no change by someone else.
+  messages.clear();
+  EXPECT_TRUE(doc->OnSaveDocument(path));
+  EXPECT_TRUE(messages.texts().isEmpty());
 }
 
 // A symbol the store does not know loads as "kein Symbol", and the user

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrintDialog>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -362,22 +364,36 @@ class ShellPrintTest : public ViewFixture {
   const QString pdf = tmp.filePath(QStringLiteral("Testdrucker.pdf"));
 };
 
-TEST_F(ShellPrintTest, PrintsTheStackWithoutShowingTheWindow) {
+TEST_F(ShellPrintTest, PrintsTheWholeStackWithoutAWindowOrAQuestion) {
   FakePrinters printers(pdf);
-  CSingleDocTemplate shell(*app);
-  widgettest::onNextModal([&](QDialog* d) {
-    EXPECT_FALSE(shell.Frame()->isVisible());
-    widgettest::clickButton(d, QStringLiteral("OK"));
-  });
-  EXPECT_TRUE(shell.PrintDocumentFile(stack));
+  EXPECT_TRUE(PrintStackFile(*app, stack));
   EXPECT_TRUE(QFile::exists(pdf));
+  EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty());
+  EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(ShellPrintTest, WithoutAPrinterItSaysSoAndFails) {
   FakePrinters printers(pdf);
   printers.available = false;
-  CSingleDocTemplate shell(*app);
-  EXPECT_FALSE(shell.PrintDocumentFile(stack));
+  EXPECT_FALSE(PrintStackFile(*app, stack));
   EXPECT_EQ(messages.texts(), QStringList({QStringLiteral("Kein Drucker gefunden!")}));
-  EXPECT_FALSE(shell.PrintDocumentFile(tmp.filePath(QStringLiteral("fehlt.et2"))));
+  EXPECT_FALSE(PrintStackFile(*app, tmp.filePath(QStringLiteral("fehlt.et2"))));
+}
+
+// "Einrichten..." only chooses the printer and its paper: its dialog is not a
+// second "Drucken" whose button prints nothing.
+TEST(PrinterSetup, IsDruckerEinrichtenConfirmedWithOk) {
+  QPrinter printer(QPrinter::HighResolution);
+  const std::unique_ptr<QPrintDialog> dialog = PrinterSetupDialog(printer, nullptr);
+  dialog->show();
+  QApplication::processEvents();
+  EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Drucker einrichten"));
+  const auto* buttons = dialog->findChild<QDialogButtonBox*>();
+  ASSERT_NE(buttons, nullptr);
+  EXPECT_EQ(buttons->button(QDialogButtonBox::Ok)->text(), QStringLiteral("OK"));
+  for (const QPushButton* button : dialog->findChildren<QPushButton*>())
+    EXPECT_FALSE(button->text().contains(QStringLiteral("Druck")) ||
+                 button->text().contains(QStringLiteral("Print")))
+        << button->text().toStdString();
+  dialog->reject();
 }

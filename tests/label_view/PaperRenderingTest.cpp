@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "CupsServer.h"
 #include "PaperRendering.h"
 #include "PictureItem.h"
 #include "PrintRun.h"
@@ -242,11 +243,6 @@ TEST(PaperRendering, AFailedOrCancelledPdfLeavesNoFileBehindAndTheOldOneIntact) 
 
   EXPECT_EQ(PrintToPdf(tmp.filePath(QStringLiteral("fehlt/x.pdf")), QPageSize(QPageSize::A4), run, range),
             PrintResult::failed);
-  // A printer that has gone since it was chosen.
-  QPrinter gone(QPrinter::HighResolution);
-  gone.setOutputFormat(QPrinter::NativeFormat);
-  gone.setPrinterName(QStringLiteral("Verschwunden"));
-  EXPECT_EQ(PrintOnPrinter(gone, run, range), PrintResult::failed);
 
   const QString pdf = tmp.filePath(QStringLiteral("alt.pdf"));
   QFile old(pdf);
@@ -261,4 +257,34 @@ TEST(PaperRendering, AFailedOrCancelledPdfLeavesNoFileBehindAndTheOldOneIntact) 
   ASSERT_TRUE(old.open(QIODevice::ReadOnly));
   EXPECT_EQ(old.readAll(), QByteArray("alt"));
   EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden), QStringList({QStringLiteral("alt.pdf")}));
+}
+
+// On a CUPS server of the test's own, whose default printer is a cups-pdf
+// queue: a run reaches the printer chosen, and a printer that has gone since
+// it was chosen is a failure, never a job on the default printer.
+TEST(PaperRendering, ARunGoesToThePrinterChosenAndNeverToAnother) {
+  CupsServer cups;
+  if (cups.Unavailable()) GTEST_SKIP() << cups.Problem().toStdString();
+  ASSERT_TRUE(cups.AddPdfQueue(QStringLiteral("Standard"), true)) << cups.Problem().toStdString();
+  ASSERT_TRUE(cups.AddPdfQueue(QStringLiteral("Etiketten"))) << cups.Problem().toStdString();
+  const auto format = zweckform3474();
+  TestStack stack({{"A", 48}});
+  const CPrintRun run(*format, stack.list);
+  CDruckBereich range;
+  range.m_nBis = 2;
+
+  QPrinter printer(QPrinter::HighResolution);
+  EXPECT_FALSE(UsePrinterNamed(printer, QStringLiteral("Verschwunden")));
+  ASSERT_TRUE(UsePrinterNamed(printer, QStringLiteral("Etiketten")));
+  EXPECT_EQ(PrintOnPrinter(printer, run, range), PrintResult::printed);
+  const QStringList printed = cups.PrintedFiles(QStringLiteral("Etiketten"));
+  ASSERT_EQ(printed.size(), 1) << cups.Log().toStdString();
+  EXPECT_EQ(pdfPages(cups.OutputFolder(QStringLiteral("Etiketten")) + QLatin1Char('/') + printed[0]), 2);
+
+  QPrinter gone(QPrinter::HighResolution);
+  ASSERT_TRUE(UsePrinterNamed(gone, QStringLiteral("Etiketten")));
+  ASSERT_TRUE(cups.RemoveQueue(QStringLiteral("Etiketten"))) << cups.Problem().toStdString();
+  EXPECT_EQ(PrintOnPrinter(gone, run, range), PrintResult::failed);
+  EXPECT_EQ(cups.Jobs(QStringLiteral("Standard")), QStringList());
+  EXPECT_EQ(cups.PrintedFiles(QStringLiteral("Standard")), QStringList());
 }

@@ -288,8 +288,9 @@ TEST_F(ViewTest, AnAutosaveFileThatCannotBeWrittenStaysAsItWas) {
     const FileSizeLimit full(16);
     QMetaObject::invokeMethod(&view()->AutoSaveTimer(), "timeout");
   }
+  // The file can be written; the disk refuses the bytes, and the message says so.
   EXPECT_EQ(messages.texts().value(0),
-            "Datei konnte nicht geschrieben werden,\n" + path + QString::fromUtf8("\nSie ist schreibgeschützt."));
+            "Datei konnte nicht geschrieben werden,\n" + path + QStringLiteral("\nFile too large"));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_EQ(file.readAll(), saved);
   EXPECT_TRUE(view()->AutoSaveTimer().isActive());

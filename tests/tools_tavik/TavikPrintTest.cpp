@@ -103,6 +103,38 @@ TEST_F(TavikPrintTest, BadInputIsRefusedWithItsReasonAndLeavesNoFile) {
   EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("etiketten")),
             QStringList());
 }
+// A file that holds no stack is a failure, whatever part of it could be read;
+// to-json takes no bytes after the stack either.
+TEST_F(TavikPrintTest, AStackThatCannotBeReadIsAFailure) {
+  QFile zeros(tmp.filePath(QStringLiteral("Nullen.et2")));
+  ASSERT_TRUE(zeros.open(QIODevice::WriteOnly));
+  zeros.write(QByteArray(100 * 1024, '\0'));
+  zeros.close();
+  for (const QString& command : {QStringLiteral("print"), QStringLiteral("render")}) {
+    QStringList args = {command,
+                        zeros.fileName(),
+                        command == QLatin1String("print") ? QStringLiteral("--pdf") : QStringLiteral("--png"),
+                        pdf,
+                        QStringLiteral("--app-path"),
+                        tmp.path()};
+    const Outcome outcome = tavik(args);
+    EXPECT_EQ(outcome.exitCode, 1) << outcome.err.toStdString();
+    EXPECT_TRUE(outcome.err.contains(QStringLiteral("tavik: Fehler in internen Strukturen")))
+        << outcome.err.toStdString();
+    EXPECT_FALSE(QFile::exists(pdf));
+  }
+
+  QFile longer(tmp.filePath(QStringLiteral("Laenger.et2")));
+  QFile::copy(stack, longer.fileName());
+  ASSERT_TRUE(longer.open(QIODevice::Append));
+  longer.write(QByteArray(1, '\0'));
+  longer.close();
+  const Outcome json = tavik({QStringLiteral("to-json"), longer.fileName()});
+  EXPECT_EQ(json.exitCode, 1);
+  EXPECT_TRUE(json.out.isEmpty());
+  EXPECT_TRUE(json.err.contains(QStringLiteral("bytes after the stack"))) << json.err.toStdString();
+}
+
 
 TEST_F(TavikPrintTest, ARunOfMoreSheetsThanOneRunPrintsNeedsARange) {
   // Two billion copies of the first label, through the JSON form of the stack.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -426,4 +427,55 @@ TEST(TavikImportIni, FailuresLeaveTheStoreAlone) {
   const Outcome help = tavik({QStringLiteral("import-ini"), QStringLiteral("--help")});
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_TRUE(help.out.contains("Cancel") && help.out.contains("--rename"));
+}
+
+// Every command that reads a file refuses what is no file (a device, a
+// folder) and a file larger than it takes, before reading it, and says so.
+TEST(TavikInput, ReadersTakeRegularFilesOfTheirSizeOnly) {
+  QTemporaryDir dir;
+  const QString out = dir.filePath(QStringLiteral("out"));
+  const QString folder = dir.filePath(QStringLiteral("Ordner.et2"));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  // Sparse files, one byte larger than allowed: they take no room on the disk.
+  const QString hugeStack = dir.filePath(QStringLiteral("gross.et2"));
+  const QString hugeText = dir.filePath(QStringLiteral("gross.txt"));
+  for (const auto& [path, size] :
+       {std::pair{hugeStack, (qint64(2) << 30) + 1}, std::pair{hugeText, (qint64(64) << 20) + 1}}) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(size));
+  }
+  const QString demo = QStringLiteral(DEMO_DIR);
+
+  struct Command {
+    QStringList args;  // FILE stands for the input
+    bool text;         // an INI or CSV file, with the smaller limit
+  };
+  const std::vector<Command> commands = {
+      {{"to-json", "FILE"}, false},
+      {{"to-json", "--store", "FILE"}, false},
+      {{"from-json", "FILE", out}, false},
+      {{"import-ini", "FILE", "--app-path", dir.path()}, true},
+      {{"import-ets", "FILE", out, "--app-path", demo}, false},
+      {{"fill", out, "--app-path", demo, "--format", "1", "--template", "Regalpreis", "--csv", "FILE"}, true},
+      {{"print", "FILE", "--pdf", out, "--app-path", demo}, false},
+      {{"render", "FILE", "--png", out, "--app-path", demo}, false},
+  };
+  for (const Command& command : commands) {
+    const QString huge = command.text ? hugeText : hugeStack;
+    const QString tooLarge =
+        command.text ? QStringLiteral("ist größer als 64 MB") : QStringLiteral("ist größer als 2048 MB");
+    for (const auto& [input, says] :
+         {std::pair{QStringLiteral("/dev/zero"), QStringLiteral("ist keine Datei, sondern ein Gerät")},
+          std::pair{folder, QStringLiteral("ist keine Datei, sondern ein Ordner")},
+          std::pair{huge, tooLarge}}) {
+      QStringList args = command.args;
+      args.replaceInStrings(QStringLiteral("FILE"), input);
+      SCOPED_TRACE(args.join(' ').toStdString());
+      const Outcome outcome = tavik(args);
+      EXPECT_EQ(outcome.exitCode, 1);
+      EXPECT_TRUE(outcome.err.contains(input + QLatin1Char(' ') + says)) << outcome.err.toStdString();
+      EXPECT_TRUE(outcome.err.contains(QLatin1String("tavik: "))) << outcome.err.toStdString();
+      EXPECT_FALSE(QFile::exists(out));
+    }
+  }
 }

@@ -11,6 +11,7 @@
 #include "Cp1252.h"
 #include "ImportFilter.h"
 #include "IniImport.h"
+#include "InputFile.h"
 #include "Katalog.h"
 #include "MessageSeam.h"
 #include "SafeSave.h"
@@ -126,7 +127,7 @@ class CTavikRun : public messages::MessageSeam {
 
   // The program's own messages; questions get their cautious answer.
   messages::Answer show(const QString& text, messages::Buttons buttons, messages::Icon) override {
-    m_err << text.toStdString() << '\n';
+    m_err << "tavik: " << text.toStdString() << '\n';
     switch (buttons) {
       case messages::Buttons::Ok: return messages::Answer::Ok;
       case messages::Buttons::YesNo: return messages::Answer::No;
@@ -172,7 +173,8 @@ class CTavikRun : public messages::MessageSeam {
       write(file);
       return true;
     };
-    return SaveFileSafely(path, written) == SaveResult::saved ? 0 : Fail(QStringLiteral("%1: cannot write").arg(path));
+    QString why;
+    return SaveFileSafely(path, written, &why) == SaveResult::saved ? 0 : Fail(CannotWrite(path, why));
   }
 
   std::ostream& m_out;
@@ -217,7 +219,7 @@ QString archiveError(const QString& path, const CArchiveException& e) {
 
 int CTavikRun::ToJson(const QString& path, bool store) {
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return Fail(QStringLiteral("%1: cannot open (%2)").arg(path, file.errorString()));
+  if (QString why; !OpenInputFile(file, kMaxStackFileBytes, why)) return Fail(InputFileProblem(path, why));
   CStoreContent storeContent;
   CStackContent stackContent;
   try {
@@ -226,6 +228,8 @@ int CTavikRun::ToJson(const QString& path, bool store) {
     } else {
       CArchive ar(&file, CArchive::load);
       ReadStackFile(ar, stackContent.labels, stackContent.binding);
+      // What follows the stack is no part of it: such a file is not what it claims to be.
+      if (!ar.AtEnd()) return Fail(QStringLiteral("%1: damaged file (bytes after the stack)").arg(path));
     }
   } catch (const CArchiveException& e) {
     return Fail(archiveError(path, e));
@@ -238,7 +242,7 @@ int CTavikRun::ToJson(const QString& path, bool store) {
 int CTavikRun::FromJson(const QString& jsonPath, const QString& outPath) {
   CJsonText json;
   QString error;
-  if (!json.Load(jsonPath, error)) return Fail(QStringLiteral("%1: cannot open (%2)").arg(jsonPath, error));
+  if (!json.Load(jsonPath, error)) return Fail(InputFileProblem(jsonPath, error));
   CStackContent stack;
   CStoreContent store;
   bool lossy = false;
@@ -268,8 +272,8 @@ int CTavikRun::FromJson(const QString& jsonPath, const QString& outPath) {
 bool CTavikRun::LoadStore(const QString& storePath, CStoreContent& store, const QString& consequence) {
   QFile storeFile(storePath);
   if (!storeFile.exists()) return true;
-  if (!storeFile.open(QIODevice::ReadOnly)) {
-    Fail(QStringLiteral("%1: cannot open (%2)").arg(storePath, storeFile.errorString()));
+  if (QString why; !OpenInputFile(storeFile, kMaxStackFileBytes, why)) {
+    Fail(InputFileProblem(storePath, why));
     return false;
   }
   try {

@@ -3,6 +3,7 @@
 #include <simdjson.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <bit>
 #include <charconv>
@@ -22,6 +23,7 @@
 
 #include "Cp1252.h"
 #include "Etikette.h"
+#include "InputFile.h"
 
 namespace label {
 
@@ -739,16 +741,14 @@ void CJsonText::Allocate(size_t size) {
 }
 
 bool CJsonText::Load(const QString& path, QString& error) {
-  auto file = std::make_unique<QFile>(path);
-  if (!file->open(QIODevice::ReadOnly)) {
-    error = file->errorString();
-    return false;
-  }
-  if (file->isSequential()) {  // a pipe: its size is known at its end
-    const QByteArray bytes = file->readAll();
+  if (!QFileInfo(path).isFile()) {  // a pipe ("/dev/stdin"): its size is known at its end
+    QByteArray bytes;
+    if (!ReadInputFile(path, kMaxStackFileBytes, bytes, error)) return false;
     *this = CJsonText(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
     return true;
   }
+  auto file = std::make_unique<QFile>(path);
+  if (!OpenInputFile(*file, kMaxStackFileBytes, error)) return false;
   const auto size = static_cast<size_t>(file->size());
   // Mapped pages are shared with the file cache and not copied. The bytes
   // after the end of a file up to the end of its last page read as zero;

@@ -39,8 +39,8 @@ class CJsonText {
   CJsonText(CJsonText&&) noexcept;
   CJsonText& operator=(CJsonText&&) noexcept;
 
-  // Replaces the text by a file's bytes; false, with the reason, when the
-  // file cannot be read.
+  // Replaces the text by a file's bytes (a regular file or a pipe, of at
+  // most 2 GiB); false, with the reason, when the file cannot be read.
   bool Load(const QString& path, QString& error);
   std::string_view View() const { return {m_data, m_size}; }
   // The bytes that may be read from the start of the text.

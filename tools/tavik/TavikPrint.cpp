@@ -1,5 +1,6 @@
 #include "TavikPrint.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
@@ -8,6 +9,7 @@
 #include <optional>
 #include <ostream>
 
+#include "InputFile.h"
 #include "MessageSeam.h"
 #include "PaperRendering.h"
 #include "PapierFormat.h"
@@ -91,15 +93,23 @@ bool openStack(CTavikSorviaApp& app, CTavikSorviaDoc& doc, const std::optional<Q
     fail(err, QStringLiteral("%1: no such folder").arg(*appPath));
     return false;
   }
-  if (!QFileInfo(stack).isFile()) {
-    fail(err, QStringLiteral("%1: no such file").arg(stack));
+  // A folder or a device says what it is, rather than "no such file".
+  QFile file(stack);
+  if (QString why; !OpenInputFile(file, kMaxStackFileBytes, why)) {
+    fail(err, InputFileProblem(stack, why));
     return false;
   }
+  file.close();
   app.StartUp(appPath.value_or(QString()));
-  return doc.OnOpenDocument(stack);
+  // A stack without labels has been reported ("Fehler in internen Strukturen").
+  return doc.OnOpenDocument(stack) && !doc.m_Etiketten.empty();
 }
 
 }  // namespace
+
+QString CannotWrite(const QString& path, const QString& why) {
+  return QStringLiteral("%1: cannot write").arg(path) + (why.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(why));
+}
 
 int TavikPrint(QStringList arguments, std::ostream& err) {
   CArgs args(std::move(arguments), err);
@@ -161,8 +171,9 @@ int TavikPrint(QStringList arguments, std::ostream& err) {
     const QPageSize page = KatalogSeite(run->Format()).value_or(QPageSize(QPageSize::A4));
     if (!PaperFits(page.size(QPageSize::Millimeter) * 10, run->RequiredPaper()))
       messages::inform(PaperWarning());
-    if (PrintToPdf(*pdf, page, *run, range) != PrintResult::printed)
-      return fail(err, QStringLiteral("%1: cannot write").arg(*pdf));
+    QString why;
+    if (PrintToPdf(*pdf, page, *run, range, {}, &why) != PrintResult::printed)
+      return fail(err, CannotWrite(*pdf, why));
     return 0;
   }
   QPrinter printer(QPrinter::HighResolution);
@@ -219,9 +230,10 @@ int TavikRender(QStringList arguments, std::ostream& err) {
     PaperPainter(painter);
     DrawLabel(painter, label, size);
   }
-  if (SaveFileSafely(*png, [&image](QIODevice& file) { return image.save(&file, "PNG"); }) !=
+  QString why;
+  if (SaveFileSafely(*png, [&image](QIODevice& file) { return image.save(&file, "PNG"); }, &why) !=
       SaveResult::saved)
-    return fail(err, QStringLiteral("%1: cannot write").arg(*png));
+    return fail(err, CannotWrite(*png, why));
   return 0;
 }
 

@@ -1,0 +1,77 @@
+#pragma once
+// A shop whose article table of `rows` articles lives in an SQLite database
+// behind the ODBC data source "TavikBench", and whose configuration store
+// (in a temporary folder) has one template bound to it: three text fields
+// (article, content, DM price) and one symbol ("Bio" on two rows of three).
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "ModelTestUtil.h"
+#include "TavikSorvia.h"
+#include "Text.h"
+
+namespace label {
+
+class ArticleShop {
+ public:
+  explicit ArticleShop(int rows) {
+    for (auto format : {QSettings::NativeFormat, QSettings::IniFormat}) {
+      QSettings::setPath(format, QSettings::SystemScope, tmp.filePath(QStringLiteral("system")));
+      QSettings::setPath(format, QSettings::UserScope, tmp.filePath(QStringLiteral("user")));
+    }
+    QProcess shell;
+    shell.start(QStringLiteral("sqlite3"), {tmp.filePath(QStringLiteral("artikel.db"))});
+    shell.waitForStarted();
+    shell.write(QStringLiteral("CREATE TABLE artikel (name TEXT, inhalt TEXT, preis TEXT, symbol TEXT);"
+                               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
+                               " INSERT INTO artikel SELECT 'Bergkäse Nr. ' || i, (i % 1000) || ' g',"
+                               " printf('%d,%02d DM', i % 50, i % 100), CASE WHEN i % 3 = 0 THEN '' ELSE 'Bio' END"
+                               " FROM n;")
+                    .arg(rows)
+                    .toUtf8());
+    shell.closeWriteChannel();
+    shell.waitForFinished(-1);
+    QFile ini(tmp.filePath(QStringLiteral("odbc.ini")));
+    ini.open(QIODevice::WriteOnly);
+    ini.write("[TavikBench]\nDriver=SQLite3\nDatabase=" + tmp.filePath(QStringLiteral("artikel.db")).toUtf8() + "\n");
+    ini.close();
+    UseDataSource();
+
+    app = std::make_unique<CTavikSorviaApp>();
+    app->m_strAppPath = fromQString(tmp.path()) + '/';
+    QDir(tmp.path()).mkdir(QStringLiteral("symbols"));
+    for (const char* picture : {"bio.bmp", "leer.bmp"})
+      QFile::copy(QStringLiteral(DEMO_SYMBOLS) + picture, tmp.filePath(QStringLiteral("symbols/")) + picture);
+    app->m_strSymbolPath = app->m_strAppPath + "symbols/";
+    app->m_mapSymbole = {{"Bio", "bio.bmp"}};
+    CLayout* layout = addStandardFormat(app->m_pFormate, app->m_pLayouts);
+    layout->m_Objekte = {bound(makeTextField("Artikel", {50, 50, 600, 250}), "name"),
+                         bound(makeTextField("Inhalt", {50, 300, 600, 450}), "inhalt"),
+                         bound(makeTextField("Preis", {50, 500, 600, 750}, FIELD_PRICE_DM), "preis"),
+                         bound(makeSymbolField("Bio", {650, 100, 950, 500}), "symbol")};
+    app->m_pAktFormat = app->m_pFormate.front();
+    app->m_pAktLayout = layout;
+    app->m_bODBC = 1;
+    app->SaveConfiguration();
+  }
+
+  // Points the process's ODBC data sources at this shop's database.
+  void UseDataSource() const { qputenv("ODBCINI", tmp.filePath(QStringLiteral("odbc.ini")).toUtf8()); }
+
+  QTemporaryDir tmp;
+  std::unique_ptr<CTavikSorviaApp> app;
+
+ private:
+  // A layout field bound to a column of the article table.
+  static CTavikObj* bound(CTavikObj* field, const std::string& column) {
+    field->m_strDBLink = "ODBC;DSN=TavikBench;\n[artikel]\n[" + column + "]";
+    return field;
+  }
+};
+
+}  // namespace label
