@@ -6,6 +6,9 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPrinter>
+#include <map>
+#include <string>
+#include <tuple>
 
 #include "ColorRef.h"
 #include "Etikette.h"
@@ -41,6 +44,106 @@ qreal cellPerPixel(const QFont& font) {
   return ratio;
 }
 
+// A printed font: the face, its effects, the cell height and the device's resolution.
+using FontKey = std::tuple<std::string, uint32_t, int64_t, int>;
+
+struct PrintFont {
+  QFont font;
+  QFontMetricsF metrics;
+};
+
+// Fields of a template print in a handful of fonts: each is made once.
+const PrintFont& printFont(const CHARFORMAT& cf, int64_t cell, const QPaintDevice* device) {
+  constexpr uint32_t effects =
+      CHARFORMAT::CFE_BOLD | CHARFORMAT::CFE_ITALIC | CHARFORMAT::CFE_UNDERLINE | CHARFORMAT::CFE_STRIKEOUT;
+  static std::map<FontKey, PrintFont> fonts;
+  FontKey key{cf.FaceName(), cf.dwEffects & effects, cell, device->logicalDpiY()};
+  auto it = fonts.find(key);
+  if (it != fonts.end()) return it->second;
+  QFont font(toQString(cf.FaceName()));
+  font.setBold(cf.dwEffects & CHARFORMAT::CFE_BOLD);
+  font.setItalic(cf.dwEffects & CHARFORMAT::CFE_ITALIC);
+  font.setUnderline(cf.dwEffects & CHARFORMAT::CFE_UNDERLINE);
+  font.setStrikeOut(cf.dwEffects & CHARFORMAT::CFE_STRIKEOUT);
+  // The cell height includes the internal leading, so the face's own
+  // proportion gives the size; a point size on this device keeps fractions
+  // of a pixel that a pixel size would round away.
+  const qreal pixels = cell / cellPerPixel(font);
+  font.setPointSizeF(pixels * 72.0 / device->logicalDpiY());
+  return fonts.emplace(std::move(key), PrintFont{font, QFontMetricsF(font, device)}).first->second;
+}
+
+// Draws the labels of one sheet with one painter, setting font and pen only
+// when they change.
+class LabelPainter {
+ public:
+  explicit LabelPainter(QPainter& painter) : m_painter(painter) {
+    m_painter.setBackgroundMode(Qt::TransparentMode);
+  }
+
+  // To be told when others have set the painter's pen.
+  void PenChanged() { m_bPen = false; }
+
+  // Draws a label with its top-left corner at `origin`. The label's place
+  // moves its boxes, not the painter: each change of the painter's
+  // transform would repeat the whole graphics state in a PDF.
+  void Draw(const CEtikette* label, CSize labelSize, QPointF origin = {}) {
+    if (!label) return;
+    const auto box = [&](const CRect& rect) { return toPainter(LabelToPaper(rect, labelSize)).translated(origin); };
+    for (const COLEObj* symbol : label->m_Symbole) {
+      if (symbol->m_strSymbol == kKeinSymbol || !symbol->m_pItem) continue;
+      symbol->m_pItem->Draw(m_painter, box(symbol->m_rect));
+    }
+    for (const CTavikObj* field : label->m_Texte) {
+      // An untouched default text is never printed.
+      if (field->m_strText == field->m_strStandardText) continue;
+      if (field->m_nKind == FIELD_BARCODE)
+        DrawStrichcode(m_painter, *field, box(field->m_rect));
+      else
+        Text(*field, box(field->m_rect), labelSize);
+    }
+  }
+
+ private:
+  // A field's text in `box`: its character
+  // format at a cell height of m_nSchriftgroesse x 1.175 thousandths of the
+  // label height, wrapped, aligned and clipped to the rectangle.
+  void Text(const CTavikObj& field, const QRectF& box, CSize labelSize) {
+    const CHARFORMAT& cf = field.m_cf;
+    // Formed in extended precision before truncation: 100 x 1.175 x 400 / 1000 gives 46.
+    const auto cell =
+        int64_t((long double)field.m_nSchriftgroesse * (long double)PRINT_FONT_FACTOR * labelSize.cy / 1000);
+    if (cell <= 0) return;
+    const PrintFont& font = printFont(cf, cell, m_painter.device());
+    if (&font != m_pFont) {
+      m_painter.setFont(font.font);
+      m_pFont = &font;
+    }
+    const QColor color = fromColorRef(cf.crTextColor);
+    if (!m_bPen || color != m_color) {
+      m_painter.setPen(color);
+      m_color = color;
+      m_bPen = true;
+    }
+    QString text = toQString(field.m_strText);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    const int align = field.m_nAlign == ALIGN_RIGHT    ? Qt::AlignRight
+                      : field.m_nAlign == ALIGN_CENTER ? Qt::AlignHCenter
+                                                       : Qt::AlignLeft;
+    // A single line that fits its box needs no clip, which would cost a saved
+    // and restored graphics state and a clip path for every field.
+    const bool fits = !text.contains(QLatin1Char('\n')) && font.metrics.height() <= box.height() &&
+                      font.metrics.horizontalAdvance(text) <= box.width();
+    // Without Qt::TextShowMnemonic an ampersand prints as it is.
+    m_painter.drawText(box, align | Qt::AlignTop | Qt::TextWordWrap | (fits ? Qt::TextDontClip : 0), text);
+  }
+
+  QPainter& m_painter;
+  const PrintFont* m_pFont = nullptr;  // entries of the font map stay where they are
+  QColor m_color;
+  bool m_bPen = false;
+};
+
 }  // namespace
 
 CRect LabelToPaper(const CRect& rect, CSize label) {
@@ -61,51 +164,10 @@ void PaperPainter(QPainter& painter) {
   painter.scale(device->logicalDpiX() / 254.0, device->logicalDpiY() / 254.0);
 }
 
-void PrintText(QPainter& painter, const CTavikObj& field, const CRect& rect, CSize labelSize) {
-  const CHARFORMAT& cf = field.m_cf;
-  // Formed in extended precision before truncation: 100 x 1.175 x 400 / 1000 gives 46.
-  const auto cell =
-      int64_t((long double)field.m_nSchriftgroesse * (long double)PRINT_FONT_FACTOR * labelSize.cy / 1000);
-  if (cell <= 0) return;
-  QFont font(toQString(cf.FaceName()));
-  font.setBold(cf.dwEffects & CHARFORMAT::CFE_BOLD);
-  font.setItalic(cf.dwEffects & CHARFORMAT::CFE_ITALIC);
-  font.setUnderline(cf.dwEffects & CHARFORMAT::CFE_UNDERLINE);
-  font.setStrikeOut(cf.dwEffects & CHARFORMAT::CFE_STRIKEOUT);
-  // The cell height includes the internal leading, so the face's own
-  // proportion gives the size; a point size on this device keeps fractions
-  // of a pixel that a pixel size would round away.
-  const qreal pixels = cell / cellPerPixel(font);
-  font.setPointSizeF(pixels * 72.0 / painter.device()->logicalDpiY());
-
-  QString text = toQString(field.m_strText);
-  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  const int align = field.m_nAlign == ALIGN_RIGHT    ? Qt::AlignRight
-                    : field.m_nAlign == ALIGN_CENTER ? Qt::AlignHCenter
-                                                     : Qt::AlignLeft;
-  painter.save();
-  painter.setFont(font);
-  painter.setPen(fromColorRef(cf.crTextColor));
-  painter.setBackgroundMode(Qt::TransparentMode);
-  // Without Qt::TextShowMnemonic an ampersand prints as it is; the text is clipped to its box.
-  painter.drawText(toPainter(rect), align | Qt::AlignTop | Qt::TextWordWrap, text);
-  painter.restore();
-}
-
 void DrawLabel(QPainter& painter, const CEtikette* label, CSize labelSize) {
-  if (!label) return;
-  for (const COLEObj* symbol : label->m_Symbole) {
-    if (symbol->m_strSymbol == kKeinSymbol || !symbol->m_pItem) continue;
-    symbol->m_pItem->Draw(painter, toPainter(LabelToPaper(symbol->m_rect, labelSize)));
-  }
-  for (const CTavikObj* field : label->m_Texte) {
-    // An untouched default text is never printed.
-    if (field->m_strText == field->m_strStandardText) continue;
-    if (field->m_nKind == FIELD_BARCODE)
-      DrawStrichcode(painter, *field, toPainter(LabelToPaper(field->m_rect, labelSize)));
-    else
-      PrintText(painter, *field, LabelToPaper(field->m_rect, labelSize), labelSize);
-  }
+  painter.save();
+  LabelPainter(painter).Draw(label, labelSize);
+  painter.restore();
 }
 
 void PrintSheet(QPainter& painter, const CPrintRun& run, int64_t sheet, bool preview, QSizeF paper) {
@@ -114,6 +176,7 @@ void PrintSheet(QPainter& painter, const CPrintRun& run, int64_t sheet, bool pre
   painter.save();
   painter.setPen(QPen(Qt::black, 0));
   painter.setBrush(Qt::white);
+  LabelPainter labels(painter);
   for (int32_t row = 1; row <= format.m_nLabelsY; ++row) {
     const QPointF rowStart = run.Place(row, 1);
     // Places below the sheet print nothing; later rows lie lower still.
@@ -122,15 +185,14 @@ void PrintSheet(QPainter& painter, const CPrintRun& run, int64_t sheet, bool pre
       const QPointF place = run.Place(row, column);
       if (place.x() >= paper.width()) break;
       if (place.x() + size.cx <= 0 || place.y() + size.cy <= 0) continue;
-      painter.save();
-      painter.translate(place);
       if (preview) {
         // Places before the start place stay empty: the preview shows them greyed.
         painter.setBrush(run.Skipped(sheet, row, column) ? QColor(200, 200, 200) : QColor(Qt::white));
-        painter.drawRect(QRectF(0, 0, size.cx, size.cy));
+        painter.setPen(QPen(Qt::black, 0));
+        painter.drawRect(QRectF(place, QSizeF(size.cx, size.cy)));
+        labels.PenChanged();
       }
-      DrawLabel(painter, run.LabelAt(sheet, row, column), size);
-      painter.restore();
+      labels.Draw(run.LabelAt(sheet, row, column), size, place);
     }
   }
   painter.restore();

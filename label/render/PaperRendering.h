@@ -18,7 +18,6 @@ namespace label {
 
 class CEtikette;
 class CPrintRun;
-class CTavikObj;
 struct CDruckBereich;
 
 // A field rectangle in label units as 0.1 mm on a label `label` (W x H) in
@@ -32,12 +31,10 @@ void PaperPainter(QPainter& painter);
 // Draws one label with its top-left corner at the painter's origin. Default
 // texts and "kein Symbol" are not printed; a barcode field prints its
 // barcode (nothing when its text cannot be one); a null label draws nothing.
+// A text field prints in its character format at a cell height of
+// m_nSchriftgroesse x 1.175 thousandths of the label height, wrapped,
+// aligned and clipped to its rectangle.
 void DrawLabel(QPainter& painter, const CEtikette* label, CSize labelSize);
-
-// Draws a field's text into `rect` (as LabelToPaper gives it): its character
-// format at a cell height of m_nSchriftgroesse x 1.175 thousandths of the
-// label height, wrapped, aligned and clipped to the rectangle.
-void PrintText(QPainter& painter, const CTavikObj& field, const CRect& rect, CSize labelSize);
 
 // Draws sheet `sheet` of a run onto a page of `paper` (0.1 mm): every label
 // at its place; the preview also frames every place, empty ones too, and

@@ -212,6 +212,79 @@ TEST(PaperRendering, TextPrintsInItsBoxAtTheCellHeightOfItsFontSize) {
   EXPECT_TRUE(ink(blank).isEmpty());
 }
 
+// Texts too long for their box are cut at its edges, whether they run out to
+// the side, below or over several lines; each field keeps its own colour.
+TEST(PaperRendering, TextIsCutAtItsBoxAndKeepsItsColour) {
+  const struct {
+    const char* text;
+    int32_t align;
+  } cases[] = {
+      {"WWWWWWWWWWWWWWWWWWWW", ALIGN_LEFT},
+      {"WWWWWWWWWWWWWWWWWWWW", ALIGN_RIGHT},
+      {"HH HH HH HH HH HH HH HH", ALIGN_CENTER},
+      {"HH\r\nHH\r\nHH", ALIGN_LEFT},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    TestStack stack({{c.text, 1}});
+    CTavikObj* field = stack.list.front()->m_Texte.front();
+    // Box: left 60, top 80, right 240, bottom 150: a line of a cell of 46
+    // fits, the capitals of a second one do not.
+    field->m_rect = {100, 200, 400, 375};
+    field->m_nSchriftgroesse = 100;
+    field->m_nAlign = c.align;
+    QImage label = paperImage(QSize(600, 400));
+    {
+      QPainter painter(&label);
+      PaperPainter(painter);
+      DrawLabel(painter, stack.list.front(), {600, 400});
+    }
+    const QRect box = ink(label);
+    ASSERT_FALSE(box.isEmpty());
+    EXPECT_GE(box.left(), 60);
+    EXPECT_LE(box.right(), 240);
+    EXPECT_GE(box.top(), 80);
+    EXPECT_LE(box.bottom(), 150);
+    // Cut, not left out: the ink reaches an edge of the box.
+    EXPECT_TRUE(box.left() <= 61 || box.right() >= 239 || box.bottom() >= 149);
+  }
+
+  // Red, black, red: the painter's pen follows every field.
+  TestStack stack({{"HH", 1}});
+  CEtikette* label = stack.list.front();
+  label->m_Texte.front()->m_rect = {0, 0, 300, 300};
+  label->m_Texte.push_back(makeTextField("HH", {350, 0, 650, 300}));
+  label->m_Texte.push_back(makeTextField("HH", {700, 0, 1000, 300}));
+  const uint32_t colours[] = {0x0000FF, 0, 0x0000FF};  // COLORREF: 0x00BBGGRR
+  for (size_t i = 0; i < 3; ++i) {
+    label->m_Texte[i]->m_cf.crTextColor = colours[i];
+    label->m_Texte[i]->m_nSchriftgroesse = 200;
+  }
+  QImage image = paperImage(QSize(600, 400));
+  {
+    QPainter painter(&image);
+    PaperPainter(painter);
+    DrawLabel(painter, label, {600, 400});
+  }
+  for (size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    QImage part = image.copy(QRect(int(i) * 210, 0, 180, 120));
+    const QRect inked = ink(part);
+    ASSERT_FALSE(inked.isEmpty());
+    const QColor darkest = [&] {
+      QColor best(Qt::white);
+      for (int y = inked.top(); y <= inked.bottom(); ++y)
+        for (int x = inked.left(); x <= inked.right(); ++x)
+          if (qGray(part.pixel(x, y)) < qGray(best.rgb())) best = part.pixelColor(x, y);
+      return best;
+    }();
+    if (colours[i])
+      EXPECT_GT(darkest.red(), 200);
+    else
+      EXPECT_LT(darkest.red(), 60);
+  }
+}
+
 TEST(PaperRendering, ARunPrintsItsSheetsAsOftenAsTheCopiesSayInOrder) {
   QTemporaryDir tmp;
   const auto format = zweckform3474();
