@@ -123,17 +123,19 @@ void BM_NextLabel(benchmark::State& state) {
 BENCHMARK(BM_NextLabel)->Unit(benchmark::kMillisecond);
 
 // A one-label stack whose first field holds `bytes` of text in lines of 60
-// characters, or whose label holds `fields` text fields.
-QString oddStack(World& w, int bytes, int fields) {
+// characters (or in one word without a blank or a line break), or whose
+// label holds `fields` text fields.
+QString oddStack(World& w, int bytes, int fields, bool unbroken = false) {
   CTavikSorviaDoc doc(*w.app);
   doc.OnNewDocument();
   CEtikette* label = doc.m_Etiketten.front();
   std::string text;
+  if (unbroken) text.assign(size_t(bytes), 'x');
   while (int(text.size()) < bytes) text += std::string(58, 'x') + "\r\n";
   label->m_Texte[0]->m_strText = text;
   for (int i = 0; i < fields; ++i)
     label->m_Texte.push_back(textField("Feld " + std::to_string(i), {50, 50 + i % 900, 600, 100 + i % 900}, FIELD_TEXT));
-  const QString path = w.tmp.filePath(QStringLiteral("odd-%1-%2.et2").arg(bytes).arg(fields));
+  const QString path = w.tmp.filePath(QStringLiteral("odd-%1-%2-%3.et2").arg(bytes).arg(fields).arg(unbroken));
   doc.OnSaveDocument(path);
   return path;
 }
@@ -157,6 +159,14 @@ void BM_ShowLabelWithLongText(benchmark::State& state) {
 }
 BENCHMARK(BM_ShowLabelWithLongText)->Arg(256 << 10)->Arg(512 << 10)->Arg(1 << 20)->Arg(2 << 20)
     ->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// Goal: 1 MB of text without a blank opens in under 1 s.
+void BM_ShowLabelWithUnbrokenText(benchmark::State& state) {
+  const int bytes = int(state.range(0));
+  showOnce(state, oddStack(world(), bytes, 0, true));
+  state.SetBytesProcessed(state.iterations() * bytes);
+}
+BENCHMARK(BM_ShowLabelWithUnbrokenText)->Arg(100 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The user drags the window's edge while a label with a long text is shown.
 void BM_ResizeWithLongText(benchmark::State& state) {

@@ -33,8 +33,23 @@ constexpr float AUTO_FONT_RATIO = 0.7692308f;
 const QString kInternerFehler =
     QStringLiteral("Ein interner Fehler trat auf.\n Die Änderungen konnten nicht gespeichert werden!");
 
+// The label box runs from 0 to 1000 on both axes, whatever its size.
+constexpr int LABEL_UNITS = 1000;
+
+// A field lies inside its label (0 to 1000 thousandths on both axes): what
+// would stick out is cut off, so that it cannot print on the next label.
 CRect feldRect(int links, int oben, int breite, int hoehe) {
-  return CRect{links, oben, links + breite, oben + hoehe};
+  links = std::clamp(links, 0, LABEL_UNITS);
+  oben = std::clamp(oben, 0, LABEL_UNITS);
+  return CRect{links, oben, links + std::clamp(breite, 0, LABEL_UNITS - links),
+               oben + std::clamp(hoehe, 0, LABEL_UNITS - oben)};
+}
+
+// A field moved by the mouse keeps its size and stays inside the label.
+CRect moved(const CRect& before, int links, int oben) {
+  links = std::clamp(links, 0, std::max(0, LABEL_UNITS - before.Width()));
+  oben = std::clamp(oben, 0, std::max(0, LABEL_UNITS - before.Height()));
+  return feldRect(links, oben, before.Width(), before.Height());
 }
 
 // Alignment of the dialogs' list (left, right, centre) and of the model (left, centre, right).
@@ -98,7 +113,7 @@ CLayoutBearbeiten::CLayoutBearbeiten(CTavikSorviaApp& app, CPapierFormat* format
         std::pair{QStringLiteral("Höhe"), &m_pHoehe}, std::pair{QStringLiteral("Breite"), &m_pBreite}}) {
     *edit = new QLineEdit(eigenschaften);
     auto* spin = new CSpinButton(*edit, eigenschaften);
-    spin->setRange(0, 32767);
+    spin->setRange(0, LABEL_UNITS);
     spin->setAccessibleName(caption + QStringLiteral(" auf/ab"));
     m_Spins.push_back(spin);
     values->addWidget(Caption(caption, *edit), row, 0);
@@ -195,8 +210,12 @@ void CLayoutBearbeiten::OnValueChanged() {
                   ReadInteger(m_pHoehe, hoehe) && ReadInteger(m_pBreite, breite);
   m_bUpdating = false;
   if (!ok) return;
-  (m_pSelSymbol ? m_pSelSymbol->m_rect : m_pSelFeld->m_rect) = feldRect(links, oben, breite, hoehe);
+  CRect& rect = m_pSelSymbol ? m_pSelSymbol->m_rect : m_pSelFeld->m_rect;
+  rect = feldRect(links, oben, breite, hoehe);
   Redraw();
+  // A value past the label's edge shows what the field took.
+  if (links != rect.left || oben != rect.top || breite != rect.Width() || hoehe != rect.Height())
+    RefreshValues();
 }
 
 void CLayoutBearbeiten::OnPressed(QPoint point) {
@@ -206,19 +225,18 @@ void CLayoutBearbeiten::OnPressed(QPoint point) {
   m_Tracker.reset();
   CEtikette& label = m_wndCanvas->Etikette();
   const CRect* hit = nullptr;
-  for (COLEObj* symbol : label.m_Symbole)
-    if (m_wndCanvas->TrackerRect(symbol->m_rect).contains(point)) {
-      m_pSelSymbol = symbol;
-      hit = &symbol->m_rect;
-      break;
+  // The field drawn on top is hit first: text fields lie over the symbols,
+  // later ones over earlier ones.
+  for (auto it = label.m_Texte.rbegin(); !hit && it != label.m_Texte.rend(); ++it)
+    if (m_wndCanvas->TrackerRect((*it)->m_rect).contains(point)) {
+      m_pSelFeld = *it;
+      hit = &m_pSelFeld->m_rect;
     }
-  if (!hit)
-    for (CTavikObj* field : label.m_Texte)
-      if (m_wndCanvas->TrackerRect(field->m_rect).contains(point)) {
-        m_pSelFeld = field;
-        hit = &field->m_rect;
-        break;
-      }
+  for (auto it = label.m_Symbole.rbegin(); !hit && it != label.m_Symbole.rend(); ++it)
+    if (m_wndCanvas->TrackerRect((*it)->m_rect).contains(point)) {
+      m_pSelSymbol = *it;
+      hit = &m_pSelSymbol->m_rect;
+    }
   if (!hit) {
     if (before) {
       Redraw();
@@ -245,13 +263,16 @@ void CLayoutBearbeiten::OnReleased(QPoint point) {
   const bool changed = m_Tracker->endDrag();
   m_wndCanvas->SetDragFrame(std::nullopt);
   if (changed) {
-    CRect rect = m_wndCanvas->LabelRect(m_Tracker->rect().normalized());
-    // A move keeps the size exactly; mapping the pixels back would round it.
+    const QRect now = m_Tracker->rect().normalized();
+    const QRect start = m_Tracker->startRect().normalized();
+    const CRect mapped = m_wndCanvas->LabelRect(now);
+    CRect rect = feldRect(mapped.left, mapped.top, mapped.Width(), mapped.Height());
+    // A move keeps the size and the coordinate it did not move along exactly;
+    // mapping the pixels back would round them.
     const CRect* before = m_pSelSymbol ? &m_pSelSymbol->m_rect : m_pSelFeld ? &m_pSelFeld->m_rect : nullptr;
-    if (before && m_Tracker->rect().size() == m_Tracker->startRect().size()) {
-      rect.right = rect.left + before->Width();
-      rect.bottom = rect.top + before->Height();
-    }
+    if (before && now.size() == start.size())
+      rect = moved(*before, now.left() == start.left() ? before->left : mapped.left,
+                   now.top() == start.top() ? before->top : mapped.top);
     if (m_pSelSymbol) m_pSelSymbol->m_rect = rect;
     if (m_pSelFeld) {
       m_pSelFeld->m_rect = rect;

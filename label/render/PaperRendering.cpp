@@ -6,6 +6,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPrinter>
+#include <algorithm>
 #include <map>
 #include <string>
 #include <tuple>
@@ -73,6 +74,19 @@ const PrintFont& printFont(const CHARFORMAT& cf, int64_t cell, const QPaintDevic
   return fonts.emplace(std::move(key), PrintFont{font, QFontMetricsF(font, device)}).first->second;
 }
 
+// The cell height a field's font size prints at, in 0.1 mm.
+int64_t printCell(const CTavikObj& field, CSize labelSize) {
+  // Formed in extended precision before truncation: 100 x 1.175 x 400 / 1000 gives 46.
+  return int64_t((long double)field.m_nSchriftgroesse * (long double)PRINT_FONT_FACTOR * labelSize.cy / 1000);
+}
+
+// True when a field of the label reaches past the label's edge.
+bool reachesOut(const CEtikette& label) {
+  const auto out = [](const CRect& r) { return r.left < 0 || r.top < 0 || r.right > 1000 || r.bottom > 1000; };
+  return std::any_of(label.m_Symbole.begin(), label.m_Symbole.end(), [&](const COLEObj* s) { return out(s->m_rect); }) ||
+         std::any_of(label.m_Texte.begin(), label.m_Texte.end(), [&](const CTavikObj* t) { return out(t->m_rect); });
+}
+
 // Draws the labels of one sheet with one painter, setting font and pen only
 // when they change.
 class LabelPainter {
@@ -89,6 +103,14 @@ class LabelPainter {
   // transform would repeat the whole graphics state in a PDF.
   void Draw(const CEtikette* label, CSize labelSize, QPointF origin = {}) {
     if (!label) return;
+    // A field reaching past the label's edge never prints on the next label
+    // or off the sheet; labels within their edges need no clip (which would
+    // cost a saved and restored graphics state each).
+    const bool clip = reachesOut(*label);
+    if (clip) {
+      m_painter.save();
+      m_painter.setClipRect(QRectF(origin, QSizeF(labelSize.cx, labelSize.cy)), Qt::IntersectClip);
+    }
     const auto box = [&](const CRect& rect) { return toPainter(LabelToPaper(rect, labelSize)).translated(origin); };
     for (const COLEObj* symbol : label->m_Symbole) {
       if (symbol->m_strSymbol == kKeinSymbol || !symbol->m_pItem) continue;
@@ -102,6 +124,11 @@ class LabelPainter {
       else
         Text(*field, box(field->m_rect), labelSize);
     }
+    if (clip) {
+      m_painter.restore();
+      m_pFont = nullptr;
+      m_bPen = false;
+    }
   }
 
  private:
@@ -110,9 +137,7 @@ class LabelPainter {
   // label height, wrapped, aligned and clipped to the rectangle.
   void Text(const CTavikObj& field, const QRectF& box, CSize labelSize) {
     const CHARFORMAT& cf = field.m_cf;
-    // Formed in extended precision before truncation: 100 x 1.175 x 400 / 1000 gives 46.
-    const auto cell =
-        int64_t((long double)field.m_nSchriftgroesse * (long double)PRINT_FONT_FACTOR * labelSize.cy / 1000);
+    const int64_t cell = printCell(field, labelSize);
     if (cell <= 0) return;
     const PrintFont& font = printFont(cf, cell, m_painter.device());
     if (&font != m_pFont) {
@@ -125,8 +150,7 @@ class LabelPainter {
       m_color = color;
       m_bPen = true;
     }
-    QString text = toQString(field.m_strText);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    const QString text = PrintedText(field);
     const int align = field.m_nAlign == ALIGN_RIGHT    ? Qt::AlignRight
                       : field.m_nAlign == ALIGN_CENTER ? Qt::AlignHCenter
                                                        : Qt::AlignLeft;
@@ -162,6 +186,18 @@ void PaperPainter(QPainter& painter) {
   painter.resetTransform();
   // 254 tenths of a millimetre to the inch.
   painter.scale(device->logicalDpiX() / 254.0, device->logicalDpiY() / 254.0);
+}
+
+std::optional<QFont> FieldPrintFont(const CTavikObj& field, CSize labelSize, const QPaintDevice& device) {
+  const int64_t cell = printCell(field, labelSize);
+  if (cell <= 0) return std::nullopt;
+  return printFont(field.m_cf, cell, &device).font;
+}
+
+QString PrintedText(const CTavikObj& field) {
+  QString text = toQString(field.m_strText);
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  return text;
 }
 
 void DrawLabel(QPainter& painter, const CEtikette* label, CSize labelSize) {

@@ -5,18 +5,23 @@
 // rectangles of LabelToPaper keep the paper mapping's y pointing up, so a
 // label reaches from (0, 0) to (W, -H) there.
 
+#include <QFont>
 #include <QSizeF>
+#include <QString>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "Archive.h"
 
 class QPagedPaintDevice;
+class QPaintDevice;
 class QPainter;
 
 namespace label {
 
 class CEtikette;
+class CTavikObj;
 class CPrintRun;
 struct CDruckBereich;
 
@@ -28,13 +33,20 @@ CRect LabelToPaper(const CRect& rect, CSize label);
 // device's resolution.
 void PaperPainter(QPainter& painter);
 
-// Draws one label with its top-left corner at the painter's origin. Default
+// Draws one label with its top-left corner at the painter's origin, clipped
+// to the label when a field reaches past its edge. Default
 // texts and "kein Symbol" are not printed; a barcode field prints its
 // barcode (nothing when its text cannot be one); a null label draws nothing.
 // A text field prints in its character format at a cell height of
 // m_nSchriftgroesse x 1.175 thousandths of the label height, wrapped,
 // aligned and clipped to its rectangle.
 void DrawLabel(QPainter& painter, const CEtikette* label, CSize labelSize);
+
+// The font a field's text prints in on `device` (its cell height as
+// DrawLabel takes it); nullopt when that is no height at all.
+std::optional<QFont> FieldPrintFont(const CTavikObj& field, CSize labelSize, const QPaintDevice& device);
+// A field's text as it prints: paragraphs as line breaks.
+QString PrintedText(const CTavikObj& field);
 
 // Draws sheet `sheet` of a run onto a page of `paper` (0.1 mm): every label
 // at its place; the preview also frames every place, empty ones too, and

@@ -104,11 +104,13 @@ QPointF CPrintRun::Place(int32_t row, int32_t column) const {
                  double(m_Format.m_nRandOben) + double(row - 1) * m_Format.m_nPitchY);
 }
 
-QStringList CPrintRun::Maengel() const {
+QStringList CPrintRun::Maengel(const TextCut& cut) const {
   QStringList maengel;
   for (size_t i = 0; i < m_Druckliste.size(); ++i) {
     if (m_Druckliste[i].m_nAnzahl <= 0) continue;
     for (const CTavikObj* field : m_Druckliste[i].m_pLabel->m_Texte) {
+      if (const QString weg = cut ? cut(*field) : QString(); !weg.isEmpty())
+        maengel << QStringLiteral("Etikette %1: Text passt nicht: %2").arg(i + 1).arg(weg);
       // A default text is not printed, so it cannot be printed wrongly.
       if (field->m_nKind != FIELD_BARCODE || field->m_strText == field->m_strStandardText) continue;
       if (const std::optional<QString> fehler = StrichcodeFehler(field->m_nStrichcode, field->m_strText))

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -21,6 +22,7 @@ namespace label {
 
 class CEtikette;
 class CPapierFormat;
+class CTavikObj;
 class CTavikSorviaDoc;
 
 // Bounds of the print dialog's entries.
@@ -89,9 +91,11 @@ class CPrintRun {
   // What the run prints wrongly, one line per field in print-list order,
   // the label by its number in the stack: barcode fields whose text can be
   // no barcode ("Etikette 3: Strichcode ungültig: 4006381333932 (Prüfziffer
-  // 2 falsch, richtig ist 1)"), which print nothing. Labels the run prints
-  // no copy of are not looked at.
-  QStringList Maengel() const;
+  // 2 falsch, richtig ist 1)"), which print nothing, and with `cut` the text
+  // fields whose text it finds cut off ("Etikette 3: Text passt nicht: 200
+  // g"). Labels the run prints no copy of are not looked at.
+  using TextCut = std::function<QString(const CTavikObj& field)>;
+  QStringList Maengel(const TextCut& cut = {}) const;
 
  private:
   void Recount();

@@ -16,6 +16,7 @@
 #include <limits>
 #include <optional>
 
+#include "TextFit.h"
 #include "DialogData.h"
 #include "Etikette.h"
 #include "Hilfe.h"
@@ -349,7 +350,7 @@ bool CDruckenDialog::TakeEntries() {
 }
 
 bool CDruckenDialog::MaengelHingenommen() {
-  const QStringList maengel = m_Run.Maengel();
+  const QStringList maengel = DruckMaengel(m_Run);
   if (maengel.isEmpty()) return true;
   // A long list is shown by its beginning: the box must fit on the screen.
   constexpr qsizetype kZeilen = 20;

@@ -146,6 +146,12 @@ void CEditCtrlItem::SetBackground(const QColor& color) {
   setPalette(p);
 }
 
+void CEditCtrlItem::SetCut(bool cut) {
+  if (cut == m_bCut) return;
+  m_bCut = cut;
+  viewport()->update();
+}
+
 void CEditCtrlItem::ShowAlignment() {
   // Paragraphs typed later take the document's alignment as well.
   const int32_t align = m_pField->m_nAlign;
@@ -292,6 +298,16 @@ void CEditCtrlItem::paintEvent(QPaintEvent* event) {
     painter.setPen(QPen(Qt::red, 2));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(QRectF(viewport()->rect()).adjusted(1, 1, -1, -1));
+  }
+  if (m_bCut) {
+    // The bottom right corner, where the text runs on.
+    const QRect r = viewport()->rect();
+    const int side = std::max(6, std::min(r.width(), r.height()) / 4);
+    const QPointF corner[] = {QPointF(r.right() + 1, r.bottom() + 1 - side), QPointF(r.right() + 1, r.bottom() + 1),
+                              QPointF(r.right() + 1 - side, r.bottom() + 1)};
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::red);
+    painter.drawPolygon(corner, 3);
   }
   if (!m_pTracker) return;
   CRectTracker frame(viewport()->rect(), CRectTracker::HandlesInside);

@@ -48,6 +48,9 @@ class CEditCtrlItem : public QTextEdit {
   // The character height on screen, in twips (only the size changes).
   void SetCharHeight(int twips);
   void SetBackground(const QColor& color);
+  // A text that does not fit into its field on paper: a red corner says so.
+  void SetCut(bool cut);
+  bool IsCut() const { return m_bCut; }
 
   // Size requests (the rectangle the text needs) are sent only while enabled
   // and visible.
@@ -95,6 +98,7 @@ class CEditCtrlItem : public QTextEdit {
   CTavikObj* m_pField;
   CHARFORMAT m_cf;  // the control's default character format
   bool m_bRequests = false;
+  bool m_bCut = false;
   int m_nRequestedHeight = -1;
   std::unique_ptr<CRectTracker> m_pTracker;
   QRect m_rectDragStart;

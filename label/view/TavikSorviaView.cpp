@@ -14,6 +14,7 @@
 #include <cmath>
 #include <optional>
 
+#include "TextFit.h"
 #include "Commands.h"
 #include "Units.h"
 #include "ColorRef.h"
@@ -177,6 +178,9 @@ void CTavikSorviaView::OnFieldChanged(CEtikette* label, CTavikObj* field, CTavik
     if (what & (CTavikSorviaDoc::Format | CTavikSorviaDoc::Color)) edit->ShowFormat();
     if (what & CTavikSorviaDoc::Align) edit->ShowAlignment();
     if (what & (CTavikSorviaDoc::Geometry | CTavikSorviaDoc::FontSize)) LayoutControl(edit, Mapping());
+    if (what & (CTavikSorviaDoc::Text | CTavikSorviaDoc::Format | CTavikSorviaDoc::Geometry |
+                CTavikSorviaDoc::FontSize))
+      MarkCut(edit);
   }
   if (field == m_pSelFeld) UpdatePropertyBar();
   update();
@@ -250,6 +254,11 @@ void CTavikSorviaView::LayoutControl(CEditCtrlItem* edit, const CScreenMapping& 
   m_bLayoutLauf = wasLayout;
 }
 
+void CTavikSorviaView::MarkCut(CEditCtrlItem* edit) {
+  const QSize size = LabelSize();
+  edit->SetCut(!CutText(*edit->field(), CSize{size.width(), size.height()}).isEmpty());
+}
+
 int CTavikSorviaView::ScreenTwips(int schriftgroesse) const {
   return Mapping().heightToTwips(schriftgroesse, logicalDpiY());
 }
@@ -259,6 +268,7 @@ bool CTavikSorviaView::CreateFieldEdit(CTavikObj* field) {
   CEditCtrlItem* edit = CEditCtrlItem::Create(field, this, pixels);
   if (!edit) return false;
   m_Controls[field] = edit;
+  MarkCut(edit);
   connect(edit, &CEditCtrlItem::focusLost, this, [this, edit] { FieldLeft(edit); });
   connect(edit, &CEditCtrlItem::tabReleased, this, &CTavikSorviaView::OnTab);
   connect(edit, &CEditCtrlItem::pressed, this, [this, edit] {

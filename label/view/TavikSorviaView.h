@@ -112,6 +112,8 @@ class CTavikSorviaView : public QWidget {
   void SetSelection(COLEObj* symbol, CTavikObj* field);
   void OnFieldChanged(CEtikette* label, CTavikObj* field, CTavikSorviaDoc::FieldChanges what);
   void OnSymbolChanged(CEtikette* label, COLEObj* symbol, CTavikSorviaDoc::FieldChanges what);
+  // A field whose text does not fit on paper gets a red corner.
+  void MarkCut(CEditCtrlItem* edit);
   // The screen character height of a font size, in twips.
   int ScreenTwips(int schriftgroesse) const;
   void UpdateStatusPanes();

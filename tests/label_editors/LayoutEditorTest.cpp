@@ -171,8 +171,10 @@ TEST_F(LayoutEditorTest, NewFieldsDeletingAndOkStoreSymbolsFirst) {
     ASSERT_EQ(label.m_Symbole.size(), 2u);
 
     // Deleting the "Artikel" field: Cancel keeps it, OK deletes it.
+    // (Its lower right corner: the Euro field lies over its middle.)
     const QRect artikel = d->canvas()->PixelRect(label.m_Texte.front()->m_rect);
-    drag(d->canvas(), artikel.center(), artikel.center());
+    const QPoint corner = artikel.bottomRight() - QPoint(4, 4);
+    drag(d->canvas(), corner, corner);
     d->button(QStringLiteral(" Feld Löschen..."))->click();
     EXPECT_EQ(label.m_Texte.size(), 5u);
     d->button(QStringLiteral(" Feld Löschen..."))->click();
@@ -323,3 +325,47 @@ TEST_F(LayoutEditorTest, KeyboardSelectsOpensAndDeletes) {
 }
 
 }  // namespace
+
+TEST_F(LayoutEditorTest, TheFieldOnTopIsHitAndFieldsStayInsideTheLabel) {
+  edit([&](CLayoutBearbeiten* d) {
+    CSpecialWindow* canvas = d->canvas();
+    CTavikObj* artikel = canvas->Etikette().m_Texte.at(0);
+    CTavikObj* oben = canvas->Etikette().m_Texte.at(1);
+    // The later field lies over the earlier one: a click on both hits it.
+    oben->m_rect = {artikel->m_rect.left + 50, artikel->m_rect.top, artikel->m_rect.right + 50,
+                    artikel->m_rect.bottom};
+    canvas->LayoutControls();
+    const QRect both = canvas->PixelRect(artikel->m_rect).intersected(canvas->PixelRect(oben->m_rect));
+    drag(canvas, both.center(), both.center());
+    EXPECT_EQ(d->SelectedField(), oben);
+
+    // Moves along one axis keep the other coordinates exactly, drag after drag.
+    const CRect before = oben->m_rect;
+    for (int i = 0; i < 3; ++i) {
+      const QPoint from = canvas->PixelRect(oben->m_rect).center();
+      drag(canvas, from, from + QPoint(0, 7));
+    }
+    EXPECT_EQ(oben->m_rect.left, before.left);
+    EXPECT_EQ(oben->m_rect.Width(), before.Width());
+    EXPECT_EQ(oben->m_rect.Height(), before.Height());
+    EXPECT_GT(oben->m_rect.top, before.top);
+
+    // Dragged past the edge, it stops at the edge with its size.
+    const QPoint from = canvas->PixelRect(oben->m_rect).center();
+    drag(canvas, from, from - QPoint(2000, 0));
+    EXPECT_EQ(oben->m_rect.left, 0);
+    EXPECT_EQ(oben->m_rect.Width(), before.Width());
+
+    // Values past the edge: the field takes what lies inside, the values show it.
+    d->linksEdit()->setText(QStringLiteral("-104"));
+    EXPECT_EQ(oben->m_rect.left, 0);
+    d->breiteEdit()->setText(QStringLiteral("99999"));
+    EXPECT_EQ(oben->m_rect.right, 1000);
+    EXPECT_EQ(d->breiteEdit()->text(), QStringLiteral("1000"));
+    d->obenEdit()->setText(QStringLiteral("742"));
+    d->hoeheEdit()->setText(QStringLiteral("301"));
+    EXPECT_EQ(oben->m_rect.top, 742);
+    EXPECT_EQ(oben->m_rect.bottom, 1000);
+    d->reject();
+  });
+}

@@ -17,6 +17,8 @@
 #include "PrintRun.h"
 #include "PrintTestSupport.h"
 #include "Printer.h"
+#include "Text.h"
+#include "TextFit.h"
 
 using namespace label;
 
@@ -360,4 +362,52 @@ TEST(PaperRendering, ARunGoesToThePrinterChosenAndNeverToAnother) {
   EXPECT_EQ(PrintOnPrinter(gone, run, range), PrintResult::failed);
   EXPECT_EQ(cups.Jobs(QStringLiteral("Standard")), QStringList());
   EXPECT_EQ(cups.PrintedFiles(QStringLiteral("Standard")), QStringList());
+}
+
+TEST(PaperRendering, ALabelPrintsOnlyInsideItsOwnRectangle) {
+  QTemporaryDir tmp;
+  BlackLabels black(tmp.path(), 1);
+  // A symbol far larger than its label, as an old template may hold.
+  black.list.front()->m_Symbole.front()->m_rect = {-200, -300, 1500, 1400};
+  QImage sheet = paperImage(QSize(900, 700));
+  {
+    QPainter painter(&sheet);
+    PaperPainter(painter);
+    painter.translate(100, 100);
+    DrawLabel(painter, black.list.front(), {600, 400});
+  }
+  EXPECT_EQ(ink(sheet), QRect(100, 100, 600, 400));
+}
+
+TEST(PaperRendering, TextsCutOffAtTheirFieldsEdgeAreNamed) {
+  TestStack stack({{"Artikel", 1}});
+  CTavikObj* field = stack.list.front()->m_Texte.front();
+  field->m_strStandardText = "Artikel";
+  field->m_strText = fromQString(QStringLiteral("würzig, 12 Monate gereift, 200 g"));
+  field->m_nSchriftgroesse = 150;
+  field->m_cf.SetFaceName("Arial");
+  const CSize label{700, 360};
+  const QString whole = toQString(field->m_strText);
+  struct Case {
+    const char* name;
+    CRect rect;
+    bool cut;
+  } cases[] = {
+      {"room for every line", {0, 0, 1000, 1000}, false},
+      {"one line of two", {0, 0, 500, 200}, true},
+      {"no line at all", {0, 0, 1000, 20}, true},
+  };
+  for (const Case& c : cases) {
+    field->m_rect = c.rect;
+    const QString cut = CutText(*field, label);
+    EXPECT_EQ(!cut.isEmpty(), c.cut) << c.name << ": " << cut.toStdString();
+    // What is cut is the end of the text, from the first line that is cut.
+    if (c.cut) EXPECT_TRUE(whole.endsWith(cut)) << c.name << ": " << cut.toStdString();
+  }
+  field->m_rect = {0, 0, 500, 200};
+  EXPECT_TRUE(CutText(*field, label).endsWith(QStringLiteral("200 g")));
+  EXPECT_FALSE(CutText(*field, label).startsWith(QStringLiteral("würzig")));
+  // A default text does not print, so nothing of it is cut.
+  field->m_strStandardText = field->m_strText;
+  EXPECT_TRUE(CutText(*field, label).isEmpty());
 }

@@ -414,3 +414,34 @@ TEST_F(ViewTest, ColourButtonSetsTheFieldsColour) {
   EXPECT_EQ(field(0)->m_crColor, 0x563412u);
   EXPECT_EQ(edit(0)->CharFormat().crTextColor, 0x563412u);
 }
+
+TEST_F(ViewTest, AFieldWhoseTextIsCutOffOnPaperHasARedCorner) {
+  // "Artikel" keeps its size, one line high: this text needs three.
+  type(0, QStringLiteral("Bergkäse würzig, 12 Monate gereift, 200 g"));
+  EXPECT_TRUE(edit(0)->IsCut());
+  const QImage shown = edit(0)->grab().toImage();
+  EXPECT_EQ(shown.pixelColor(shown.width() - 2, shown.height() - 2), QColor(Qt::red));
+  type(0, QStringLiteral("Käse"));
+  EXPECT_FALSE(edit(0)->IsCut());
+  EXPECT_FALSE(edit(1)->IsCut());
+}
+
+TEST_F(ViewTest, PassingThroughFieldsChangesNothing) {
+  type(1, QStringLiteral("2,49"));
+  type(2, QStringLiteral("€ 1,27"));  // the program's own form
+  doc()->SetModifiedFlag(false);
+  current()->m_bChanged = 0;
+  const std::string euro = field(2)->m_strText;
+  // Clicking into each field and Tab through all of them, typing nothing.
+  for (int i : {0, 1, 2}) {
+    view()->SelectField(field(i));
+    QApplication::processEvents();
+    QTest::keyRelease(edit(i), Qt::Key_Tab);
+    QApplication::processEvents();
+  }
+  view()->setFocus();
+  QApplication::processEvents();
+  EXPECT_FALSE(doc()->IsModified());
+  EXPECT_EQ(current()->m_bChanged, 0);
+  EXPECT_EQ(field(2)->m_strText, euro);
+}

@@ -79,7 +79,7 @@ TEST(Demo, TheArticleDatabaseFillsTheBoundTemplate) {
   const CEtikette* first = stack.labels.front();
   EXPECT_EQ(first->m_Texte[0]->m_strText, "Bergk\xE4se");
   EXPECT_EQ(first->m_Texte[2]->m_strText, "2,49 DM");
-  EXPECT_EQ(first->m_Texte[3]->m_strText, "1,27 \x80");
+  EXPECT_EQ(first->m_Texte[3]->m_strText, "\x80 1,27");
   EXPECT_EQ(first->m_Symbole[0]->m_strSymbol, "Bio");
   EXPECT_EQ((*std::next(stack.labels.begin(), 4))->m_Symbole[0]->m_strSymbol, "Tiefk\xFChl");
 }

@@ -186,3 +186,38 @@ TEST_F(TavikPrintTest, RendersOneLabelAsItPrints) {
   EXPECT_TRUE(beyond.err.contains(QStringLiteral("the stack has 6 labels")));
   EXPECT_EQ(tavik(base + QStringList{QStringLiteral("--dpi"), QStringLiteral("0")}).exitCode, 2);
 }
+
+TEST_F(TavikPrintTest, TextsCutOffAreListedAndStrictPrintsNothing) {
+  // The third label's first field gets more text than its box holds.
+  QProcess toJson;
+  toJson.start(QStringLiteral(TAVIK_EXE), {QStringLiteral("to-json"), stack});
+  ASSERT_TRUE(toJson.waitForFinished());
+  QJsonObject json = QJsonDocument::fromJson(toJson.readAllStandardOutput()).object();
+  QJsonArray labels = json[QStringLiteral("labels")].toArray();
+  QJsonObject third = labels[2].toObject();
+  QJsonArray fields = third[QStringLiteral("m_Texte")].toArray();
+  QJsonObject field = fields[0].toObject();
+  field[QStringLiteral("m_strText")] = QStringLiteral("würzig, 12 Monate gereift, ").repeated(8) + QStringLiteral("200 g");
+  fields[0] = field;
+  third[QStringLiteral("m_Texte")] = fields;
+  labels[2] = third;
+  json[QStringLiteral("labels")] = labels;
+  QFile jsonFile(tmp.filePath(QStringLiteral("lang.json")));
+  ASSERT_TRUE(jsonFile.open(QIODevice::WriteOnly));
+  jsonFile.write(QJsonDocument(json).toJson());
+  jsonFile.close();
+  ASSERT_EQ(tavik({QStringLiteral("from-json"), jsonFile.fileName(), stack}).exitCode, 0);
+
+  const Outcome printed = print({QStringLiteral("--pdf"), pdf});
+  EXPECT_EQ(printed.exitCode, 0) << printed.err.toStdString();
+  EXPECT_TRUE(QFile::exists(pdf));
+  const QRegularExpression cut(QStringLiteral("^tavik: Etikette 3: Text passt nicht: \\S.*$"),
+                               QRegularExpression::MultilineOption);
+  EXPECT_TRUE(cut.match(printed.err).hasMatch()) << printed.err.toStdString();
+
+  QFile::remove(pdf);
+  const Outcome strict = print({QStringLiteral("--pdf"), pdf, QStringLiteral("--strict")});
+  EXPECT_EQ(strict.exitCode, 1);
+  EXPECT_TRUE(cut.match(strict.err).hasMatch()) << strict.err.toStdString();
+  EXPECT_FALSE(QFile::exists(pdf));
+}

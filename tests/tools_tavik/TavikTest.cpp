@@ -138,7 +138,7 @@ TEST(TavikJson, StringsAreUtf8AndSharedLayoutsAreNamed) {
   const Outcome stack = tavik({QStringLiteral("to-json"), kDemoStack});
   const QJsonObject json = QJsonDocument::fromJson(stack.out).object();
   const QJsonObject euro = json[QLatin1String("labels")][0][QLatin1String("m_Texte")][3].toObject();
-  EXPECT_EQ(euro[QLatin1String("m_strText")].toString(), QStringLiteral("0,66 €"));
+  EXPECT_EQ(euro[QLatin1String("m_strText")].toString(), QStringLiteral("€ 0,66"));
   EXPECT_EQ(euro[QLatin1String("m_nKind")].toInt(), FIELD_PRICE_EURO);
   EXPECT_EQ(json[QLatin1String("template")].toString(), QStringLiteral("Regalpreis"));
 }

@@ -19,6 +19,7 @@
 #include "TavikSorvia.h"
 #include "TavikSorviaDoc.h"
 #include "Text.h"
+#include "TextFit.h"
 
 namespace label {
 
@@ -116,6 +117,7 @@ int TavikPrint(QStringList arguments, std::ostream& err) {
   std::optional<QString> pdf, printerName, appPath;
   std::optional<int> from, to, copies, start;
   const bool changed = args.Flag("--changed");
+  const bool strict = args.Flag("--strict");
   if (!args.Value("--pdf", pdf) || !args.Value("--printer", printerName) ||
       !args.Value("--app-path", appPath) || !args.Number("--from", 1, kMaxBogen, from) ||
       !args.Number("--to", 1, kMaxBogen, to) || !args.Number("--copies", 1, kMaxBogen, copies) ||
@@ -142,8 +144,10 @@ int TavikPrint(QStringList arguments, std::ostream& err) {
               .arg(toQString(run->Format().m_strName)));
     run->SetStart(*start);
   }
-  // What prints wrongly is said, and printed all the same.
-  for (const QString& mangel : run->Maengel()) err << "tavik: " << mangel.toStdString() << '\n';
+  // What prints wrongly is said, and printed all the same unless --strict.
+  const QStringList maengel = DruckMaengel(*run);
+  for (const QString& mangel : maengel) err << "tavik: " << mangel.toStdString() << '\n';
+  if (strict && !maengel.isEmpty()) return fail(err, QStringLiteral("nothing printed (--strict)"));
   const int64_t sheets = run->Sheets();
   if (sheets == 0) {
     err << "tavik: nothing to print: no label has a copy to print\n";
