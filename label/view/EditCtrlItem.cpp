@@ -53,6 +53,11 @@ CEditCtrlItem::CEditCtrlItem(CTavikObj* field, QWidget* parent) : QTextEdit(pare
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setLineWrapMode(QTextEdit::WidgetWidth);
+  // Lines break at blanks only, as they print; a word wider than the field
+  // runs past its edge. Breaking such a word anywhere would lay each of its
+  // lines out anew from the word's start: a long text without blanks would
+  // take minutes.
+  setWordWrapMode(QTextOption::WordWrap);
   document()->setDocumentMargin(1);
   m_cf = field->m_cf;
   // A screen reader names the field as the template does ("Artikel", "Preis").

@@ -13,6 +13,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include "TavikProcess.h"
 
 namespace {
@@ -45,6 +47,22 @@ class TavikPrintTest : public ::testing::Test {
     args.prepend(QStringLiteral("print"));
     args << QStringLiteral("--app-path") << tmp.path();
     return tavik(args);
+  }
+
+  // Rewrites the stack through its JSON form: `change` gets the labels.
+  bool rewrite(const std::function<void(QJsonArray& labels)>& change) {
+    QProcess toJson;
+    toJson.start(QStringLiteral(TAVIK_EXE), {QStringLiteral("to-json"), stack});
+    if (!toJson.waitForFinished()) return false;
+    QJsonObject json = QJsonDocument::fromJson(toJson.readAllStandardOutput()).object();
+    QJsonArray labels = json[QStringLiteral("labels")].toArray();
+    change(labels);
+    json[QStringLiteral("labels")] = labels;
+    QFile jsonFile(tmp.filePath(QStringLiteral("stack.json")));
+    if (!jsonFile.open(QIODevice::WriteOnly)) return false;
+    jsonFile.write(QJsonDocument(json).toJson());
+    jsonFile.close();
+    return tavik({QStringLiteral("from-json"), jsonFile.fileName(), stack}).exitCode == 0;
   }
 
   QTemporaryDir tmp;
@@ -138,20 +156,11 @@ TEST_F(TavikPrintTest, AStackThatCannotBeReadIsAFailure) {
 
 TEST_F(TavikPrintTest, ARunOfMoreSheetsThanOneRunPrintsNeedsARange) {
   // Two billion copies of the first label, through the JSON form of the stack.
-  QProcess toJson;
-  toJson.start(QStringLiteral(TAVIK_EXE), {QStringLiteral("to-json"), stack});
-  ASSERT_TRUE(toJson.waitForFinished());
-  QJsonObject json = QJsonDocument::fromJson(toJson.readAllStandardOutput()).object();
-  QJsonArray labels = json[QStringLiteral("labels")].toArray();
-  QJsonObject first = labels[0].toObject();
-  first[QStringLiteral("m_nAnzahl")] = 2'000'000'000;
-  labels[0] = first;
-  json[QStringLiteral("labels")] = labels;
-  QFile jsonFile(tmp.filePath(QStringLiteral("gross.json")));
-  ASSERT_TRUE(jsonFile.open(QIODevice::WriteOnly));
-  jsonFile.write(QJsonDocument(json).toJson());
-  jsonFile.close();
-  ASSERT_EQ(tavik({QStringLiteral("from-json"), jsonFile.fileName(), stack}).exitCode, 0);
+  ASSERT_TRUE(rewrite([](QJsonArray& labels) {
+    QJsonObject first = labels[0].toObject();
+    first[QStringLiteral("m_nAnzahl")] = 2'000'000'000;
+    labels[0] = first;
+  }));
 
   const Outcome all = print({QStringLiteral("--pdf"), pdf});
   EXPECT_EQ(all.exitCode, 1);
@@ -189,24 +198,16 @@ TEST_F(TavikPrintTest, RendersOneLabelAsItPrints) {
 
 TEST_F(TavikPrintTest, TextsCutOffAreListedAndStrictPrintsNothing) {
   // The third label's first field gets more text than its box holds.
-  QProcess toJson;
-  toJson.start(QStringLiteral(TAVIK_EXE), {QStringLiteral("to-json"), stack});
-  ASSERT_TRUE(toJson.waitForFinished());
-  QJsonObject json = QJsonDocument::fromJson(toJson.readAllStandardOutput()).object();
-  QJsonArray labels = json[QStringLiteral("labels")].toArray();
-  QJsonObject third = labels[2].toObject();
-  QJsonArray fields = third[QStringLiteral("m_Texte")].toArray();
-  QJsonObject field = fields[0].toObject();
-  field[QStringLiteral("m_strText")] = QStringLiteral("würzig, 12 Monate gereift, ").repeated(8) + QStringLiteral("200 g");
-  fields[0] = field;
-  third[QStringLiteral("m_Texte")] = fields;
-  labels[2] = third;
-  json[QStringLiteral("labels")] = labels;
-  QFile jsonFile(tmp.filePath(QStringLiteral("lang.json")));
-  ASSERT_TRUE(jsonFile.open(QIODevice::WriteOnly));
-  jsonFile.write(QJsonDocument(json).toJson());
-  jsonFile.close();
-  ASSERT_EQ(tavik({QStringLiteral("from-json"), jsonFile.fileName(), stack}).exitCode, 0);
+  ASSERT_TRUE(rewrite([](QJsonArray& labels) {
+    QJsonObject third = labels[2].toObject();
+    QJsonArray fields = third[QStringLiteral("m_Texte")].toArray();
+    QJsonObject field = fields[0].toObject();
+    field[QStringLiteral("m_strText")] =
+        QStringLiteral("würzig, 12 Monate gereift, ").repeated(8) + QStringLiteral("200 g");
+    fields[0] = field;
+    third[QStringLiteral("m_Texte")] = fields;
+    labels[2] = third;
+  }));
 
   const Outcome printed = print({QStringLiteral("--pdf"), pdf});
   EXPECT_EQ(printed.exitCode, 0) << printed.err.toStdString();
