@@ -8,6 +8,7 @@
 #include "Cp1252.h"
 #include "DataFile.h"
 #include "PageWindow.h"
+#include "ScriptContext.h"
 
 namespace autorun {
 
@@ -43,6 +44,8 @@ bool CActiveXElement::Load(CDataFile& data) {
     if (m_pControl->accessibleName().isEmpty()) m_pControl->setAccessibleName(label);
     m_pControl->setAcceptDrops(m_bDropTarget);
     m_pSink = std::make_unique<CControlEventSink>(*m_pControl, *this);
+  } else if (Context() && Context()->Tracing()) {
+    Context()->Note(m_strSection + ": no control \"" + m_strControlName + "\" can be made here; its area stays empty");
   }
   Refresh();
   if (parent) m_pHost->show();

@@ -10,6 +10,8 @@
 #include "PaintContext.h"
 #include "Picture.h"
 #include "ProjectPath.h"
+#include "RegularFile.h"
+#include "ScriptContext.h"
 #include "ShapedRegion.h"
 #include "WindowType.h"
 
@@ -68,6 +70,7 @@ void CBrowser::LoadBackground() {
     else picture.LoadBmp(path, m_pictures.Left());
     m_pictures.Take(picture.Pixels());
     m_background = picture.Image();
+    if (m_background.isNull()) NotePictureFailure(*this, m_strWatermark, picture);
   }
   m_stretched = QImage();
 }
@@ -118,6 +121,29 @@ CPictureBudget* CBrowser::PicturesOf(const CElement* element) {
 std::int64_t CBrowser::PicturePixelsLeft(const CElement* element) {
   const CPictureBudget* budget = PicturesOf(element);
   return budget ? budget->Left() : CPicture::kMaxPixels;
+}
+
+void CBrowser::NotePictureFailure(const CElement& element, const std::string& src, const CPicture& picture) {
+  const CScriptContext* context = element.Context();
+  if (!context || !context->Tracing() || !picture.IsNull()) return;
+  const std::string path = element.ResolvePath(src);
+  const std::string what = element.m_strSection + ": the picture \"" + src + "\"";
+  const std::int64_t left = PicturePixelsLeft(&element);
+  if (src.empty()) {
+    context->Note(element.m_strSection + ": no picture is named");
+  } else if (!regularfile::isRegular(projectpath::nativeName(path))) {
+    context->Note(what + " is missing (" + path + ")");
+  } else if (picture.Refused() > CPicture::kMaxPixels) {
+    context->Note(what + " is not shown: it has " + std::to_string(picture.Refused()) + " pixels, more than the " +
+                  std::to_string(CPicture::kMaxPixels) + " a picture may have");
+  } else if (picture.Refused() > 0) {
+    context->Note(what + " is not shown: the page's pictures have used up their budget (" +
+                  std::to_string(std::max<std::int64_t>(left, 0)) + " of " +
+                  std::to_string(CPictureBudget::kPagePixels) + " pixels left, it needs " +
+                  std::to_string(picture.Refused()) + ")");
+  } else {
+    context->Note(what + " cannot be read as the picture its name says (BMP, or GIF or JPEG by its extension)");
+  }
 }
 
 bool CBrowser::AnimationsShown() const {

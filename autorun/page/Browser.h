@@ -49,6 +49,9 @@ class CBrowser : public CElementContainer {
   static CPictureBudget* PicturesOf(const CElement* element);
   // How many pixels the element's next picture may have.
   static std::int64_t PicturePixelsLeft(const CElement* element);
+  // Tells an author tracing the project why the element's picture src did
+  // not load: missing, too large, beyond the page's budget, or unreadable.
+  static void NotePictureFailure(const CElement& element, const std::string& src, const CPicture& picture);
 
   bool MouseMove() const { return m_bMouseMove; }
   bool IsBackdrop() const { return m_bBackdrop; }

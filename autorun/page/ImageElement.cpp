@@ -9,6 +9,7 @@
 #include "PaintContext.h"
 #include "ProjectPath.h"
 #include "PushButton.h"
+#include "ScriptContext.h"
 
 namespace autorun {
 
@@ -31,7 +32,9 @@ bool CImageElement::Load(CDataFile& data) {
 
 void CImageElement::LoadPicture() {
   if (m_bAnimated) {
-    if (!m_pAnimation) StartAnimation();
+    if (!m_pAnimation && !StartAnimation() && Context() && Context()->Tracing())
+      Context()->Note(m_strSection + ": the animation \"" + m_strSrc + "\" does not play (" + ResolvePath(m_strSrc) +
+                      " is missing, no GIF, or larger than the page's pictures may still be)");
     return;
   }
   if (m_picture.IsNull()) {
@@ -41,6 +44,7 @@ void CImageElement::LoadPicture() {
     else if (ascii::containsNoCase(m_strSrc, ".jpg")) m_picture.LoadJpeg(path, left);
     else m_picture.LoadBmp(path, left);
     if (CPictureBudget* budget = CBrowser::PicturesOf(this)) budget->Take(m_picture.Pixels());
+    CBrowser::NotePictureFailure(*this, m_strSrc, m_picture);
   }
   if (m_picture.IsNull()) return;
   if (m_nWidth <= 0) m_nWidth = m_picture.Width();

@@ -36,6 +36,7 @@ void CImageList::LoadPicture() {
   if (ascii::containsNoCase(m_strSrc, ".gif")) m_picture.LoadGif(path, 0, left);
   else m_picture.LoadBmp(path, left);
   if (CPictureBudget* budget = CBrowser::PicturesOf(this)) budget->Take(m_picture.Pixels());
+  CBrowser::NotePictureFailure(*this, m_strSrc, m_picture);
   if (!m_picture.IsNull() && m_nTransX >= 0) m_picture.MaskColourAt(m_nTransX, m_nTransY);
 }
 

@@ -50,7 +50,7 @@ void limitScans(j_common_ptr info) {
 
 }  // namespace
 
-bool DecodeJpegFile(const std::string& nativePath, std::int64_t maxPixels, QImage& out) {
+bool DecodeJpegFile(const std::string& nativePath, std::int64_t maxPixels, QImage& out, std::int64_t* claimed) {
   auto state = std::make_unique<JpegState>();
   const int fd = regularfile::openForReading(nativePath);
   if (fd < 0) return false;
@@ -71,7 +71,10 @@ bool DecodeJpegFile(const std::string& nativePath, std::int64_t maxPixels, QImag
   info.progress = &state->progress;
   jpeg_stdio_src(&info, state->file);
   jpeg_read_header(&info, TRUE);
-  if (static_cast<std::int64_t>(info.image_width) * info.image_height > maxPixels) return false;
+  if (const std::int64_t pixels = static_cast<std::int64_t>(info.image_width) * info.image_height; pixels > maxPixels) {
+    if (claimed) *claimed = pixels;
+    return false;
+  }
   info.out_color_space = JCS_EXT_BGR;
   jpeg_start_decompress(&info);
   const size_t width = info.output_width;

@@ -50,6 +50,7 @@ bool gifSize(const std::string& nativePath, std::int64_t& pixels) {
 void CPicture::Clear() {
   m_image = QImage();
   m_mask = QImage();
+  m_nRefused = 0;
 }
 
 bool CPicture::LoadGif(const std::string& path, unsigned short mode, std::int64_t maxPixels) {
@@ -57,8 +58,8 @@ bool CPicture::LoadGif(const std::string& path, unsigned short mode, std::int64_
   const std::string native = projectpath::nativeName(path);
   std::int64_t pixels = 0;
   // The library opens the file itself: a pipe would keep it waiting.
-  if (!regularfile::isRegular(native) || !gifSize(native, pixels) || pixels > std::min(maxPixels, kMaxPixels))
-    return false;
+  if (!regularfile::isRegular(native) || !gifSize(native, pixels)) return false;
+  if (pixels > std::min(maxPixels, kMaxPixels)) return Refuse(pixels);
   PixmoBitmap* mask = nullptr;
   PixmoBitmap* image = nullptr;
   PixmoPalette* palette = nullptr;
@@ -75,7 +76,7 @@ bool CPicture::LoadGif(const std::string& path, unsigned short mode, std::int64_
 
 bool CPicture::LoadJpeg(const std::string& path, std::int64_t maxPixels) {
   Clear();
-  return DecodeJpegFile(projectpath::nativeName(path), std::min(maxPixels, kMaxPixels), m_image);
+  return DecodeJpegFile(projectpath::nativeName(path), std::min(maxPixels, kMaxPixels), m_image, &m_nRefused);
 }
 
 bool CPicture::LoadBmp(const std::string& path, std::int64_t maxPixels) {
@@ -89,8 +90,10 @@ bool CPicture::LoadBmp(const std::string& path, std::int64_t maxPixels) {
   QImageReader reader(&file, "bmp");
   reader.setAllocationLimit(static_cast<int>(kMaxPixels * 4 / (1024 * 1024)));
   const QSize size = reader.size();
-  if (!size.isValid() || static_cast<std::int64_t>(size.width()) * size.height() > std::min(maxPixels, kMaxPixels))
-    return false;
+  if (!size.isValid()) return false;
+  if (const std::int64_t pixels = static_cast<std::int64_t>(size.width()) * size.height();
+      pixels > std::min(maxPixels, kMaxPixels))
+    return Refuse(pixels);
   QImage image;
   if (!reader.read(&image)) return false;
   // Alpha in 32-bit bitmaps is not transparency: only masks make pixels transparent.

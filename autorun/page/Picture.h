@@ -45,10 +45,19 @@ class CPicture {
   const QImage& Image() const { return m_image; }
   const QImage& Mask() const { return m_mask; }
   void Clear();
+  // After a failed load: the pixels the file claimed when it was refused for
+  // its size, else 0 (a file missing or not of its format).
+  std::int64_t Refused() const { return m_nRefused; }
 
  private:
+  bool Refuse(std::int64_t claimed) {
+    m_nRefused = claimed;
+    return false;
+  }
+
   QImage m_image;  // Format_RGB32
   QImage m_mask;   // Format_RGB32, white and black; null without transparency
+  std::int64_t m_nRefused = 0;
 };
 
 // The pixels the pictures of one page hold together. A small file may claim
@@ -69,7 +78,9 @@ class CPictureBudget {
 
 // JPEG bytes of a file as 24-bit rows in blue, green, red order, top row
 // first, each row padded to a multiple of 4 bytes. False for anything that is
-// not a JPEG libjpeg-turbo can decode, or that is larger than maxPixels.
-bool DecodeJpegFile(const std::string& nativePath, std::int64_t maxPixels, QImage& out);
+// not a JPEG libjpeg-turbo can decode, or that is larger than maxPixels
+// (then claimed, when given, holds the pixels its header claims).
+bool DecodeJpegFile(const std::string& nativePath, std::int64_t maxPixels, QImage& out,
+                    std::int64_t* claimed = nullptr);
 
 }  // namespace autorun

@@ -158,6 +158,8 @@ void CWebBrowserControl::Navigate(const QString& URL) {
     UpdateBridge();
   }
   m_bProjectLoad = true;
+  // Busy from the moment it is asked, until the page has loaded.
+  m_bBusy = true;
   m_pView->setUrl(url);
 }
 

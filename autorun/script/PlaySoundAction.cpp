@@ -2,6 +2,7 @@
 
 #include "DataFile.h"
 #include "ProjectPath.h"
+#include "RegularFile.h"
 #include "ScriptContext.h"
 #include "SystemServices.h"
 
@@ -14,7 +15,10 @@ bool CPlaySoundAction::Load(CDataFile& data) {
 
 int CPlaySoundAction::Execute(CScriptContext& context) {
   CSystemServices* system = context.Services();
-  if (system && !m_strPath.empty()) system->PlaySound(context.Folders().Resolve(m_strPath));
+  const std::string path = context.Folders().Resolve(m_strPath);
+  if (context.Tracing() && !m_strPath.empty() && !regularfile::isRegular(projectpath::nativeName(path)))
+    context.Note(m_strSection + ": the sound \"" + m_strPath + "\" is missing (" + path + ")");
+  if (system && !m_strPath.empty()) system->PlaySound(path);
   return itemresult::Ok;
 }
 

@@ -19,7 +19,12 @@ bool CScriptContext::BeginScript(const std::string& name) {
     m_runStart = std::chrono::steady_clock::now();
     m_strRunName = name;
     m_bSpent = false;
-  } else if (m_bSpent || m_nScriptDepth >= CScript::kMaxDepth) {
+  } else if (m_bSpent) {
+    Note("the script \"" + name + "\" is not run: the run of \"" + m_strRunName + "\" has spent its budget");
+    return false;
+  } else if (m_nScriptDepth >= CScript::kMaxDepth) {
+    Note("the script \"" + name + "\" is not run: scripts already run " + std::to_string(m_nScriptDepth) +
+         " deep inside each other (the run of \"" + m_strRunName + "\")");
     return false;
   }
   ++m_nScriptDepth;

@@ -61,9 +61,19 @@ class CScriptContext {
   const Trace& TraceItems() const { return m_trace; }
   void SetTrace(Trace trace) { m_trace = std::move(trace); }
 
+  using Report = std::function<void(const std::string& message)>;
+
+  // Told, for authors tracing a project, what happens besides the items:
+  // each event fired and whether a script ran for it, files and controls
+  // that are missing, scripts cut short. Empty by default.
+  void SetNotes(Report notes) { m_notes = std::move(notes); }
+  bool Tracing() const { return static_cast<bool>(m_notes); }
+  void Note(const std::string& message) const {
+    if (m_notes) m_notes(message);
+  }
+
   // Told what the program refused a project (a script stopped, a file not
   // written); the program writes it to standard error.
-  using Report = std::function<void(const std::string& message)>;
   void SetReport(Report report) { m_report = std::move(report); }
   void Tell(const std::string& message) const;
 
@@ -98,6 +108,7 @@ class CScriptContext {
   CSystemServices* m_pServices = nullptr;
   Trace m_trace;
   Report m_report;
+  Report m_notes;
 
   static constexpr std::int64_t kClockEvery = 255;  // items between looks at the clock
   bool WithinTime() const { return std::chrono::steady_clock::now() - m_runStart <= m_budget.time; }

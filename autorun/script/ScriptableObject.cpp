@@ -85,10 +85,12 @@ void CScriptableObject::FireEvent(const std::string& eventName) {
   if (!context) return;
   for (const auto& script : m_scripts) {
     if (script->m_strName == eventName) {
+      if (context->Tracing()) context->Note(m_strSection + ": " + eventName + " runs " + script->m_strSection);
       script->Execute(*context);
       return;
     }
   }
+  if (context->Tracing()) context->Note(m_strSection + ": " + eventName + ", no script");
 }
 
 int CScriptableObject::PutOtherProperty(const std::string&, const CVariant&) { return 1; }

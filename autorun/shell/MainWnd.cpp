@@ -80,7 +80,7 @@ CMainWnd::CMainWnd()
     // starts again from its edge.
     connect(screen, &QScreen::geometryChanged, this, [this] {
       if (m_bAppBar) m_appBar.OnDisplayChange();
-      else QCoreApplication::postEvent(this, new CWindowEvent(WindowMessage::Reload));
+      else PostPageMessage(WindowMessage::Reload);
     });
   }
 }
@@ -273,9 +273,31 @@ QImage CMainWnd::RenderPage() {
   page->GetSize(width, height);
   QImage buffer(width, height, QImage::Format_RGB32);
   if (buffer.isNull()) return {};
-  CPaintContext context(buffer, QRegion(buffer.rect()));
-  m_document.Paint(context);
+  {
+    CPaintContext context(buffer, QRegion(buffer.rect()));
+    m_document.Paint(context);
+  }
+  // Controls are windows of their own above the page: each one's picture is
+  // laid where its window lies.
+  QPainter painter(&buffer);
+  for (const auto& child : page->LoadedChildren()) {
+    const auto* hosted = dynamic_cast<const CActiveXElement*>(child.get());
+    if (!hosted || !hosted->Control()) continue;
+    CRect rect;
+    hosted->GetRect(rect);
+    if (!toQRect(rect).isEmpty()) painter.drawPixmap(rect.left, rect.top, hosted->Control()->grab());
+  }
   return buffer;
+}
+
+bool CMainWnd::ControlsBusy() const {
+  const CBrowser* page = Page();
+  if (!page) return false;
+  for (const auto& child : page->LoadedChildren()) {
+    const auto* hosted = dynamic_cast<const CActiveXElement*>(child.get());
+    if (hosted && hosted->Control() && hosted->Control()->property("Busy").toBool()) return true;
+  }
+  return false;
 }
 
 void CMainWnd::paintEvent(QPaintEvent* event) {
@@ -304,6 +326,9 @@ bool CMainWnd::event(QEvent* event) {
   // would to a destroyed window.
   const bool message = event->type() >= static_cast<QEvent::Type>(WindowMessage::ChangePage) &&
                        event->type() <= static_cast<QEvent::Type>(WindowMessage::PrevPage);
+  const bool pageChange = message && event->type() != static_cast<QEvent::Type>(WindowMessage::Start) &&
+                          event->type() != static_cast<QEvent::Type>(WindowMessage::AlreadyRunning);
+  if (pageChange) --m_nPagesAskedFor;
   if (message && m_bClosed) return true;
   switch (static_cast<int>(event->type())) {
     case static_cast<int>(WindowMessage::Start):
@@ -406,20 +431,24 @@ void CMainWnd::ReceiveMessage(unsigned message, unsigned, int) {
   // A page change names its project through an item in the sender's memory,
   // which means nothing here; it is dropped like one without an item.
   const auto type = static_cast<WindowMessage>(message - 0x0400 + QEvent::User);
-  if (message >= 0x0400 && (type == WindowMessage::Reload || type == WindowMessage::AlreadyRunning ||
-                            type == WindowMessage::NextPage || type == WindowMessage::PrevPage))
-    QCoreApplication::postEvent(this, new CWindowEvent(type));
+  if (message < 0x0400) return;
+  if (type == WindowMessage::AlreadyRunning) QCoreApplication::postEvent(this, new CWindowEvent(type));
+  else if (type == WindowMessage::Reload || type == WindowMessage::NextPage || type == WindowMessage::PrevPage)
+    PostPageMessage(type);
 }
 
 void CMainWnd::PostClose() { QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection); }
 
-void CMainWnd::PostChangePage(const std::string& project) {
-  QCoreApplication::postEvent(this, new CWindowEvent(WindowMessage::ChangePage, project));
+void CMainWnd::PostPageMessage(WindowMessage message, std::string parameters) {
+  ++m_nPagesAskedFor;
+  QCoreApplication::postEvent(this, new CWindowEvent(message, std::move(parameters)));
 }
 
-void CMainWnd::PostNextPage() { QCoreApplication::postEvent(this, new CWindowEvent(WindowMessage::NextPage)); }
+void CMainWnd::PostChangePage(const std::string& project) { PostPageMessage(WindowMessage::ChangePage, project); }
 
-void CMainWnd::PostPrevPage() { QCoreApplication::postEvent(this, new CWindowEvent(WindowMessage::PrevPage)); }
+void CMainWnd::PostNextPage() { PostPageMessage(WindowMessage::NextPage); }
+
+void CMainWnd::PostPrevPage() { PostPageMessage(WindowMessage::PrevPage); }
 
 void CMainWnd::Minimize() { showMinimized(); }
 

@@ -83,8 +83,13 @@ class CMainWnd : public QWidget, public CPageWindow, public CWindowCommands {
   // True when another instance runs with this title.
   bool CheckSingleInstance(const QString& title);
 
-  // The page painted into an image of its size.
+  // The page painted into an image of its size, with what its hosted
+  // controls show drawn at their places.
   QImage RenderPage();
+  // No page change that scripts or other windows asked for is still on its way.
+  bool Settled() const { return m_nPagesAskedFor == 0; }
+  // A hosted control is still loading what it shows (the browser's Busy).
+  bool ControlsBusy() const;
 
   CBrowserDocument& Document() { return m_document; }
   CBrowser* Page() const { return m_document.Page(); }
@@ -157,6 +162,8 @@ class CMainWnd : public QWidget, public CPageWindow, public CWindowCommands {
   void ProjectChanged();
   // A window message another autorun window posted.
   void ReceiveMessage(unsigned message, unsigned wParam, int lParam);
+  // Posts a page change (ChangePage, Reload, NextPage, PrevPage) to the window.
+  void PostPageMessage(WindowMessage message, std::string parameters = {});
 
   CIniRegistryStore m_registry{CIniRegistryStore::DefaultPath()};  // the user's registry values
   CBrowserDocument m_document;
@@ -178,6 +185,7 @@ class CMainWnd : public QWidget, public CPageWindow, public CWindowCommands {
   bool m_bWindowMoved = false;
   bool m_bRecapturing = false;
   bool m_bClosed = false;
+  int m_nPagesAskedFor = 0;  // page changes posted and not yet handled
   QElapsedTimer m_lastRecapture;
   QFileSystemWatcher* m_pWatcher = nullptr;  // with --watch
   QTimer m_watchDelay;                       // a save is often several writes

@@ -38,8 +38,10 @@ void traceItem(const CScriptItem& item, int code) {
                cp1252::toUtf8(item.m_strName).c_str(), code);
 }
 
-// The first page as a picture: page changes its scripts asked for are
-// followed, and animations show their first frame.
+// The page the window settles on, as a picture: the page changes its
+// scripts ask for are followed (a chain of pages that never ends stops where
+// the window stops it), hosted controls show what they loaded, and
+// animations show their first frame.
 int render(CMainWnd& window, const QString& path) {
   window.setAttribute(Qt::WA_DontShowOnScreen);
   if (!window.Start(g_strCommandArg)) {
@@ -49,20 +51,29 @@ int render(CMainWnd& window, const QString& path) {
     std::fprintf(stderr, "autorun: %s\n", qPrintable(reason));
     return 1;
   }
+  // Shown (off screen), so that controls such as the browser draw.
+  window.show();
+  constexpr int kMostMilliseconds = 10000;
   QElapsedTimer waited;
   waited.start();
   QImage picture;
-  do {
+  bool settled = false;
+  while (!settled && waited.elapsed() < kMostMilliseconds) {
     QApplication::processEvents();
     if (!window.Page()) break;
-    picture = window.RenderPage();  // also gives animations what lies under them
-    if (window.Page()->AnimationsShown()) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  } while (waited.elapsed() < 3000);
+    if (window.Settled() && !window.ControlsBusy()) {
+      picture = window.RenderPage();  // also gives animations what lies under them
+      settled = window.Page()->AnimationsShown();
+    }
+    if (!settled) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
   if (!window.Page()) {
     std::fprintf(stderr, "autorun: the project closed its window before its page was painted\n");
     return 1;
   }
+  if (!settled)
+    std::fprintf(stderr, "autorun: the page did not settle within %d seconds; it is painted as it was then\n",
+                 kMostMilliseconds / 1000);
   picture = window.RenderPage();
   if (!window.mask().isEmpty()) {
     // A shaped window: what lies outside its outline is transparent.
@@ -217,9 +228,13 @@ const char* CCommandLine::Usage() {
          "after the program with \".zez\" is shown.\n"
          "\n"
          "  --render PNG  load the project as usual (PreLoad and OnLoad scripts included),\n"
-         "                paint its first page off screen at its window size, save it as\n"
-         "                PNG and exit; status 1 with the reason when it cannot be loaded\n"
-         "  --trace       write every script item that runs to standard error\n"
+         "                follow the page changes they ask for, wait for hosted controls\n"
+         "                to load, paint the page off screen at its window size with the\n"
+         "                controls, save it as PNG and exit; status 1 with the reason\n"
+         "                when it cannot be loaded\n"
+         "  --trace       write to standard error every event fired and the script it\n"
+         "                ran, every script item that runs with its result, pictures,\n"
+         "                sounds and controls that are missing, and scripts cut short\n"
          "  --dry-run     write what the actions would do outside the program (open,\n"
          "                run, play, post, copy, register, drag, set cookie) to\n"
          "                standard error instead of doing it\n"
@@ -260,7 +275,11 @@ int CQuentaApplication::Run() {
   window.Document().Context().SetReport([](const std::string& message) {
     std::fprintf(stderr, "autorun: %s\n", cp1252::toUtf8(message).c_str());
   });
-  if (m_options.bTrace) window.Document().Context().SetTrace(traceItem);
+  if (m_options.bTrace) {
+    window.Document().Context().SetTrace(traceItem);
+    window.Document().Context().SetNotes(
+        [](const std::string& note) { std::fprintf(stderr, "trace: %s\n", cp1252::toUtf8(note).c_str()); });
+  }
   if (m_options.bDryRun) window.Document().Context().SetServices(&dryRun);
   window.SetWatching(m_options.bWatch);
   if (!m_options.strRender.isEmpty()) return render(window, m_options.strRender);

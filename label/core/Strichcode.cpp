@@ -1,6 +1,11 @@
 #include "Strichcode.h"
 
+#include <zint.h>
+
 #include <algorithm>
+#include <memory>
+
+#include "Text.h"
 
 namespace label {
 
@@ -13,6 +18,20 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 // through its function character FNC4). Windows-1252 agrees with Latin-1 on
 // all of them.
 bool isCode128(unsigned char c) { return (c >= 0x20 && c <= 0x7E) || c >= 0xA0; }
+
+// Whether zint lays the text out as Code 128: how many symbol characters a
+// text needs depends on how zint switches between the code sets.
+bool code128Passt(const std::string& latin1) {
+  // 60 symbol characters hold at most 120 digits.
+  if (latin1.size() > 120) return false;
+  std::unique_ptr<zint_symbol, void (*)(zint_symbol*)> symbol(ZBarcode_Create(), ZBarcode_Delete);
+  if (!symbol) return false;
+  symbol->symbology = BARCODE_CODE128;
+  symbol->input_mode = UNICODE_MODE;
+  const std::string utf8 = cp1252::toUtf8(latin1);
+  return ZBarcode_Encode(symbol.get(), reinterpret_cast<const unsigned char*>(utf8.data()), int(utf8.size())) <
+         ZINT_ERROR;
+}
 
 }  // namespace
 
@@ -36,9 +55,9 @@ std::optional<QString> StrichcodeFehler(int32_t art, std::string_view raw) {
   const std::string text = StrichcodeText(raw);
   if (text.empty()) return std::nullopt;
   if (art == STRICHCODE_CODE128) {
-    if (text.size() > kMaxCode128) return QStringLiteral("länger als %1 Zeichen").arg(kMaxCode128);
     if (!std::all_of(text.begin(), text.end(), [](char c) { return isCode128(static_cast<unsigned char>(c)); }))
       return QStringLiteral("Zeichen, die Code 128 nicht kennt");
+    if (!code128Passt(text)) return QStringLiteral("zu lang für Code 128");
     return std::nullopt;
   }
   const size_t length = art == STRICHCODE_EAN8 ? 8 : 13;

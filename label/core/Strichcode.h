@@ -2,8 +2,11 @@
 // What a barcode field's text must be for its symbology, and the check digit
 // of an EAN. EAN-13 takes 12 digits (the check digit is computed) or 13
 // (the last is the check digit and must be right); EAN-8 takes 7 or 8.
-// Code 128 takes up to 80 characters that Latin-1 can print. Blanks and
-// line breaks around the text do not count.
+// Code 128 takes the characters that Latin-1 can print, as many as zint
+// fits into its 60 symbol characters: about 60 letters, fewer with
+// characters of Latin-1's upper half (ä, ß, ...), which need a shift in
+// front, more with runs of digits, which go two to a symbol character.
+// Blanks and line breaks around the text do not count.
 
 #include <QString>
 #include <optional>
@@ -13,9 +16,6 @@
 #include "TavikObj.h"
 
 namespace label {
-
-// The longest text a Code 128 field takes.
-constexpr size_t kMaxCode128 = 80;
 
 // The text a barcode shows: the field's text without blanks and line breaks
 // around it (Windows-1252 bytes).

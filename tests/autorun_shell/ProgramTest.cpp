@@ -138,6 +138,33 @@ TEST(Program, RendersTheDemoStartPageWithItsPicturesAndTracesItsScripts) {
   EXPECT_EQ(page.pixel(525, 420) & 0xFFFFFF, 0xF0F0F0u);  // the Exit push button
 }
 
+// Pages whose OnLoad changes the page, the last with a browser: the picture
+// is the page the window settles on, with the browser's page drawn in it.
+TEST(Program, RendersThePageAChainOfPagesSettlesOnWithItsHostedBrowser) {
+  TempDir folder;
+  const auto changeTo = [](const std::string& page) {
+    return "[Main]\ntitle = chain\nwidth = 100\nheight = 80\nnumScripts = 1\n" +
+           scriptText(1, "OnLoad", {command("ChangePage", page)});
+  };
+  std::ofstream(folder.file("first.zeb")) << changeTo("second.zeb");
+  std::ofstream(folder.file("second.zeb")) << changeTo("last.zeb");
+  std::ofstream(folder.file("last.zeb"))
+      << "[Main]\ntitle = chain\nwidth = 100\nheight = 80\nnumElements = 1\nnumScripts = 1\n"
+         "[Element_1]\ntype = ActiveX\nid = web\ncontrolName = Shell.Explorer\nxpos = 10\nypos = 10\n"
+         "width = 60\nheight = 40\n" +
+             scriptText(1, "OnLoad",
+                        {"CallActiveXMethod;controlId = web;method = Navigate;returnType = 24;numParameters = 1"}) +
+             "[Script_1_ScriptItem_1_Param_0]\nconstValue = red.html\n";
+  std::ofstream(folder.file("red.html")) << "<html><body style='margin:0;background:#ff0000'></body></html>";
+  const QString png = QString::fromStdString(folder.file("chain.png"));
+  const ProgramRun render = run({QStringLiteral("--render"), png, QString::fromStdString(folder.file("first.zeb"))});
+  ASSERT_EQ(render.status, 0) << render.err.toStdString();
+  const QImage page(png);
+  ASSERT_EQ(page.size(), QSize(100, 80));
+  EXPECT_EQ(page.pixel(5, 5) & 0xFFFFFF, 0xFFFFFFu);    // the last page's white
+  EXPECT_EQ(page.pixel(40, 30) & 0xFFFFFF, 0xFF0000u);  // the browser's page
+}
+
 TEST(Program, RendersAShapedWindowWithTransparencyOutsideItsOutline) {
   const QString png = rendered("demo-shaped.png");
   const ProgramRun render = run({QStringLiteral("--render"), png, demo("shaped.zez")});

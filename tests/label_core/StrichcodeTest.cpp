@@ -29,7 +29,14 @@ TEST(Strichcode, CheckDigitsOfEans) {
 }
 
 TEST(Strichcode, AFieldsTextMustFitItsSymbology) {
-  const std::string long81(81, 'x');
+  const std::string x60(60, 'x');
+  const std::string x61(61, 'x');
+  // 20 letters and 20 umlauts fill the 60 symbol characters; one umlaut more does not fit.
+  // Digits go two to a symbol character.
+  const std::string ziffern(118, '7');
+  std::string gemischt;
+  for (int i = 0; i < 20; ++i) gemischt += "a\xE4";
+  const std::string gemischt41 = gemischt + "\xE4";
   const struct {
     int32_t art;
     const char* text;
@@ -52,7 +59,11 @@ TEST(Strichcode, AFieldsTextMustFitItsSymbology) {
       {STRICHCODE_CODE128, "Gr\xFC\xDF" "e", nullptr},  // "Grüße": Latin-1 goes
       {STRICHCODE_CODE128, "\x80 5", "Zeichen, die Code 128 nicht kennt"},  // the Euro sign does not
       {STRICHCODE_CODE128, "a\tb", "Zeichen, die Code 128 nicht kennt"},
-      {STRICHCODE_CODE128, long81.c_str(), "länger als 80 Zeichen"},
+      {STRICHCODE_CODE128, x60.c_str(), nullptr},
+      {STRICHCODE_CODE128, x61.c_str(), "zu lang für Code 128"},
+      {STRICHCODE_CODE128, gemischt.c_str(), nullptr},
+      {STRICHCODE_CODE128, ziffern.c_str(), nullptr},
+      {STRICHCODE_CODE128, gemischt41.c_str(), "zu lang für Code 128"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
