@@ -13,6 +13,7 @@
 
 #include "CupsServer.h"
 #include "PaperRendering.h"
+#include "PdfPages.h"
 #include "PictureItem.h"
 #include "PrintRun.h"
 #include "PrintTestSupport.h"
@@ -72,16 +73,6 @@ class BlackLabels {
  private:
   CPictureItem m_item;
 };
-
-int pdfPages(const QString& path) {
-  QProcess info;
-  info.start(QStringLiteral("pdfinfo"), {path});
-  if (!info.waitForFinished()) return -1;
-  const QString out = QString::fromUtf8(info.readAllStandardOutput());
-  for (const QString& line : out.split('\n'))
-    if (line.startsWith(QLatin1String("Pages:"))) return line.mid(6).trimmed().toInt();
-  return -1;
-}
 
 // Page `page` of a PDF at one pixel per millimetre.
 QImage pdfPage(const QString& path, int page) {
