@@ -34,6 +34,17 @@ QImage paperImage(QSize size) {
   return image;
 }
 
+// One label drawn alone on a 600 x 400 pixel paper image.
+QImage drawnLabel(const CEtikette* label) {
+  QImage image = paperImage(QSize(600, 400));
+  {
+    QPainter painter(&image);
+    PaperPainter(painter);
+    DrawLabel(painter, label, {600, 400});
+  }
+  return image;
+}
+
 bool dark(const QImage& image, int x, int y) {
   return qGray(image.pixel(x, y)) < 128;
 }
@@ -175,12 +186,7 @@ TEST(PaperRendering, TextPrintsInItsBoxAtTheCellHeightOfItsFontSize) {
   field->m_nSchriftgroesse = 100;
   field->m_cf.dwEffects = 0;
   field->m_cf.SetFaceName("Arial");
-  QImage label = paperImage(QSize(600, 400));
-  {
-    QPainter painter(&label);
-    PaperPainter(painter);
-    DrawLabel(painter, stack.list.front(), {600, 400});
-  }
+  const QImage label = drawnLabel(stack.list.front());
   // Box: left 60, top 80, right 360, bottom 120. A cell of 46 is a font of
   // 40 for Liberation Sans, whose capitals are 0.72 of it high.
   const QRect box = ink(label);
@@ -196,12 +202,7 @@ TEST(PaperRendering, TextPrintsInItsBoxAtTheCellHeightOfItsFontSize) {
   auto* kein = new COLEObj;
   kein->m_strSymbol = kKeinSymbol;
   stack.list.front()->m_Symbole.push_back(kein);
-  QImage blank = paperImage(QSize(600, 400));
-  {
-    QPainter painter(&blank);
-    PaperPainter(painter);
-    DrawLabel(painter, stack.list.front(), {600, 400});
-  }
+  const QImage blank = drawnLabel(stack.list.front());
   EXPECT_TRUE(ink(blank).isEmpty());
 }
 
@@ -226,12 +227,7 @@ TEST(PaperRendering, TextIsCutAtItsBoxAndKeepsItsColour) {
     field->m_rect = {100, 200, 400, 375};
     field->m_nSchriftgroesse = 100;
     field->m_nAlign = c.align;
-    QImage label = paperImage(QSize(600, 400));
-    {
-      QPainter painter(&label);
-      PaperPainter(painter);
-      DrawLabel(painter, stack.list.front(), {600, 400});
-    }
+    const QImage label = drawnLabel(stack.list.front());
     const QRect box = ink(label);
     ASSERT_FALSE(box.isEmpty());
     EXPECT_GE(box.left(), 60);
@@ -253,12 +249,7 @@ TEST(PaperRendering, TextIsCutAtItsBoxAndKeepsItsColour) {
     label->m_Texte[i]->m_cf.crTextColor = colours[i];
     label->m_Texte[i]->m_nSchriftgroesse = 200;
   }
-  QImage image = paperImage(QSize(600, 400));
-  {
-    QPainter painter(&image);
-    PaperPainter(painter);
-    DrawLabel(painter, label, {600, 400});
-  }
+  const QImage image = drawnLabel(label);
   for (size_t i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
     QImage part = image.copy(QRect(int(i) * 210, 0, 180, 120));
@@ -393,7 +384,9 @@ TEST(PaperRendering, TextsCutOffAtTheirFieldsEdgeAreNamed) {
     const QString cut = CutText(*field, label);
     EXPECT_EQ(!cut.isEmpty(), c.cut) << c.name << ": " << cut.toStdString();
     // What is cut is the end of the text, from the first line that is cut.
-    if (c.cut) EXPECT_TRUE(whole.endsWith(cut)) << c.name << ": " << cut.toStdString();
+    if (c.cut) {
+      EXPECT_TRUE(whole.endsWith(cut)) << c.name << ": " << cut.toStdString();
+    }
   }
   field->m_rect = {0, 0, 500, 200};
   EXPECT_TRUE(CutText(*field, label).endsWith(QStringLiteral("200 g")));
