@@ -96,13 +96,15 @@ bool reachesOut(const CEtikette& label) {
 
 // A text laid out in its box as QPainter::drawText(box, flags, text) lays it
 // out: wrapped at blanks, a leading between lines, each line aligned, cut at
-// the box unless told it fits. Laid out once, it draws again and again
-// without shaping or breaking its lines anew.
+// the box where it runs out unless `fits()` says it fits on one line. Laid
+// out once, it draws again and again without shaping or breaking its lines
+// anew.
 class TextInBox {
  public:
   // `font` as the painter holds it (made for its device); `scale` the
   // painter's horizontal scale, which rounds a centred text's bounds.
-  TextInBox(const QString& text, const QFont& font, Qt::LayoutDirection direction, QSizeF box, int align, bool fits,
+  template <typename Fits>
+  TextInBox(const QString& text, const QFont& font, Qt::LayoutDirection direction, QSizeF box, int align, Fits fits,
             qreal scale)
       : m_layout(text, font) {
     QTextOption option;  // wraps at word boundaries, like drawText
@@ -120,7 +122,8 @@ class TextInBox {
       line.setPosition(QPointF(0, height));
       height += line.ascent() + line.descent();
       width = qMax(width, line.naturalTextWidth());
-      if (!fits && height >= box.height()) break;
+      // A text that fits has a single line: it does not matter there.
+      if (height >= box.height()) break;
     }
     m_layout.endLayout();
     qreal left = 0;
@@ -130,7 +133,10 @@ class TextInBox {
       left = (box.width() - width) / 2;
       if (scale != 0) left = qRound(left * scale) / scale;
     }
-    m_bClip = !fits && !QRectF(QPointF(), box).contains(QRectF(left, 0, width, height));
+    // A text broken into lines does not fit on one; only a single line
+    // running out of the box needs to be measured again.
+    m_bClip = !QRectF(QPointF(), box).contains(QRectF(left, 0, width, height)) &&
+              !(m_layout.lineCount() == 1 && fits());
     for (int i = 0; i < m_layout.lineCount(); ++i) {
       const qreal advance = m_layout.lineAt(i).horizontalAdvance();
       m_lineLeft.push_back(align & Qt::AlignRight     ? box.width() - advance
@@ -278,7 +284,7 @@ class LabelPainter {
         else if (c == QLatin1Char('\r') || c == QLatin1Char('\t'))
           c = QLatin1Char(' ');
       }
-      return std::make_unique<TextInBox>(lines, painterFont, m_painter.layoutDirection(), box.size(), align, fits(),
+      return std::make_unique<TextInBox>(lines, painterFont, m_painter.layoutDirection(), box.size(), align, fits,
                                          scale);
     })->Draw(m_painter, box);
   }
