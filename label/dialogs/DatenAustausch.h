@@ -18,7 +18,7 @@ bool ReadInteger(QLineEdit* edit, int& value);
 // for a number outside lower ... upper.
 bool ReadInteger(QLineEdit* edit, int& value, int lower, int upper);
 // "Geben Sie bitte eine Zahl ein." for a text that is not a decimal number
-// ("." as the decimal point).
+// ("." or the German "," as the decimal point).
 bool ReadNumber(QLineEdit* edit, float& value);
 // "Geben Sie bitte nicht mehr als %1 Zeichen ein." for a longer text.
 bool ReadText(QLineEdit* edit, QString& value, int maxChars);
@@ -28,7 +28,7 @@ bool ReadText(QLineEdit* edit, QString& value, int maxChars);
 // same messages as the dialogs and nothing when the value does not pass.
 // A whole number within lower ... upper.
 std::optional<int> CheckTypedInteger(const QString& text, int lower, int upper);
-// A number within 0 ... upper ("zwischen 0 und 29,7" shows `upper` with four digits).
+// A number within 0 ... upper (the message shows `upper` with four significant digits).
 std::optional<double> CheckTypedLength(const QString& text, double upper);
 
 // An edit that takes digits only, as the number fields of the paper-format
