@@ -146,7 +146,10 @@ int TavikPrint(QStringList arguments, std::ostream& err) {
   }
   // What prints wrongly is said, and printed all the same unless --strict.
   const QStringList maengel = DruckMaengel(*run);
-  for (const QString& mangel : maengel) err << "tavik: " << mangel.toStdString() << '\n';
+  // In one piece: standard error writes every piece at once.
+  QString said;
+  for (const QString& mangel : maengel) said += QStringLiteral("tavik: ") + mangel + QLatin1Char('\n');
+  err << said.toStdString();
   if (strict && !maengel.isEmpty()) return fail(err, QStringLiteral("nothing printed (--strict)"));
   const int64_t sheets = run->Sheets();
   if (sheets == 0) {
