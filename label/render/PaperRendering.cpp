@@ -38,7 +38,7 @@ constexpr float PRINT_FONT_FACTOR = 1.175f;
 
 // Cell height (ascent + descent) of a face per unit of its pixel size.
 qreal cellPerPixel(const QFont& font) {
-  static QHash<QString, qreal> ratios;
+  thread_local QHash<QString, qreal> ratios;
   const QString key = font.key();
   auto it = ratios.constFind(key);
   if (it != ratios.constEnd()) return *it;
@@ -58,11 +58,12 @@ struct PrintFont {
   QFontMetricsF metrics;
 };
 
-// Fields of a template print in a handful of fonts: each is made once.
+// Fields of a template print in a handful of fonts: each is made once on
+// each thread (a run's cut texts are found beside its printing).
 const PrintFont& printFont(const CHARFORMAT& cf, int64_t cell, const QPaintDevice* device) {
   constexpr uint32_t effects =
       CHARFORMAT::CFE_BOLD | CHARFORMAT::CFE_ITALIC | CHARFORMAT::CFE_UNDERLINE | CHARFORMAT::CFE_STRIKEOUT;
-  static std::map<FontKey, PrintFont> fonts;
+  thread_local std::map<FontKey, PrintFont> fonts;
   FontKey key{cf.FaceName(), cf.dwEffects & effects, cell, device->logicalDpiY()};
   auto it = fonts.find(key);
   if (it != fonts.end()) return it->second;
