@@ -124,7 +124,9 @@ void CSingleDocTemplate::connectCommands() {
   connectUndo();
   f->onCommand(ID_ETIKETTE_AUSSCHNEIDEN, [d] { d->CutLabel(); });
   f->onCommand(ID_ETIKETTE_EINFUEGEN, [d] { d->PasteFromAblage(); });
-  f->onCommand(ID_CANCEL_EDIT_CNTR, [v = m_pView] { v->OnCancelEditCntr(); });
+  f->onCommand(ID_CANCEL_EDIT_CNTR, [v = m_pView] { v->OnEscape(); });
+  f->onCommand(ID_NEXT_PANE, [v = m_pView] { v->OnNextPane(); });
+  f->onCommand(ID_PREV_PANE, [v = m_pView] { v->OnNextPane(); });
   f->onCommand(ID_FILE_PRINT, [v = m_pView] { v->OnFilePrint(); });
   f->onCommand(ID_FILE_PRINT_PREVIEW, [v = m_pView] { v->OnFilePrintPreview(); });
   const CEditorFenster fenster{*d, f, f->symbolBar(), g_Schriftarten};

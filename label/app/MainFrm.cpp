@@ -183,6 +183,8 @@ void CMainFrame::createMenus() {
   addCommand(ID_ETIKETTE_EINFUEGEN, QString::fromUtf8("Einfügen"), {QKeySequence(Qt::CTRL | Qt::Key_V)});
   addCommand(ID_ETIKETTE_KOPIEREN, QStringLiteral("Kopieren"), {QKeySequence(Qt::CTRL | Qt::Key_C)});
   addCommand(ID_CANCEL_EDIT_CNTR, QString(), {QKeySequence(Qt::Key_Escape)});
+  addCommand(ID_NEXT_PANE, QStringLiteral("Nächster Bereich"), {QKeySequence(Qt::Key_F6)});
+  addCommand(ID_PREV_PANE, QStringLiteral("Vorheriger Bereich"), {QKeySequence(Qt::SHIFT | Qt::Key_F6)});
   addCommand(ID_FILE_PRINT_DIRECT);
   addCommand(ID_FILE_PRINT_SETUP);
 }

@@ -6,7 +6,7 @@
 namespace label {
 
 enum CommandId : int {
-  ID_CANCEL_EDIT_CNTR = 32768,  // Esc: close the in-place active picture
+  ID_CANCEL_EDIT_CNTR = 32768,  // Esc: close the in-place active picture, leave the field
   ID_FORMAT_BEARBEITEN = 32771,
   ID_ETIKETTE_ERSTE = 32772,
   ID_ETIKETTE_ZURUECK = 32773,
@@ -38,6 +38,8 @@ enum CommandId : int {
   ID_APP_ABOUT = 57664,
   ID_APP_EXIT = 57665,
   ID_HELP_FINDER = 57667,
+  ID_NEXT_PANE = 57680,  // F6: from the label to the property bar and back
+  ID_PREV_PANE = 57681,  // Shift+F6: the same way back
   ID_VIEW_TOOLBAR = 59392,
   ID_VIEW_STATUS_BAR = 59393,
   ID_DB_VERBINDEN = 1032,

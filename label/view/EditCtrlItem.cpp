@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <utility>
 
 #include "ColorRef.h"
 #include "MessageSeam.h"
@@ -201,8 +202,12 @@ bool CEditCtrlItem::event(QEvent* event) {
     }
   }
   if (event->type() == QEvent::KeyPress) {
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key == Qt::Key_Tab || key == Qt::Key_Backtab) return true;  // Tab acts on its release
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+      // Tab acts on its release, the way its press asked for.
+      if (!key->isAutoRepeat()) m_nTabStep = tabStep(key);
+      return true;
+    }
   }
   return QTextEdit::event(event);
 }
@@ -236,8 +241,11 @@ void CEditCtrlItem::focusOutEvent(QFocusEvent* event) {
 }
 
 void CEditCtrlItem::keyReleaseEvent(QKeyEvent* event) {
-  if (const int step = tabStep(event)) {
-    emit tabReleased(step);
+  if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) {
+    // A Tab that went down elsewhere has moved the focus here already; the
+    // modifiers may have been let go before the Tab.
+    if (event->isAutoRepeat()) return;
+    if (const int step = std::exchange(m_nTabStep, 0)) emit tabReleased(step);
     return;
   }
   QTextEdit::keyReleaseEvent(event);

@@ -16,7 +16,7 @@
 
 namespace label {
 
-// What a released Tab key asks for (see CEditCtrlItem::tabReleased); 0 for
+// What a pressed Tab key asks for (see CEditCtrlItem::tabReleased); 0 for
 // any other key.
 int tabStep(const QKeyEvent* event);
 
@@ -99,6 +99,7 @@ class CEditCtrlItem : public QTextEdit {
   CHARFORMAT m_cf;  // the control's default character format
   bool m_bRequests = false;
   bool m_bCut = false;
+  int m_nTabStep = 0;  // what the Tab pressed here asks for (it acts on its release)
   int m_nRequestedHeight = -1;
   std::unique_ptr<CRectTracker> m_pTracker;
   QRect m_rectDragStart;

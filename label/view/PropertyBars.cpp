@@ -94,6 +94,7 @@ CPropertyBar::CPropertyBar(const QString& fieldGroupTitle, int barId, QWidget* p
   m_pScroll->setFrameShape(QFrame::NoFrame);
   m_pScroll->setWidgetResizable(true);
   m_pScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  m_pScroll->setFocusPolicy(Qt::NoFocus);
   auto* body = new QWidget(m_pScroll);
   m_pMainLayout = new QVBoxLayout(body);
   m_pMainLayout->setContentsMargins(6, 6, 6, 6);
@@ -111,12 +112,6 @@ CPropertyBar::CPropertyBar(const QString& fieldGroupTitle, int barId, QWidget* p
     if (now && m_pScroll->widget()->isAncestorOf(now)) m_pScroll->ensureWidgetVisible(now);
   });
 
-  m_Anzahl = makeEdit(body);
-  m_pDatenbank = new QPushButton(QStringLiteral("Mit Datenbank Verbinden"), body);
-  m_pUebernehmen = new QCheckBox(QString::fromUtf8("Änderungen übernehmen"), body);
-  // Enabled once the database fill is connected to it.
-  m_pDatenbank->setEnabled(false);
-  showDatabaseButton(false);
 }
 
 CBarEdit CPropertyBar::addEdit(const QString& caption) {
@@ -127,11 +122,16 @@ CBarEdit CPropertyBar::addEdit(const QString& caption) {
 }
 
 void CPropertyBar::finishLayout() {
+  // Made after the field group's controls, so that Tab reaches them in the order shown.
   auto* body = m_pScroll->widget();
   auto* labelGroup = m_pLabelGroup = new QGroupBox(QStringLiteral("Etiketteneigenschaften"), body);
   auto* layout = new QVBoxLayout(labelGroup);
-  m_Anzahl.edit->setParent(labelGroup);
-  m_Anzahl.spin->setParent(labelGroup);
+  m_Anzahl = makeEdit(labelGroup);
+  m_pDatenbank = new QPushButton(QStringLiteral("Mit Datenbank Verbinden"), body);
+  m_pUebernehmen = new QCheckBox(QString::fromUtf8("Änderungen übernehmen"), body);
+  // Enabled once the database fill is connected to it.
+  m_pDatenbank->setEnabled(false);
+  showDatabaseButton(false);
   layout->addWidget(captioned(QStringLiteral("Anzahl"), m_Anzahl, editRow(m_Anzahl, labelGroup), labelGroup));
   m_pMainLayout->addWidget(labelGroup);
   m_pMainLayout->addWidget(m_pDatenbank);

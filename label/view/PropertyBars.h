@@ -46,7 +46,7 @@ class CPropertyBar : public QDockWidget {
   // Adds a captioned edit with its spin (range 0 to 32767) to the field group.
   CBarEdit addEdit(const QString& caption);
   QVBoxLayout* fieldGroup() const { return m_pFieldLayout; }
-  // Puts the label group below the field group; called once the field group is complete.
+  // Makes the label group below the field group; called once the field group is complete.
   void finishLayout();
 
  private:
@@ -58,8 +58,8 @@ class CPropertyBar : public QDockWidget {
   QScrollArea* m_pScroll;
   QGroupBox* m_pLabelGroup = nullptr;
   CBarEdit m_Anzahl;
-  QPushButton* m_pDatenbank;
-  QCheckBox* m_pUebernehmen;
+  QPushButton* m_pDatenbank = nullptr;
+  QCheckBox* m_pUebernehmen = nullptr;
 };
 
 class CTextBar : public CPropertyBar {

@@ -1,5 +1,6 @@
 #include "TavikSorviaView.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <optional>
+#include <utility>
 
 #include "TextFit.h"
 #include "Commands.h"
@@ -308,6 +310,9 @@ void CTavikSorviaView::SetSelection(COLEObj* symbol, CTavikObj* field) {
   m_pSelSymbol = symbol;
   m_pSelFeld = field;
   if (!symbol) m_pSymbolTracker.reset();
+  // A symbol has no control of its own: the label says which one is selected.
+  setAccessibleName(symbol ? QStringLiteral("Symbolfeld %1").arg(toQString(symbol->m_strSymbol))
+                           : QStringLiteral("Etikette"));
   UpdatePropertyBar();
   update();
 }
@@ -318,13 +323,50 @@ void CTavikSorviaView::OnTab(int step) {
     return;
   }
   CEtikette* label = CurrentLabel();
-  if (!label || label->m_Texte.empty()) return;
-  auto& fields = label->m_Texte;
-  const auto it = std::find(fields.begin(), fields.end(), m_pSelFeld);
-  const long n = long(fields.size());
+  if (!label) return;
+  // Every field the keyboard stops at: the text and price fields, then the symbols.
+  std::vector<std::pair<CTavikObj*, COLEObj*>> stops;
+  for (CTavikObj* field : label->m_Texte) stops.emplace_back(field, nullptr);
+  for (COLEObj* symbol : label->m_Symbole) stops.emplace_back(nullptr, symbol);
+  if (stops.empty()) return;
+  const auto it = std::find_if(stops.begin(), stops.end(), [this](const auto& stop) {
+    return (m_pSelFeld && stop.first == m_pSelFeld) || (m_pSelSymbol && stop.second == m_pSelSymbol);
+  });
+  const long n = long(stops.size());
   // After (or before) the selected field, wrapping; the first (or last) when there is none.
-  long i = it == fields.end() ? (step > 0 ? 0 : n - 1) : ((it - fields.begin()) + step + n) % n;
-  SelectField(fields[size_t(i)]);
+  const long i = it == stops.end() ? (step > 0 ? 0 : n - 1) : ((it - stops.begin()) + step + n) % n;
+  const auto [field, symbol] = stops[size_t(i)];
+  if (field)
+    SelectField(field);
+  else
+    SelectSymbol(symbol);
+}
+
+void CTavikSorviaView::SelectSymbol(COLEObj* symbol) {
+  SetSelection(symbol, nullptr);
+  setFocus(Qt::TabFocusReason);
+}
+
+void CTavikSorviaView::OnEscape() {
+  OnCancelEditCntr();
+  QWidget* focus = QApplication::focusWidget();
+  if (!focus || (focus != this && !isAncestorOf(focus))) return;
+  // The field's text is taken as it leaves the focus.
+  setFocus(Qt::OtherFocusReason);
+  ClearSelection();
+}
+
+void CTavikSorviaView::OnNextPane() {
+  QWidget* focus = QApplication::focusWidget();
+  const auto inBar = [focus](QWidget* bar) { return bar && focus && bar->isAncestorOf(focus); };
+  if (!inBar(m_pTextBar) && !inBar(m_pSymbolBar)) {
+    FocusPropertyBar();
+    return;
+  }
+  if (m_pSelFeld && Control(m_pSelFeld))
+    SelectField(m_pSelFeld);
+  else
+    setFocus(Qt::OtherFocusReason);
 }
 
 void CTavikSorviaView::FocusPropertyBar() {
@@ -340,8 +382,11 @@ void CTavikSorviaView::FocusPropertyBar() {
 }
 
 void CTavikSorviaView::keyReleaseEvent(QKeyEvent* event) {
-  if (const int step = tabStep(event)) {
-    OnTab(step);
+  if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) {
+    // A Tab that went down elsewhere has moved the focus here already; the
+    // modifiers may have been let go before the Tab.
+    if (event->isAutoRepeat()) return;
+    if (const int step = std::exchange(m_nTabStep, 0)) OnTab(step);
     return;
   }
   QWidget::keyReleaseEvent(event);
@@ -350,8 +395,16 @@ void CTavikSorviaView::keyReleaseEvent(QKeyEvent* event) {
 bool CTavikSorviaView::event(QEvent* event) {
   // Tab belongs to the label's fields, not to the focus chain of the window.
   if (event->type() == QEvent::KeyPress) {
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key == Qt::Key_Tab || key == Qt::Key_Backtab) return true;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+      if (!key->isAutoRepeat()) m_nTabStep = tabStep(key);
+      return true;
+    }
+    // Enter on a symbol chosen with the keyboard does what a double click does.
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && m_pSelSymbol) {
+      EditSymbol(m_pSelSymbol);
+      return true;
+    }
   }
   return QWidget::event(event);
 }

@@ -52,6 +52,12 @@ class CTavikSorviaView : public QWidget {
   QString PromptSavePath(const QString& title);
 
   void OnCancelEditCntr();
+  // Esc: closes an in-place picture, then leaves the field or symbol selected;
+  // the label keeps the keyboard.
+  void OnEscape();
+  // F6 and Shift+F6: from the label to the property bar shown, and back to
+  // the field selected (or the label).
+  void OnNextPane();
 
   // "Drucken...": the dialog, then the run on the chosen printer. False when
   // nothing could go to a printer: a stack that cannot be printed, no
@@ -117,8 +123,11 @@ class CTavikSorviaView : public QWidget {
   // The screen character height of a font size, in twips.
   int ScreenTwips(int schriftgroesse) const;
   void UpdateStatusPanes();
-  // Tab, Shift+Tab: the next or the previous field, wrapping; Ctrl+Tab: the property bar.
+  // Tab, Shift+Tab: the next or the previous field, wrapping; the text and
+  // price fields in their order, then the symbols. Ctrl+Tab: the property bar.
   void OnTab(int step);
+  // A symbol selected from the keyboard: framed, and the label has the keys.
+  void SelectSymbol(COLEObj* symbol);
   void FocusPropertyBar();
   // Selects the first text or price field at a point, or gives the view the focus.
   void SelectFieldAt(QPoint point);
@@ -149,6 +158,7 @@ class CTavikSorviaView : public QWidget {
   bool m_bLayoutLauf = false;
   bool m_bBarUpdate = false;
   bool m_bBarCheck = false;  // a bar entry is being applied
+  int m_nTabStep = 0;  // what the Tab pressed here asks for (it acts on its release)
   QPointer<CTextBar> m_pTextBar;
   QPointer<CSymbolBar> m_pSymbolBar;
   std::unique_ptr<CRectTracker> m_pSymbolTracker;

@@ -130,18 +130,71 @@ TEST_F(ViewTest, PasteOfThreeLabelsAfterLabelTwoOfFive) {
   EXPECT_EQ(articles().mid(0, 3), QStringList({"1", "Artikel", "2"}));
 }
 
-TEST_F(ViewTest, TabStepsThroughTheTextFieldsAndWraps) {
+namespace {
+
+// A key as the keyboard gives it: pressed where the focus is, released where
+// the focus is then.
+void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  QTest::keyPress(QApplication::focusWidget(), Qt::Key(key), modifiers);
+  QTest::keyRelease(QApplication::focusWidget(), Qt::Key(key), modifiers);
+  QApplication::processEvents();
+}
+
+}  // namespace
+
+TEST_F(ViewTest, TheKeyboardReachesEveryFieldTheBarsAndComesBack) {
+  COLEObj* apfel = current()->m_Symbole.at(0);
   view()->SelectField(field(2));
   QApplication::processEvents();
-  QTest::keyRelease(edit(2), Qt::Key_Tab);
+  // Tab: the text and price fields, then the symbol, then round again.
+  key(Qt::Key_Tab);
+  EXPECT_EQ(view()->SelectedSymbol(), apfel);
+  EXPECT_TRUE(view()->hasFocus());
+  EXPECT_TRUE(frame()->symbolBar()->isVisible());
+  EXPECT_EQ(view()->accessibleName(), QStringLiteral("Symbolfeld Apfel"));
+  key(Qt::Key_Tab);
   EXPECT_EQ(view()->SelectedField(), field(0));
   EXPECT_TRUE(edit(0)->hasFocus());
-  QTest::keyRelease(edit(0), Qt::Key_Tab);
+  key(Qt::Key_Tab);
   EXPECT_EQ(view()->SelectedField(), field(1));
-  // Tab in the view itself starts with the first field.
-  view()->ClearSelection();
-  view()->setFocus();
-  QTest::keyRelease(view(), Qt::Key_Tab);
+  key(Qt::Key_Backtab, Qt::ShiftModifier);
+  key(Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(view()->SelectedSymbol(), apfel);
+
+  // F6 goes to the property bar, whose every control Tab reaches, and back.
+  key(Qt::Key_Tab);
+  ASSERT_EQ(view()->SelectedField(), field(0));
+  CTextBar* bar = frame()->textBar();
+  key(Qt::Key_F6);
+  EXPECT_EQ(QApplication::focusWidget(), bar->fontList());
+  EXPECT_EQ(view()->SelectedField(), field(0));
+  // The bar's controls in the order shown, "Anzahl" after the field's.
+  QList<QWidget*> reached;
+  for (int i = 0; i < 20 && QApplication::focusWidget() != bar->anzahlEdit(); ++i) {
+    key(Qt::Key_Tab);
+    reached << QApplication::focusWidget();
+  }
+  EXPECT_EQ(reached.mid(0, 2), (QList<QWidget*>{bar->styleList(), bar->sizeEdit()}));
+  EXPECT_EQ(reached.value(reached.size() - 2), bar->widthEdit());
+  EXPECT_EQ(QApplication::focusWidget(), bar->anzahlEdit());
+  key(Qt::Key_F6, Qt::ShiftModifier);
+  EXPECT_TRUE(edit(0)->hasFocus());
+
+  // Shift+Tab and Ctrl+Tab whose modifier is let go before the Tab.
+  QTest::keyPress(edit(0), Qt::Key_Backtab, Qt::ShiftModifier);
+  QTest::keyRelease(edit(0), Qt::Key_Tab);
+  EXPECT_EQ(view()->SelectedSymbol(), apfel);
+  key(Qt::Key_Tab);
+  QTest::keyPress(edit(0), Qt::Key_Tab, Qt::ControlModifier);
+  QTest::keyRelease(edit(0), Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), bar->fontList());
+  key(Qt::Key_F6);
+
+  // Esc leaves the field: the label keeps the keys, Tab starts at the first field.
+  key(Qt::Key_Escape);
+  EXPECT_TRUE(view()->hasFocus());
+  EXPECT_EQ(view()->SelectedField(), nullptr);
+  key(Qt::Key_Tab);
   EXPECT_EQ(view()->SelectedField(), field(0));
 }
 
@@ -470,7 +523,7 @@ TEST_F(ViewTest, PassingThroughFieldsChangesNothing) {
   for (int i : {0, 1, 2}) {
     view()->SelectField(field(i));
     QApplication::processEvents();
-    QTest::keyRelease(edit(i), Qt::Key_Tab);
+    QTest::keyClick(edit(i), Qt::Key_Tab);
     QApplication::processEvents();
   }
   view()->setFocus();
