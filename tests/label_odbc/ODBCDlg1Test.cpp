@@ -152,8 +152,8 @@ TEST_F(WindowFillTest, TheDatabaseButtonBuildsTheStack) {
   button->click();
   QApplication::processEvents();
 
-  ASSERT_EQ(doc()->m_Etiketten.size(), 3u);
-  EXPECT_EQ(doc()->m_nAktuell, 1);
+  ASSERT_EQ(doc()->Labels().size(), 3u);
+  EXPECT_EQ(doc()->CurrentNumber(), 1);
   EXPECT_EQ(frame()->paneText(32002), QStringLiteral(" 1 / 3 "));
   EXPECT_EQ(edit(0)->toPlainText(), QStringLiteral("Butter"));
   EXPECT_EQ(edit(1)->toPlainText(), QStringLiteral("1,99"));
@@ -166,7 +166,7 @@ TEST_F(WindowFillTest, TheDatabaseButtonBuildsTheStack) {
   app->m_pLayouts[0]->m_Objekte[0]->m_strDBLink = "ODBC;DSN=TavikTest;\n[artikel]\n[nahme]";
   messages.script({messages::Answer::No});
   button->click();
-  EXPECT_EQ(doc()->m_Etiketten.size(), 3u);
+  EXPECT_EQ(doc()->Labels().size(), 3u);
   EXPECT_EQ(edit(0)->toPlainText(), QStringLiteral("Milch"));
   EXPECT_EQ(messages.texts().first(), QStringLiteral("Die Spalte [nahme] gibt es in der Tabelle [artikel] nicht."));
 }
