@@ -27,6 +27,10 @@ QStringList items(const QComboBox* list) {
 
 class OdbcDialogTest : public ::testing::Test, public TestDataSources {
  protected:
+  // The lists are heard by their captions, as in the program; installed
+  // before the dialog (a member) is made.
+  static void SetUpTestSuite() { InstallAccessibleNames(); }
+
   void SetUp() override {
     Create();
     sql("CREATE TABLE artikel (name TEXT, preis TEXT); CREATE TABLE lager (menge INTEGER);");
