@@ -75,7 +75,20 @@ bool CX11AppBarShell::eventFilter(QObject* watched, QEvent* event) {
   return false;
 }
 
-CX11AppBarShell::~CX11AppBarShell() = default;
+// However the program ends, the bar's name does not stay on the root window.
+CX11AppBarShell::~CX11AppBarShell() { ForgetAutoHide(); }
+
+void CX11AppBarShell::ForgetAutoHide() {
+  xcb_connection_t* c = connection();
+  if (!c || !m_autoHideWindow) return;
+  const xcb_atom_t property = atom(c, autoHideProperty(m_nAutoHideEdge).c_str());
+  const std::vector<uint32_t> value = readCardinals(c, rootWindow(c), property, XCB_ATOM_WINDOW);
+  // The window's native window may have been made anew since: the name
+  // written is what counts.
+  if (!value.empty() && value[0] == m_autoHideWindow) xcb_delete_property(c, rootWindow(c), property);
+  xcb_flush(c);
+  m_autoHideWindow = 0;
+}
 
 bool CX11AppBarShell::New() {
   m_bRegistered = true;
@@ -84,6 +97,7 @@ bool CX11AppBarShell::New() {
 }
 
 bool CX11AppBarShell::Remove() {
+  ForgetAutoHide();
   m_bRegistered = false;
   m_bDock = false;
   // A window that stops being a bar takes the type its flags give again.
@@ -155,8 +169,11 @@ bool CX11AppBarShell::SetAutoHideBar(int edge, bool on) {
   if (on) {
     const auto window = static_cast<uint32_t>(m_window.winId());
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, rootWindow(c), property, XCB_ATOM_WINDOW, 32, 1, &window);
+    m_autoHideWindow = window;
+    m_nAutoHideEdge = edge;
   } else {
     xcb_delete_property(c, rootWindow(c), property);
+    m_autoHideWindow = 0;
   }
   xcb_flush(c);
   return true;

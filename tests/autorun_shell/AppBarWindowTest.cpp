@@ -2,6 +2,7 @@
 // X server it is a dock window whose strut keeps other windows out.
 
 #include <QDir>
+#include <QLocalSocket>
 #include <QStandardPaths>
 #include <QProcess>
 #include <QThread>
@@ -162,6 +163,72 @@ TEST_F(ShellTest, OnAnXServerAPageAfterTheBarIsAnOrdinaryWindowAgain) {
   ASSERT_FALSE(properties.isEmpty());
   EXPECT_FALSE(properties.contains(QStringLiteral("_NET_WM_WINDOW_TYPE_DOCK"))) << properties.toStdString();
   EXPECT_TRUE(properties.contains(QStringLiteral("_NET_WM_STRUT_PARTIAL:  not found"))) << properties.toStdString();
+}
+
+// An auto-hiding bar names itself on the root window for its edge; once the
+// program has ended, whatever ended it, the name is gone.
+TEST_F(ShellTest, OnAnXServerAnAutoHidingBarsNameLeavesTheRootWindowWithIt) {
+  if (!xToolsInstalled()) GTEST_SKIP() << "Xvfb, xdotool and xprop are installed by scripts/install-deps";
+  const std::string project = container(
+      "hiding.zez", {{"hiding.zeb", appBarProject("x11 hiding", "Position = bottom\nAppBar_AutoHide = true")}});
+  const QString property = QStringLiteral("_AUTORUN_AUTOHIDE_BAR_3");
+  const auto rootHas = [&property](const XServer& x) {
+    return xprop(x.display, QStringLiteral("-root"), {property}).contains(QStringLiteral("window id"));
+  };
+  // The other autorun windows' way to close it: WM_CLOSE on the message bus,
+  // in a temporary folder of the test's own.
+  const auto closeThroughTheBus = [](const QString& temporary) {
+    const QDir bus(temporary + QStringLiteral("/autorun-bus-%1").arg(getuid()));
+    for (const QString& name : bus.entryList(QDir::System)) {
+      QLocalSocket socket;
+      socket.connectToServer(bus.filePath(name));
+      if (!socket.waitForConnected(2000)) continue;
+      socket.write("16 0 0\n");
+      socket.waitForBytesWritten(2000);
+      socket.disconnectFromServer();
+    }
+  };
+  const QString temporary = QString::fromStdString(folder.file("tmp"));
+  ASSERT_TRUE(QDir().mkpath(temporary));
+  for (const bool closed : {true, false}) {
+    SCOPED_TRACE(closed ? "closed" : "killed");
+    XServer x;
+    ASSERT_FALSE(x.display.isEmpty());
+    QProcess program;
+    QProcessEnvironment environment = x.environment;
+    environment.insert(QStringLiteral("TMPDIR"), temporary);
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(AUTORUN_PROGRAM), {QString::fromStdString(project)});
+    ASSERT_TRUE(program.waitForStarted());
+    for (int tries = 0; tries < 100 && !rootHas(x); ++tries) QThread::msleep(200);
+    ASSERT_TRUE(rootHas(x));
+    if (closed) {
+      closeThroughTheBus(temporary);
+      EXPECT_TRUE(program.waitForFinished(20000));
+      EXPECT_EQ(program.exitCode(), 0);
+      EXPECT_FALSE(rootHas(x));
+    } else {
+      // A bar killed outright cannot take its name away: the next bar on the
+      // edge sees that the window named is gone, and auto-hides there itself.
+      program.kill();
+      program.waitForFinished();
+      QProcess next;
+      next.setProcessEnvironment(environment);
+      next.start(QStringLiteral(AUTORUN_PROGRAM), {QString::fromStdString(project)});
+      ASSERT_TRUE(next.waitForStarted());
+      QString named;
+      for (int tries = 0; tries < 100; ++tries) {
+        QThread::msleep(200);
+        const QStringList windows = x.Windows(QStringLiteral("x11 hiding"));
+        named = xprop(x.display, QStringLiteral("-root"), {property});
+        if (!windows.isEmpty() && named.contains(QString::number(windows.first().trimmed().toULong(), 16))) break;
+      }
+      EXPECT_TRUE(named.contains(QStringLiteral("window id"))) << named.toStdString();
+      closeThroughTheBus(temporary);
+      EXPECT_TRUE(next.waitForFinished(20000));
+      EXPECT_FALSE(rootHas(x));
+    }
+  }
 }
 
 }  // namespace
