@@ -59,8 +59,7 @@ struct Setup {
   }
 
   void fill(CTavikSorviaDoc& doc) {
-    doc.m_pPapierFormat = app.m_pFormate[0];
-    doc.m_pLayout = app.m_pLayouts[0];
+    doc.Bind(app.m_pFormate[0], app.m_pLayouts[0]);
     for (int i = 0; i < kLabels; ++i) {
       auto* label = new CEtikette;
       auto* symbol = new COLEObj;

@@ -85,6 +85,27 @@ CSingleDocTemplate::~CSingleDocTemplate() {
   delete m_pFrame;
 }
 
+void CSingleDocTemplate::connectUndo() {
+  CTavikSorviaDoc* d = m_pDoc.get();
+  m_pFrame->onCommand(ID_EDIT_UNDO, [d] { d->Undo(); });
+  m_pFrame->onCommand(ID_EDIT_REDO, [d] { d->Redo(); });
+  // Each command names the step it takes ("Rückgängig: Etikette ausschneiden") and is there only when there is one.
+  const auto follow = [](QAction* action, const QString& name, bool can, const QString& step) {
+    action->setEnabled(can);
+    action->setText(step.isEmpty() ? name : name + QStringLiteral(": ") + step);
+  };
+  QUndoStack* steps = &d->UndoStack();
+  QAction* undo = m_pFrame->action(ID_EDIT_UNDO);
+  QAction* redo = m_pFrame->action(ID_EDIT_REDO);
+  const auto update = [=] {
+    follow(undo, QStringLiteral("&Rückgängig"), steps->canUndo(), steps->undoText());
+    follow(redo, QStringLiteral("&Wiederholen"), steps->canRedo(), steps->redoText());
+  };
+  QObject::connect(steps, &QUndoStack::indexChanged, m_pFrame, update);
+  QObject::connect(steps, &QUndoStack::cleanChanged, m_pFrame, update);
+  update();
+}
+
 void CSingleDocTemplate::connectCommands() {
   CMainFrame* f = m_pFrame;
   CTavikSorviaDoc* d = m_pDoc.get();
@@ -100,6 +121,7 @@ void CSingleDocTemplate::connectCommands() {
   f->onCommand(ID_ETIKETTE_WEITER, [d] { d->GoToNext(); });
   f->onCommand(ID_ETIKETTE_LETZTE, [d] { d->GoToLast(); });
   f->onCommand(ID_ETIKETTE_KOPIEREN, [d] { d->CopyToAblage(); });
+  connectUndo();
   f->onCommand(ID_ETIKETTE_AUSSCHNEIDEN, [d] { d->CutLabel(); });
   f->onCommand(ID_ETIKETTE_EINFUEGEN, [d] { d->PasteFromAblage(); });
   f->onCommand(ID_CANCEL_EDIT_CNTR, [v = m_pView] { v->OnCancelEditCntr(); });

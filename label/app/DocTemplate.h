@@ -51,6 +51,8 @@ class CSingleDocTemplate {
 
  private:
   void connectCommands();
+  // "Rückgängig" and "Wiederholen" follow the document's undo stack.
+  void connectUndo();
   void showTitle();
   // A stack came in: a file joins the recent-file list; the title follows.
   void documentOpened();

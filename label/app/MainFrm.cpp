@@ -56,7 +56,8 @@ CMainFrame::CMainFrame(bool odbc, const QStringList& symbolNames, QWidget* paren
   createMenus();
   createStatusBar();
 
-  m_wndToolBar = createToolBar(QStringLiteral("file"), QStringLiteral("Datei"), {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, 0, ID_FILE_PRINT});
+  m_wndToolBar = createToolBar(QStringLiteral("file"), QStringLiteral("Datei"),
+                               {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, 0, ID_FILE_PRINT, 0, ID_EDIT_UNDO, ID_EDIT_REDO});
   m_wndToolBar2 = createToolBar(QStringLiteral("label"), QStringLiteral("Etikette"),
                                 {ID_ETIKETTE_ERSTE, ID_ETIKETTE_ZURUECK, ID_ETIKETTE_WEITER, ID_ETIKETTE_LETZTE, 0,
                                  ID_SUCHEN, ID_ETIKETTE_AUSSCHNEIDEN, ID_ETIKETTE_EINFUEGEN, ID_ETIKETTE_KOPIEREN});
@@ -127,6 +128,12 @@ void CMainFrame::createMenus() {
   datei->addAction(m_pRecentPlace);
   datei->addSeparator();
   datei->addAction(addCommand(ID_APP_EXIT, QStringLiteral("&Beenden"), {QKeySequence(Qt::CTRL | Qt::Key_Q)}));
+
+  // Inside a field these keys undo the typing there; the field's text is one step once it is left.
+  QMenu* bearbeiten = menuBar()->addMenu(QStringLiteral("&Bearbeiten"));
+  bearbeiten->addAction(addCommand(ID_EDIT_UNDO, QStringLiteral("&Rückgängig"), {QKeySequence(Qt::CTRL | Qt::Key_Z)}));
+  bearbeiten->addAction(addCommand(ID_EDIT_REDO, QStringLiteral("&Wiederholen"),
+                                   {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}));
 
   QMenu* format = menuBar()->addMenu(QStringLiteral("&Papierformat"));
   format->addAction(addCommand(ID_FORMAT_AUSWAEHLEN, QString::fromUtf8("Auswählen")));

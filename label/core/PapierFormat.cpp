@@ -8,6 +8,8 @@
 
 namespace label {
 
+CLayout* CPapierFormat::FirstLayout() const { return m_Vorlagen.empty() ? nullptr : m_Vorlagen.front()->m_pLayout; }
+
 IMPLEMENT_SERIAL(CPapierFormat, 1)
 
 void CPapierFormat::Serialize(CArchive& ar) {

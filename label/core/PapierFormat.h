@@ -20,6 +20,10 @@ class CPapierFormat : public CObject {
 
   void Serialize(CArchive& ar) override;
 
+  // The layout of the first template, which a stack takes when nothing else
+  // is chosen; null without templates.
+  CLayout* FirstLayout() const;
+
   // Templates may be shared by several formats, so a format does not delete
   // them; DeleteFormats frees each template once.
   std::vector<CVorlage*> m_Vorlagen;

@@ -12,11 +12,18 @@
 // W and H below are the label width and height in 0.1 mm. Conversions
 // truncate toward zero.
 
+#include <QRect>
 #include <QString>
 #include <optional>
 #include <string_view>
 
+#include "Archive.h"
+
 namespace label {
+
+// Field rectangles (left, top, right, bottom) and Qt's (corner and size).
+inline QRect toQRect(const CRect& r) { return QRect(QPoint(r.left, r.top), QSize(r.Width(), r.Height())); }
+inline CRect toCRect(const QRect& r) { return CRect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
 
 // The character height shown in the bar is the font size times this factor.
 constexpr float BAR_FONT_FACTOR = 1.3f;

@@ -17,9 +17,9 @@ namespace label {
 void OnFormatAuswaehlen(const CEditorFenster& fenster) {
   CTavikSorviaDoc& doc = fenster.doc;
   CFormatAuswahl dialog(doc.App(), fenster.parent);
-  dialog.m_pFormat = doc.m_pPapierFormat;
-  dialog.m_strBisher = doc.m_pPapierFormat ? toQString(doc.m_pPapierFormat->m_strName) : QString();
-  if (dialog.exec() != QDialog::Accepted || !dialog.m_pFormat || dialog.m_pFormat == doc.m_pPapierFormat)
+  dialog.m_pFormat = doc.PapierFormat();
+  dialog.m_strBisher = doc.PapierFormat() ? toQString(doc.PapierFormat()->m_strName) : QString();
+  if (dialog.exec() != QDialog::Accepted || !dialog.m_pFormat || dialog.m_pFormat == doc.PapierFormat())
     return;
   if (!doc.SaveModified()) return;
   // The new stack takes the chosen format and its first template.
@@ -29,14 +29,14 @@ void OnFormatAuswaehlen(const CEditorFenster& fenster) {
 }
 
 void OnFormatAnzeigen(const CEditorFenster& fenster) {
-  CFormatAnzeigen dialog(fenster.doc.m_pPapierFormat, fenster.parent);
+  CFormatAnzeigen dialog(fenster.doc.PapierFormat(), fenster.parent);
   dialog.exec();
 }
 
 void OnFormatBearbeiten(const CEditorFenster& fenster) {
   CTavikSorviaDoc& doc = fenster.doc;
   CFormatBearbeiten dialog(doc.App(), fenster.parent);
-  dialog.SetFormat(doc.m_pPapierFormat);
+  dialog.SetFormat(doc.PapierFormat());
   if (dialog.exec() != QDialog::Accepted) return;
   doc.App().SaveConfiguration();
   doc.SetUebernehmen(false);
@@ -70,16 +70,16 @@ namespace label {
 
 void OnVorlageAuswaehlen(const CEditorFenster& fenster) {
   CTavikSorviaDoc& doc = fenster.doc;
-  CLayoutAuswahl dialog(doc.App(), doc.m_pPapierFormat, fenster.parent);
-  dialog.m_pLayout = doc.m_pLayout;
-  dialog.m_strBisher = VorlagenName(doc.m_pPapierFormat, doc.m_pLayout);
+  CLayoutAuswahl dialog(doc.App(), doc.PapierFormat(), fenster.parent);
+  dialog.m_pLayout = doc.Layout();
+  dialog.m_strBisher = VorlagenName(doc.PapierFormat(), doc.Layout());
   if (dialog.exec() != QDialog::Accepted) return;
   doc.SetLayout(dialog.m_pLayout);
   doc.SetUebernehmen(false);
 }
 
 void OnVorlageAnzeigen(const CEditorFenster& fenster) {
-  CLayoutAnzeigen dialog(fenster.doc.App(), fenster.doc.m_pPapierFormat, fenster.doc.m_pLayout,
+  CLayoutAnzeigen dialog(fenster.doc.App(), fenster.doc.PapierFormat(), fenster.doc.Layout(),
                          fenster.parent);
   dialog.exec();
 }
@@ -90,7 +90,7 @@ namespace label {
 
 void OnVorlageBearbeiten(const CEditorFenster& fenster) {
   CTavikSorviaDoc& doc = fenster.doc;
-  CLayoutBearbeiten dialog(doc.App(), doc.m_pPapierFormat, doc.m_pLayout, fenster.parent);
+  CLayoutBearbeiten dialog(doc.App(), doc.PapierFormat(), doc.Layout(), fenster.parent);
   dialog.m_Schriftarten = fenster.schriftarten;
   if (dialog.exec() != QDialog::Accepted) return;
   doc.App().SaveConfiguration();

@@ -103,7 +103,7 @@ void CLayoutHinzu::Fill() {
   };
   if (!m_pFormat->m_Vorlagen.empty()) {
     markCurrent(m_pZugeordnet, m_pFormat->m_Vorlagen.front());
-    ShowPreview(m_pFormat->m_Vorlagen.front()->m_pLayout);
+    ShowPreview(m_pFormat->FirstLayout());
   } else {
     ShowPreview(m_App.m_pLayouts.empty() ? nullptr : m_App.m_pLayouts.front());
     if (m_pVorschauLayout) markCurrent(m_pGlobal, m_pVorschauLayout);
@@ -145,7 +145,7 @@ void CLayoutHinzu::OnEntfernen() {
   RemoveVorlage(m_App, *m_pFormat, vorlage);
   addEntry(m_pGlobal, layout->m_strName, layout);
   if (m_pVorschauLayout == layout)
-    ShowPreview(m_pFormat->m_Vorlagen.empty() ? nullptr : m_pFormat->m_Vorlagen.front()->m_pLayout);
+    ShowPreview(m_pFormat->FirstLayout());
 }
 
 void CLayoutHinzu::OnLoeschen() {

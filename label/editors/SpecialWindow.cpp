@@ -10,14 +10,11 @@
 #include "MessageSeam.h"
 #include "RectTracker.h"
 #include "TavikSorvia.h"
+#include "Units.h"
 
 namespace label {
 
 namespace {
-
-QRect toQRect(const CRect& r) {
-  return QRect(QPoint(r.left, r.top), QSize(r.Width(), r.Height()));
-}
 
 const QColor kGrey(136, 136, 136);
 
@@ -48,8 +45,7 @@ QRect CSpecialWindow::PixelRect(const CRect& rect) const {
 }
 
 CRect CSpecialWindow::LabelRect(const QRect& pixels) const {
-  const QRect r = Mapping().toLabel(pixels);
-  return CRect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+  return toCRect(Mapping().toLabel(pixels));
 }
 
 QRect CSpecialWindow::TrackerRect(const CRect& rect) const {

@@ -59,6 +59,26 @@ bool paintCommand(QPainter& p, int id) {
       p.drawRect(1, 6, 14, 6);
       p.fillRect(12, 8, 2, 1, Qt::green);
       break;
+    case ID_EDIT_UNDO:
+    case ID_EDIT_REDO: {
+      // A curved arrow turning back (undo) or forward (redo).
+      const bool back = id == ID_EDIT_UNDO;
+      QPainterPath bow;
+      bow.moveTo(back ? 13 : 2, 12);
+      bow.cubicTo(back ? 13 : 2, 4, back ? 6 : 9, 3, back ? 4 : 11, 6);
+      p.setPen(QPen(QColor(0, 0, 128), 2));
+      p.setBrush(Qt::NoBrush);
+      p.drawPath(bow);
+      p.setPen(Qt::NoPen);
+      p.setBrush(QColor(0, 0, 128));
+      QPolygon head;
+      if (back)
+        head << QPoint(1, 3) << QPoint(7, 5) << QPoint(2, 10);
+      else
+        head << QPoint(14, 3) << QPoint(8, 5) << QPoint(13, 10);
+      p.drawPolygon(head);
+      break;
+    }
     case ID_ETIKETTE_ERSTE: drawArrow(p, false, true, 6); break;
     case ID_ETIKETTE_ZURUECK: drawArrow(p, false, false, 5); break;
     case ID_ETIKETTE_WEITER: drawArrow(p, true, false, 5); break;

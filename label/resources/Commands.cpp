@@ -20,6 +20,8 @@ const std::map<int, const char16_t*>& stringTable() {
       {ID_FILE_MRU_FILE1 + 1, u"Öffnet dieses Dokument."},
       {ID_FILE_MRU_FILE1 + 2, u"Öffnet dieses Dokument."},
       {ID_FILE_MRU_FILE1 + 3, u"Öffnet dieses Dokument."},
+      {ID_EDIT_UNDO, u"Macht die letzte Änderung rückgängig.\nRückgängig"},
+      {ID_EDIT_REDO, u"Stellt die zuletzt rückgängig gemachte Änderung wieder her.\nWiederholen"},
       {ID_APP_EXIT, u"Verläßt die Anwendung; fragt, ob Dokumente gespeichert werden sollen.\nBeenden"},
       {ID_FORMAT_AUSWAEHLEN, u"Zeigt den Papierformat-Auswahldialog"},
       {ID_FORMAT_ANZEIGEN, u"Zeigt den Papierformat-Anzeigedialog"},

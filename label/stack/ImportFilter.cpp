@@ -49,12 +49,12 @@ bool CImportFilter::Open(const QString& path) {
         "Das Papierformat des Stapels wurde nicht gefunden!\nBitte importieren Sie die entsprechende Tavik.ini!"));
     return false;
   }
-  if (m_pFormat->m_Vorlagen.empty() || !m_pFormat->m_Vorlagen.front()->m_pLayout) {
+  m_pLayoutEinsZuEins = m_pFormat->FirstLayout();
+  if (!m_pLayoutEinsZuEins) {
     messages::inform(QStringLiteral("Keine Vorlage für das Papierformat\n\n") + toQString(m_pFormat->m_strName) +
                      QStringLiteral(" definiert!\n\nBitte weisen Sie eines zu!"));
     return false;
   }
-  m_pLayoutEinsZuEins = m_pFormat->m_Vorlagen.front()->m_pLayout;
   m_pLayout = m_pLayoutEinsZuEins;
   return true;
 }

@@ -21,14 +21,14 @@ QString CannotPrintReason(const CPapierFormat* format) {
 }
 
 std::optional<CPrintRun> CPrintRun::Prepare(CTavikSorviaDoc& doc) {
-  const QString reason = CannotPrintReason(doc.m_pPapierFormat);
+  const QString reason = CannotPrintReason(doc.PapierFormat());
   if (!reason.isEmpty()) {
     messages::inform(reason);
     return std::nullopt;
   }
   // What the user is typing goes onto the label first.
   doc.CommitPendingEdits();
-  return CPrintRun(*doc.m_pPapierFormat, doc.m_Etiketten);
+  return CPrintRun(*doc.PapierFormat(), doc.m_Etiketten);
 }
 
 CPrintRun::CPrintRun(const CPapierFormat& format, const CEtikettenListe& labels) : m_Format(format) {
@@ -67,10 +67,16 @@ void CPrintRun::SetStart(int32_t place) {
   m_nStart = int32_t(std::clamp<int64_t>(place, 1, std::max<int64_t>(LabelsPerSheet(), 1)));
 }
 
-int64_t CPrintRun::Sheets() const {
-  const int64_t n = LabelsPerSheet();
-  return n < 1 || Total() == 0 ? 0 : (Total() + m_nStart - 1 + n - 1) / n;
+int64_t CPrintRun::Sheets() const { return SheetsFor(Total(), m_nStart, LabelsPerSheet()); }
+
+int64_t CPrintRun::SheetsFor(int64_t labels, int64_t start, int64_t perSheet) {
+  if (perSheet < 1 || labels <= 0) return 0;
+  // The places before the start place take no label but fill the first sheet.
+  const int64_t skipped = std::clamp<int64_t>(start, 1, perSheet) - 1;
+  return (labels + skipped + perSheet - 1) / perSheet;
 }
+
+int64_t LastSheet(int64_t bis, int64_t sheets) { return std::min(bis, std::max<int64_t>(sheets, 1)); }
 
 int64_t CPrintRun::PreviewSheets() const {
   const int64_t n = LabelsPerSheet();

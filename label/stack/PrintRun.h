@@ -73,6 +73,10 @@ class CPrintRun {
   int64_t LabelsPerSheet() const;  // N = rows x columns
   int64_t Total() const { return m_Ende.empty() ? 0 : m_Ende.back(); }
   int64_t Sheets() const;  // ceil((Total + places skipped) / N), 0 without labels to print
+  // The sheets that `labels` copies fill from place `start` of the first sheet
+  // on (held within the sheet), with `perSheet` places a sheet; 0 without
+  // labels or places.
+  static int64_t SheetsFor(int64_t labels, int64_t start, int64_t perSheet);
   // The preview shows every sheet of the run; when no label has a copy to
   // print, one empty place per label.
   int64_t PreviewSheets() const;
@@ -110,6 +114,10 @@ class CPrintRun {
   std::vector<int64_t> m_Ende;
   int32_t m_nStart = 1;
 };
+
+// "bis", the last sheet printed, held to a run of `sheets` sheets: a sheet
+// beyond the run's last is set back to it (to 1 for a run without sheets).
+int64_t LastSheet(int64_t bis, int64_t sheets);
 
 // The message for a stack that cannot be printed, empty when it can.
 QString CannotPrintReason(const CPapierFormat* format);

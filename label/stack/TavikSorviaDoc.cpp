@@ -6,12 +6,16 @@
 #include "Layout.h"
 #include "MessageSeam.h"
 #include "PapierFormat.h"
+#include "StackCommands.h"
 #include "TavikSorvia.h"
 #include "Text.h"
 
 namespace label {
 
 namespace {
+
+// Steps of the undo stack; each keeps at most two copies of one label.
+constexpr int kUndoSteps = 100;
 
 void deleteLabels(CEtikettenListe& labels) {
   for (CEtikette* label : labels) delete label;
@@ -22,7 +26,15 @@ void deleteLabels(CEtikettenListe& labels) {
 
 void CTavikSorviaDoc::InformSymbolRemoved() { messages::inform(QStringLiteral("Das Symbol wird entfernt.")); }
 
-CTavikSorviaDoc::CTavikSorviaDoc(CTavikSorviaApp& app) : CDocument(&app), m_App(app) {}
+CTavikSorviaDoc::CTavikSorviaDoc(CTavikSorviaApp& app) : CDocument(&app), m_App(app) {
+  m_Undo.setUndoLimit(kUndoSteps);
+  // Stepping back to the saved state leaves the stack unmodified, any other step modified.
+  connect(&m_Undo, &QUndoStack::indexChanged, this, [this] {
+    if (!m_bUndoStep) return;
+    m_bUndoStep = false;
+    SetModifiedFlag(!m_Undo.isClean());
+  });
+}
 
 CTavikSorviaDoc::~CTavikSorviaDoc() {
   deleteLabels(m_Etiketten);
@@ -80,9 +92,9 @@ void CTavikSorviaDoc::BindFallback() {
     m_pPapierFormat = m_App.m_pFormate.front();
     m_App.m_pAktFormat = m_pPapierFormat;
   }
-  if (m_pPapierFormat && !m_pLayout && !m_pPapierFormat->m_Vorlagen.empty()) {
-    m_pLayout = m_pPapierFormat->m_Vorlagen.front()->m_pLayout;
-    m_App.m_pAktLayout = m_pLayout;
+  if (m_pPapierFormat && !m_pLayout) {
+    m_pLayout = m_pPapierFormat->FirstLayout();
+    if (m_pLayout) m_App.m_pAktLayout = m_pLayout;
   }
 }
 
@@ -130,6 +142,8 @@ void CTavikSorviaDoc::SwitchUebernehmen(bool on) {
 }
 
 void CTavikSorviaDoc::DeleteContents() {
+  // The steps refer to the labels that go now.
+  m_Undo.clear();
   m_App.g_pMuster = Muster();
   // Told while the labels are still there.
   if (CEtikette* previous = CurrentLabel()) {
@@ -213,7 +227,10 @@ std::unique_ptr<CEtikette> CTavikSorviaDoc::NewLabel(CEtikette* source) {
 
 void CTavikSorviaDoc::AddLabel(POSITION after) {
   CommitPendingEdits();
-  InsertLabel(after, NewLabel(AktuellesMuster()).release());
+  CEtikette* label = NewLabel(AktuellesMuster()).release();
+  InsertLabel(after, label);
+  m_Undo.push(new CLabelMoveCommand(*this, QStringLiteral("Neue Etikette"), label, m_nAktuell,
+                                    CLabelMoveCommand::Inserted, CLabelMoveCommand::Kept));
 }
 
 void CTavikSorviaDoc::InsertLabel(POSITION after, CEtikette* label) {
@@ -225,13 +242,29 @@ void CTavikSorviaDoc::InsertLabel(POSITION after, CEtikette* label) {
     number = m_nAktuell + 1;
   else
     number = int32_t(std::distance(m_Etiketten.begin(), after)) + 2;
+  PutLabelAt(number, label);
+}
+
+void CTavikSorviaDoc::PutLabelAt(int32_t number, CEtikette* label) {
+  number = std::clamp<int32_t>(number, 1, int32_t(m_Etiketten.size()) + 1);
   CEtikette* previous = CurrentLabel();
-  MakeCurrent(m_Etiketten.insert(after == m_Etiketten.end() ? after : std::next(after), label), number);
+  MakeCurrent(m_Etiketten.insert(std::next(m_Etiketten.begin(), number - 1), label), number);
   emit labelsInserted(number, 1);
   emit currentLabelChanged(previous, label);
 }
 
-void CTavikSorviaDoc::RemoveLabel(POSITION pos) { delete TakeLabel(pos).release(); }
+std::unique_ptr<CEtikette> CTavikSorviaDoc::TakeLabelAt(int32_t number) {
+  if (number < 1 || number > int32_t(m_Etiketten.size())) return nullptr;
+  return TakeLabel(std::next(m_Etiketten.begin(), number - 1));
+}
+
+void CTavikSorviaDoc::RemoveLabel(POSITION pos) {
+  const int32_t number = int32_t(std::distance(m_Etiketten.begin(), pos)) + 1;
+  // The step keeps the label, so that undo brings it back.
+  CEtikette* label = TakeLabel(pos).release();
+  m_Undo.push(new CLabelMoveCommand(*this, QStringLiteral("Etikette entfernen"), label, number,
+                                    CLabelMoveCommand::Removed, CLabelMoveCommand::Kept));
+}
 
 std::unique_ptr<CEtikette> CTavikSorviaDoc::TakeLabel(POSITION pos) {
   const int32_t number = int32_t(std::distance(m_Etiketten.begin(), pos)) + 1;
@@ -255,7 +288,6 @@ std::unique_ptr<CEtikette> CTavikSorviaDoc::TakeLabel(POSITION pos) {
 
 // The copy goes through the archive stream, in memory: text fields first,
 // then symbols, which take their pictures from the symbol cache as they load.
-// Storing a field refreshes it from its control, so the copy carries what is shown.
 bool CTavikSorviaDoc::CopyLabel(CEtikette& src, CEtikette& dst) {
   QByteArray bytes;
   QBuffer device(&bytes);
@@ -344,27 +376,41 @@ void CTavikSorviaDoc::CopyToAblage() {
 
 void CTavikSorviaDoc::CutLabel() {
   CommitPendingEdits();
-  if (CurrentLabel()) {
+  const QString text = QStringLiteral("Etikette ausschneiden");
+  m_Undo.beginMacro(text);
+  if (CEtikette* label = CurrentLabel()) {
     const auto cut = m_posAktuell;
     // The only label: a new one takes its place.
     if (m_Etiketten.size() == 1) AddLabel(cut);
+    const int32_t number = int32_t(std::distance(m_Etiketten.begin(), cut)) + 1;
     m_App.g_Ablage.push_back(TakeLabel(cut));
+    m_Undo.push(new CLabelMoveCommand(*this, text, label, number, CLabelMoveCommand::Removed,
+                                      CLabelMoveCommand::AblageBack));
   } else {
     AddLabel(NoPosition());
   }
+  m_Undo.endMacro();
   SetModifiedFlag();
 }
 
 void CTavikSorviaDoc::PasteFromAblage() {
   CommitPendingEdits();
   if (!CurrentLabel() && !m_Etiketten.empty()) Show(m_Etiketten.begin(), 1);
+  const QString text = QStringLiteral("Etikette einfügen");
+  m_Undo.beginMacro(text);
   if (m_App.g_Ablage.empty()) {
     AddLabel(m_posAktuell);
   } else {
     // Each pasted label follows the one pasted before it; the stack owns them now.
-    for (auto& pasted : m_App.g_Ablage) InsertLabel(m_posAktuell, pasted.release());
+    for (auto& pasted : m_App.g_Ablage) {
+      CEtikette* label = pasted.release();
+      InsertLabel(m_posAktuell, label);
+      m_Undo.push(new CLabelMoveCommand(*this, text, label, m_nAktuell, CLabelMoveCommand::Inserted,
+                                        CLabelMoveCommand::AblageFront));
+    }
     m_App.g_Ablage.clear();
   }
+  m_Undo.endMacro();
   SetModifiedFlag();
 }
 
@@ -423,9 +469,11 @@ void CTavikSorviaDoc::LabelChanged(CEtikette* label, bool modified) {
 void CTavikSorviaDoc::SetAnzahl(int32_t count, bool commit) {
   CEtikette* label = CurrentLabel();
   if (!label) return;
+  auto before = Snapshot(label);
   label->m_nAnzahl = count;
   emit labelChanged(label);
   if (commit) LabelChanged(label, true);
+  RecordLabel(QStringLiteral("Anzahl ändern"), label, std::move(before));
 }
 
 void CTavikSorviaDoc::CommitFieldText(CTavikObj& field, const std::string& typed) {
@@ -451,6 +499,8 @@ void CTavikSorviaDoc::CommitFieldText(CTavikObj& field, const std::string& typed
     text.clear();
   }
   if (text == field.m_strText) return;
+  CEtikette* label = LabelOf(field);
+  auto before = Snapshot(label);
   // The default text is grey; a text of the user's takes the field's colour
   // once it replaces the default text.
   FieldChanges what = Text;
@@ -461,7 +511,7 @@ void CTavikSorviaDoc::CommitFieldText(CTavikObj& field, const std::string& typed
     field.m_cf.dwMask |= CHARFORMAT::CFM_COLOR;
     what |= Format;
   }
-  LabelChanged(LabelOf(field), true);
+  LabelChanged(label, true);
   FieldChanged(field, what);
   if (euro) {
     euro->m_strText = euroText;
@@ -469,50 +519,73 @@ void CTavikSorviaDoc::CommitFieldText(CTavikObj& field, const std::string& typed
     euro->m_cf.dwMask |= CHARFORMAT::CFM_COLOR;
     FieldChanged(*euro, Text | Format);
   }
+  RecordLabel(QStringLiteral("Text ändern"), label, std::move(before));
 }
 
 bool CTavikSorviaDoc::SetFieldAlign(CTavikObj& field, int32_t align) {
   if (align < ALIGN_LEFT || align > ALIGN_RIGHT) return false;
+  CEtikette* label = LabelOf(field);
+  auto before = Snapshot(label);
   field.m_nAlign = align;
-  LabelChanged(LabelOf(field), true);
+  LabelChanged(label, true);
   FieldChanged(field, Align);
+  RecordLabel(QStringLiteral("Ausrichtung ändern"), label, std::move(before));
   return true;
 }
 
 bool CTavikSorviaDoc::SetFieldCharFormat(CTavikObj& field, const CHARFORMAT& cf, uint32_t mask) {
+  CEtikette* label = LabelOf(field);
+  auto before = Snapshot(label);
   if (!field.m_cf.Merge(cf, mask)) return false;
   // A style is the user's change of the stack; a font, as the program always had it, only of the label.
-  LabelChanged(LabelOf(field), (mask & CHARFORMAT::kEffectsMask) != 0);
+  const bool style = (mask & CHARFORMAT::kEffectsMask) != 0;
+  LabelChanged(label, style);
   FieldChanged(field, Format);
+  RecordLabel(style ? QStringLiteral("Schriftstil ändern") : QStringLiteral("Schriftart ändern"), label,
+              std::move(before));
   return true;
 }
 
 void CTavikSorviaDoc::SetFieldColor(CTavikObj& field, uint32_t colorref) {
+  CEtikette* label = LabelOf(field);
+  auto before = Snapshot(label);
   field.m_crColor = colorref;
   field.m_cf.crTextColor = colorref;
   field.m_cf.dwMask |= CHARFORMAT::CFM_COLOR;
   FieldChanged(field, Color | Format);
+  RecordLabel(QStringLiteral("Farbe ändern"), label, std::move(before));
 }
 
 void CTavikSorviaDoc::SetFieldHeight(CTavikObj& field, int32_t height) {
+  CEtikette* label = LabelOf(field);
+  auto before = Snapshot(label);
   field.m_rect.bottom = field.m_rect.top + height;
   LabelChanged(LabelOf(field), false);
   FieldChanged(field, Geometry);
+  RecordLabel(QStringLiteral("Feldgröße ändern"), label, std::move(before));
 }
 
 void CTavikSorviaDoc::SetFieldWidth(CTavikObj& field, int32_t width) {
+  CEtikette* label = LabelOf(field);
+  auto before = Snapshot(label);
   field.m_rect.right = field.m_rect.left + width;
   LabelChanged(LabelOf(field), false);
   FieldChanged(field, Geometry);
+  RecordLabel(QStringLiteral("Feldgröße ändern"), label, std::move(before));
 }
 
 void CTavikSorviaDoc::SetFontSize(CTavikObj& field, int32_t size) {
+  CEtikette* label = LabelOf(field);
+  auto before = Snapshot(label);
   field.m_nSchriftgroesse = size;
   LabelChanged(LabelOf(field), false);
   FieldChanged(field, FontSize);
+  RecordLabel(QStringLiteral("Schriftgröße ändern"), label, std::move(before));
 }
 
 void CTavikSorviaDoc::DragField(CTavikObj& field, const CRect& rect) {
+  CEtikette* label = LabelOf(field);
+  auto before = Snapshot(label);
   const int32_t oldHeight = field.m_rect.Height();
   field.m_rect = rect;
   const int32_t newHeight = rect.Height();
@@ -521,6 +594,7 @@ void CTavikSorviaDoc::DragField(CTavikObj& field, const CRect& rect) {
     field.m_nSchriftgroesse = int32_t(field.m_nSchriftgroesse / (double(oldHeight) / newHeight));
   SetModifiedFlag();
   FieldChanged(field, Geometry | FontSize);
+  RecordLabel(QStringLiteral("Feld verschieben"), label, std::move(before));
 }
 
 void CTavikSorviaDoc::FitField(CTavikObj& field, const CRect& rect) {
@@ -529,18 +603,26 @@ void CTavikSorviaDoc::FitField(CTavikObj& field, const CRect& rect) {
 }
 
 void CTavikSorviaDoc::SetFieldAuto(CTavikObj& field, bool automatic) {
+  CEtikette* label = LabelOf(field);
+  auto before = Snapshot(label);
   field.m_bAuto = automatic;
   FieldChanged(field, Auto);
+  RecordLabel(QStringLiteral("Automatische Größe"), label, std::move(before));
 }
 
 void CTavikSorviaDoc::SetSymbolHeight(COLEObj& symbol, int32_t height) {
+  CEtikette* label = LabelOf(symbol);
+  auto before = Snapshot(label);
   symbol.m_rect.bottom = symbol.m_rect.top + height;
   if (symbol.m_bAuto) symbol.FitWidthToPicture(LabelSize());
   LabelChanged(LabelOf(symbol), false);
   SymbolChanged(symbol, Geometry);
+  RecordLabel(QStringLiteral("Symbolgröße ändern"), label, std::move(before));
 }
 
 void CTavikSorviaDoc::SetSymbolWidth(COLEObj& symbol, int32_t width) {
+  CEtikette* label = LabelOf(symbol);
+  auto before = Snapshot(label);
   // With an automatic width the width stays and the height follows it.
   if (!symbol.m_bAuto)
     symbol.m_rect.right = symbol.m_rect.left + width;
@@ -548,9 +630,12 @@ void CTavikSorviaDoc::SetSymbolWidth(COLEObj& symbol, int32_t width) {
     symbol.FitHeightToPicture(LabelSize());
   LabelChanged(LabelOf(symbol), false);
   SymbolChanged(symbol, Geometry);
+  RecordLabel(QStringLiteral("Symbolgröße ändern"), label, std::move(before));
 }
 
 void CTavikSorviaDoc::DragSymbol(COLEObj& symbol, const CRect& rect, bool heightChanged) {
+  CEtikette* label = LabelOf(symbol);
+  auto before = Snapshot(label);
   symbol.m_rect = rect;
   // The picture keeps its proportions: the changed side leads.
   if (symbol.m_bAuto) {
@@ -561,28 +646,36 @@ void CTavikSorviaDoc::DragSymbol(COLEObj& symbol, const CRect& rect, bool height
   }
   SetModifiedFlag();
   SymbolChanged(symbol, Geometry);
+  RecordLabel(QStringLiteral("Symbol verschieben"), label, std::move(before));
 }
 
 void CTavikSorviaDoc::SetSymbolAuto(COLEObj& symbol, bool automatic) {
+  CEtikette* label = LabelOf(symbol);
+  auto before = Snapshot(label);
   symbol.m_bAuto = automatic;
   if (automatic) symbol.FitWidthToPicture(LabelSize());
   SymbolChanged(symbol, Auto | Geometry);
+  RecordLabel(QStringLiteral("Automatische Größe"), label, std::move(before));
 }
 
 bool CTavikSorviaDoc::ChangeSymbol(COLEObj& symbol, const std::string& name) {
   CEtikette* label = LabelOf(symbol);
   if (!label) return true;
+  const QString text = QStringLiteral("Symbol wählen");
+  auto before = Snapshot(label);
   if (!symbol.SetSymbolOrKein(name, this)) {
     InformSymbolRemoved();
     LabelChanged(label, false);
     SymbolChanged(symbol, Removed);
     std::erase(label->m_Symbole, &symbol);
     delete &symbol;
+    RecordLabel(text, label, std::move(before));
     return false;
   }
   if (symbol.m_bAuto) symbol.FitWidthToPicture(LabelSize());
   LabelChanged(label, false);
   SymbolChanged(symbol, Symbol | Geometry);
+  RecordLabel(text, label, std::move(before));
   return true;
 }
 
@@ -597,10 +690,61 @@ bool CTavikSorviaDoc::MakeSymbolLocal(COLEObj& symbol, const std::string& name, 
   if (!m_App.CopySymbolPicture(symbol.m_strSymbol, file)) return false;
   m_App.m_mapSymbole[name] = file;
   m_App.SaveConfiguration();
+  CEtikette* label = LabelOf(symbol);
+  auto before = Snapshot(label);
   symbol.SetSymbol(name, this);
-  LabelChanged(LabelOf(symbol), true);
+  LabelChanged(label, true);
   SymbolChanged(symbol, Symbol);
+  RecordLabel(QStringLiteral("Symbol lokal ändern"), label, std::move(before));
   return true;
+}
+
+// ---------------------------------------------------------------- undo and redo
+
+void CTavikSorviaDoc::Undo() {
+  CommitPendingEdits();
+  m_Undo.undo();
+}
+
+void CTavikSorviaDoc::Redo() {
+  CommitPendingEdits();
+  m_Undo.redo();
+}
+
+std::unique_ptr<CEtikette> CTavikSorviaDoc::Snapshot(CEtikette* label) {
+  if (!label) return nullptr;
+  auto copy = std::make_unique<CEtikette>();
+  CopyLabel(*label, *copy);
+  return copy;
+}
+
+void CTavikSorviaDoc::RecordLabel(const QString& text, CEtikette* label, std::unique_ptr<CEtikette> before) {
+  if (!label || !before) return;
+  m_Undo.push(new CLabelCommand(*this, text, *label, std::move(before), Snapshot(label)));
+}
+
+void CTavikSorviaDoc::RestoreLabel(CEtikette& label, CEtikette& state) {
+  const auto pos = std::find(m_Etiketten.begin(), m_Etiketten.end(), &label);
+  if (pos == m_Etiketten.end()) return;
+  // Whoever shows the label lets go of its fields before they go.
+  if (CurrentLabel() == &label) {
+    MakeCurrent(m_Etiketten.end(), 0);
+    emit currentLabelChanged(&label, nullptr);
+  }
+  {
+    CEtikette old;
+    std::swap(old.m_Texte, label.m_Texte);
+    std::swap(old.m_Symbole, label.m_Symbole);
+  }
+  CopyLabel(state, label);
+  emit labelChanged(&label);
+  Show(pos, int32_t(std::distance(m_Etiketten.begin(), pos)) + 1);
+}
+
+void CTavikSorviaDoc::Bind(CPapierFormat* format, CLayout* layout) {
+  m_pPapierFormat = format;
+  m_pLayout = layout;
+  emit bindingChanged();
 }
 
 void CTavikSorviaDoc::SetLayout(CLayout* layout) {

@@ -12,6 +12,7 @@
 #include <QFlags>
 #include <QObject>
 #include <QString>
+#include <QUndoStack>
 #include <cstdint>
 #include <functional>
 #include <list>
@@ -87,11 +88,9 @@ class CTavikSorviaDoc : public QObject, public CDocument {
   // Creates a label and inserts it after `after` (at the tail for
   // NoPosition()); it becomes current.
   void AddLabel(POSITION after);
-  // Removes the label at `pos` from the stack and deletes it. When it was
-  // current, the next label (else the one before) becomes current.
+  // Removes the label at `pos` from the stack (undo brings it back). When it
+  // was current, the next label (else the one before) becomes current.
   void RemoveLabel(POSITION pos);
-  // The same, handing the label to the caller.
-  std::unique_ptr<CEtikette> TakeLabel(POSITION pos);
   // Makes `dst` a deep copy of `src` (appending to its lists).
   bool CopyLabel(CEtikette& src, CEtikette& dst);
 
@@ -191,6 +190,13 @@ class CTavikSorviaDoc : public QObject, public CDocument {
   // "Anzahl"; `commit` (Enter) marks the label and the stack changed.
   void SetAnzahl(int32_t count, bool commit);
 
+  // The paper format and layout the stack is shown and printed with
+  // (references into the application's model); null before anything is bound.
+  CPapierFormat* PapierFormat() const { return m_pPapierFormat; }
+  CLayout* Layout() const { return m_pLayout; }
+  // Binds the stack to `format` and `layout` (either may be null: such a
+  // stack is neither shown nor printed); the labels stay as they are.
+  void Bind(CPapierFormat* format, CLayout* layout);
   // The template of the open stack changed ("Vorlage auswählen"): the stack
   // and the next new stack use `layout`.
   void SetLayout(CLayout* layout);
@@ -203,6 +209,15 @@ class CTavikSorviaDoc : public QObject, public CDocument {
   // The model is about to be freed ("Standard wiederherstellen"): the stack
   // lets go of its labels, paper format and layout.
   void ForgetModel();
+
+  // ---- Undo and redo ("Rückgängig", "Wiederholen"): every change of the
+  // stack's labels is a step. A new or opened stack starts without steps;
+  // saving keeps them, and stepping back to what was saved leaves the stack
+  // unmodified again.
+  QUndoStack& UndoStack() { return m_Undo; }
+  // What the user is typing is committed first, as a step of its own.
+  void Undo();
+  void Redo();
 
   // Asks whoever shows the stack to hand in what the user is typing into a
   // field (through CommitFieldText) before the stack is read or left.
@@ -223,8 +238,6 @@ class CTavikSorviaDoc : public QObject, public CDocument {
   CSize m_sizeDoc;
   int32_t m_nAktuell = 0;  // number of the current label, from 1; 0 for none
   CEtikettenListe m_Etiketten;   // owned
-  CPapierFormat* m_pPapierFormat = nullptr;
-  CLayout* m_pLayout = nullptr;
   POSITION m_posAktuell = m_Etiketten.end();
 
  signals:
@@ -252,7 +265,25 @@ class CTavikSorviaDoc : public QObject, public CDocument {
   void uebernehmenChanged(bool on);
 
  private:
+  friend class CStackCommand;
+  friend class CLabelCommand;
+  friend class CLabelMoveCommand;
+
   void AskKeepUebernehmen();
+  // A copy of `label` as it is now, for a step of the undo stack; null without a label.
+  std::unique_ptr<CEtikette> Snapshot(CEtikette* label);
+  // Records the change of `label` since `before` (its snapshot) as the step `text`.
+  void RecordLabel(const QString& text, CEtikette* label, std::unique_ptr<CEtikette> before);
+  // Undo and redo of a label step: `label` takes the fields and count of
+  // `state` (the label itself stays, its fields are new) and is shown.
+  void RestoreLabel(CEtikette& label, CEtikette& state);
+  // Puts `label` into the stack as label number `number` (from 1) and makes it current.
+  void PutLabelAt(int32_t number, CEtikette* label);
+  // Takes label number `number` out of the stack; null when there is none.
+  std::unique_ptr<CEtikette> TakeLabelAt(int32_t number);
+  // The same for the label at `pos`. When it was current, the next label
+  // (else the one before) becomes current.
+  std::unique_ptr<CEtikette> TakeLabel(POSITION pos);
   // The snapshot of the current label that "Änderungen übernehmen" gives the
   // next stack.
   std::unique_ptr<CEtikette> Muster();
@@ -316,6 +347,8 @@ class CTavikSorviaDoc : public QObject, public CDocument {
   SaveResult WriteStack(const QString& path, bool& bound, QString& why);
 
   CTavikSorviaApp& m_App;
+  CPapierFormat* m_pPapierFormat = nullptr;
+  CLayout* m_pLayout = nullptr;
   QString m_strRecoveryFolder;  // empty: the document is not guarded
   std::shared_ptr<CStackLock> m_pLock;
   std::unique_ptr<CRecovery> m_pRecovery;
@@ -324,6 +357,8 @@ class CTavikSorviaDoc : public QObject, public CDocument {
   QString m_strPathName;
   QString m_strTitle = QStringLiteral("Unbenannt");
   bool m_bModified = false;
+  QUndoStack m_Undo;
+  bool m_bUndoStep = false;  // an undo or redo is under way
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(CTavikSorviaDoc::FieldChanges)

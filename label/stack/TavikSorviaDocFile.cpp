@@ -79,7 +79,7 @@ bool CTavikSorviaDoc::BindModel(const CStackBinding& binding) {
     messages::inform(QStringLiteral("Die Vorlage des Stapels ( Name = ") + toQString(binding.templateName) +
                      QStringLiteral(" ) wurde nicht gefunden,\nder Stapel wird mit der aktuellen\n Vorlage geöffnet"));
     layout = m_pLayout;
-    if (!layout && !format->m_Vorlagen.empty()) layout = format->m_Vorlagen.front()->m_pLayout;
+    if (!layout) layout = format->FirstLayout();
   }
   if (!layout) return false;
   m_pPapierFormat = format;
@@ -182,6 +182,8 @@ bool CTavikSorviaDoc::OnSaveDocument(const QString& path) {
   for (CEtikette* label : m_Etiketten) label->m_bChanged = 0;
   SetPathName(path);
   SetModifiedFlag(false);
+  // The steps stay; stepping back to here leaves the stack unmodified.
+  m_Undo.setClean();
   Guard(std::move(lock), false, CFileStamp::Of(path));
   return true;
 }

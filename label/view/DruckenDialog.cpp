@@ -309,11 +309,7 @@ std::vector<int32_t> CDruckenDialog::Counts(Modus mode) const {
 void CDruckenDialog::Recompute() {
   int64_t labels = 0;
   for (int32_t count : Counts(mode())) labels += std::max(count, 0);
-  const int64_t n = m_Run.LabelsPerSheet();
-  // The places before the start place take no label but fill the first sheet.
-  const int64_t skipped =
-      labels > 0 ? std::clamp<int64_t>(parseInteger(m_pStart->text()), 1, std::max<int64_t>(n, 1)) - 1 : 0;
-  const int64_t sheets = n < 1 ? 0 : (labels + skipped + n - 1) / n;
+  const int64_t sheets = CPrintRun::SheetsFor(labels, parseInteger(m_pStart->text()), m_Run.LabelsPerSheet());
   const int64_t von = parseInteger(m_pVon->text());
   const int64_t kopien = parseInteger(m_pKopien->text());
   int64_t bis = parseInteger(m_pBis->text());
@@ -322,7 +318,7 @@ void CDruckenDialog::Recompute() {
     bis = std::max<int64_t>(sheets, 1);
     toInsert = (long double)(sheets - von + 1) * kopien;
   } else {
-    if (sheets < bis) bis = std::max<int64_t>(sheets, 1);
+    bis = LastSheet(bis, sheets);
     toInsert = (long double)(bis - von + 1) * kopien;
   }
   m_bBisNeu = false;

@@ -187,10 +187,18 @@ int tabStep(const QKeyEvent* event) {
 }
 
 bool CEditCtrlItem::event(QEvent* event) {
-  if (event->type() == QEvent::ShortcutOverride && isFrameAccelerator(static_cast<QKeyEvent*>(event))) {
-    // Not taken here, so that the main window's accelerator fires.
-    event->ignore();
-    return true;
+  if (event->type() == QEvent::ShortcutOverride) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    // Undo and redo take back the typing in the field first, then the stack's steps.
+    const bool undo = key->keyCombination() == QKeyCombination(Qt::CTRL | Qt::Key_Z);
+    const bool redo = key->keyCombination() == QKeyCombination(Qt::CTRL | Qt::Key_Y) ||
+                      key->keyCombination() == QKeyCombination(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
+    if (isFrameAccelerator(key) || (undo && !document()->isUndoAvailable()) ||
+        (redo && !document()->isRedoAvailable())) {
+      // Not taken here, so that the main window's accelerator fires.
+      event->ignore();
+      return true;
+    }
   }
   if (event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();

@@ -34,9 +34,6 @@ namespace {
 
 constexpr uint32_t kGrey = 0x888888;
 
-QRect toQRect(const CRect& r) { return QRect(QPoint(r.left, r.top), QSize(r.Width(), r.Height())); }
-CRect toCRect(const QRect& r) { return CRect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
-
 }  // namespace
 
 CTavikSorviaView::CTavikSorviaView(CTavikSorviaDoc* doc, QWidget* parent)
@@ -118,7 +115,7 @@ QSize CTavikSorviaView::LabelSize() const {
 }
 
 CScreenMapping CTavikSorviaView::Mapping() const {
-  return CScreenMapping(m_pDoc->m_pPapierFormat ? LabelSize() : QSize(), size());
+  return CScreenMapping(m_pDoc->PapierFormat() ? LabelSize() : QSize(), size());
 }
 
 // ---------------------------------------------------------------- drawing
@@ -460,7 +457,7 @@ void CTavikSorviaView::ClearSelection() { SetSelection(nullptr, nullptr); }
 
 void CTavikSorviaView::UpdateStatusPanes() {
   if (!setPaneText) return;
-  const CPapierFormat* format = m_pDoc->m_pPapierFormat;
+  const CPapierFormat* format = m_pDoc->PapierFormat();
   int x = 0, y = 0;
   if (format) {
     x = int(qint64(m_ptMaus.x()) * format->m_sizeEtikette.cx / 10000);
@@ -470,7 +467,7 @@ void CTavikSorviaView::UpdateStatusPanes() {
   if (format) {
     QString vorlage;
     for (const CVorlage* v : format->m_Vorlagen)
-      if (v->m_pLayout == m_pDoc->m_pLayout) {
+      if (v->m_pLayout == m_pDoc->Layout()) {
         vorlage = toQString(v->m_strName);
         break;
       }

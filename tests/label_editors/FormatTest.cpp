@@ -250,7 +250,7 @@ TEST_F(FormatTest, ChoosingAnotherFormatStartsANewStackOnItsFirstTemplate) {
   CPapierFormat* rolle = makeFormat(1, "Endlos", "Rolle");
   rolle->m_Vorlagen.push_back(makeTemplate("Erste", other));
   app->m_pFormate.push_back(rolle);
-  CPapierFormat* before = doc()->m_pPapierFormat;
+  CPapierFormat* before = doc()->PapierFormat();
 
   // The current format again: the stack stays.
   runCommand<CFormatAuswahl>(ID_FORMAT_AUSWAEHLEN, [&](CFormatAuswahl* d) {
@@ -258,7 +258,7 @@ TEST_F(FormatTest, ChoosingAnotherFormatStartsANewStackOnItsFirstTemplate) {
     d->tree()->setCurrentItem(d->ItemOf(before));
     d->accept();
   });
-  EXPECT_EQ(doc()->m_pPapierFormat, before);
+  EXPECT_EQ(doc()->PapierFormat(), before);
 
   runCommand<CFormatAuswahl>(ID_FORMAT_AUSWAEHLEN, [&](CFormatAuswahl* d) {
     d->tree()->setCurrentItem(d->tree()->topLevelItem(1));  // a group selects nothing
@@ -268,8 +268,8 @@ TEST_F(FormatTest, ChoosingAnotherFormatStartsANewStackOnItsFirstTemplate) {
     EXPECT_TRUE(d->vorschau()->HasBogen());
     d->accept();
   });
-  EXPECT_EQ(doc()->m_pPapierFormat, rolle);
-  EXPECT_EQ(doc()->m_pLayout, other);
+  EXPECT_EQ(doc()->PapierFormat(), rolle);
+  EXPECT_EQ(doc()->Layout(), other);
   EXPECT_EQ(app->m_pAktFormat, rolle);
   EXPECT_EQ(doc()->m_Etiketten.size(), 1u);
 }
@@ -296,7 +296,7 @@ TEST_F(FormatTest, DeletingAFormatSavesAtOnceEvenWhenCancelled) {
 }
 
 TEST_F(FormatTest, DeletingTheCurrentFormatLeavesTheStackOnIt) {
-  CPapierFormat* current = doc()->m_pPapierFormat;
+  CPapierFormat* current = doc()->PapierFormat();
   messages.script({Answer::Yes});
   runCommand<CFormatAuswahl>(ID_FORMAT_AUSWAEHLEN, [&](CFormatAuswahl* d) {
     d->tree()->setCurrentItem(d->ItemOf(current));
@@ -304,7 +304,7 @@ TEST_F(FormatTest, DeletingTheCurrentFormatLeavesTheStackOnIt) {
     d->accept();
   });
   EXPECT_TRUE(app->m_pFormate.empty());
-  EXPECT_EQ(doc()->m_pPapierFormat, current);
+  EXPECT_EQ(doc()->PapierFormat(), current);
   EXPECT_EQ(doc()->m_Etiketten.size(), 1u);
 }
 

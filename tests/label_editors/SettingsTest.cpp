@@ -250,7 +250,7 @@ TEST_F(SettingsTest, RestoringTheStandardStartsANewStackOnIt) {
   app->SaveConfiguration();
   ASSERT_TRUE(QFile::copy(app->StorePath(), app->StandardPath()));
   app->m_mapSymbole["Neu"] = "neu.bmp";
-  CPapierFormat* before = doc()->m_pPapierFormat;
+  CPapierFormat* before = doc()->PapierFormat();
   settings([&](CEinstellungen* d) {
     EXPECT_EQ(d->symbolList()->topLevelItemCount(), 3);
     app->m_mapSymbole["Apfel"] = "anders.bmp";
@@ -262,7 +262,7 @@ TEST_F(SettingsTest, RestoringTheStandardStartsANewStackOnIt) {
   EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
   ASSERT_EQ(app->m_pFormate.size(), 1u);
   EXPECT_NE(app->m_pFormate.front(), before) << "the model was loaded anew";
-  EXPECT_EQ(doc()->m_pPapierFormat, app->m_pFormate.front());
+  EXPECT_EQ(doc()->PapierFormat(), app->m_pFormate.front());
   EXPECT_EQ(doc()->m_Etiketten.size(), 1u);
 }
 
@@ -278,7 +278,7 @@ class FirstImportTest : public SettingsTest {
 };
 
 TEST_F(FirstImportTest, AStackWithoutFormatGetsTheFirstImportedOne) {
-  ASSERT_EQ(doc()->m_pPapierFormat, nullptr);
+  ASSERT_EQ(doc()->PapierFormat(), nullptr);
   const QString ini = writeIni(
       "[format]\nRollen=\n4=Rolle,A4,1,500,300,1,1,500,300,0,0\n"
       "[vorlage4]\nlayoutRolle=Rolle\n"
@@ -288,10 +288,10 @@ TEST_F(FirstImportTest, AStackWithoutFormatGetsTheFirstImportedOne) {
     d->button(QStringLiteral("Tavik.ini importieren"))->click();
     d->reject();
   });
-  ASSERT_NE(doc()->m_pPapierFormat, nullptr);
-  EXPECT_EQ(doc()->m_pPapierFormat->m_strName, "Rolle");
-  ASSERT_NE(doc()->m_pLayout, nullptr);
-  EXPECT_EQ(doc()->m_pLayout->m_strName, "layoutRolle");
+  ASSERT_NE(doc()->PapierFormat(), nullptr);
+  EXPECT_EQ(doc()->PapierFormat()->m_strName, "Rolle");
+  ASSERT_NE(doc()->Layout(), nullptr);
+  EXPECT_EQ(doc()->Layout()->m_strName, "layoutRolle");
   ASSERT_EQ(doc()->m_Etiketten.size(), 1u);
   StoreModel store;
   readStore(store);

@@ -37,7 +37,7 @@ TEST_F(TemplateTest, ShowingTheTemplateGivesTheHeightFirst) {
 }
 
 TEST_F(TemplateTest, ChoosingATemplate) {
-  CLayout* regal = doc()->m_pLayout;
+  CLayout* regal = doc()->Layout();
   app->g_bUebernehmen = true;
   // The current one again: nothing changes.
   runCommand<CLayoutAuswahl>(ID_VORLAGE_AUSWAEHLEN, [&](CLayoutAuswahl* d) {
@@ -46,7 +46,7 @@ TEST_F(TemplateTest, ChoosingATemplate) {
     EXPECT_EQ(d->neuText(), QStringLiteral("Standard"));
     d->accept();
   });
-  EXPECT_EQ(doc()->m_pLayout, regal);
+  EXPECT_EQ(doc()->Layout(), regal);
 
   runCommand<CLayoutAuswahl>(ID_VORLAGE_AUSWAEHLEN, [&](CLayoutAuswahl* d) {
     d->vorlagenList()->setCurrentRow(0);
@@ -54,13 +54,13 @@ TEST_F(TemplateTest, ChoosingATemplate) {
     EXPECT_EQ(d->vorschau()->Etikette().m_Texte.size(), 1u);
     d->reject();
   });
-  EXPECT_EQ(doc()->m_pLayout, regal);
+  EXPECT_EQ(doc()->Layout(), regal);
 
   runCommand<CLayoutAuswahl>(ID_VORLAGE_AUSWAEHLEN, [&](CLayoutAuswahl* d) {
     d->vorlagenList()->setCurrentRow(0);
     d->accept();
   });
-  EXPECT_EQ(doc()->m_pLayout, aktion);
+  EXPECT_EQ(doc()->Layout(), aktion);
   EXPECT_EQ(app->m_pAktLayout, aktion);
   EXPECT_FALSE(app->g_bUebernehmen);
 }

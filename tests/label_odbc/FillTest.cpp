@@ -108,9 +108,9 @@ TEST_F(FillTest, ABarcodeFieldTakesTheArticleNumberOfANumberColumnAsDigits) {
       "INSERT INTO artikel VALUES (4006381333931, '0012345678905'), (96385074, ' 4006381333931 ');");
   CTavikObj* code = makeTextField("Strichcode", {50, 500, 950, 950}, FIELD_BARCODE);
   code->m_nStrichcode = STRICHCODE_EAN8;
-  doc->m_pLayout->m_Objekte.push_back(code);
+  doc->Layout()->m_Objekte.push_back(code);
   CTavikObj* text = makeTextField("Strichcode", {50, 500, 950, 950}, FIELD_BARCODE);
-  doc->m_pLayout->m_Objekte.push_back(text);
+  doc->Layout()->m_Objekte.push_back(text);
   bind({"", "", "", "[artikel]\n[ean]", "[artikel]\n[text]"});
   ASSERT_TRUE(doc->FillFromDatabase());
   EXPECT_EQ(column(2), (std::vector<std::string>{"4006381333931", "96385074"}));
@@ -143,7 +143,7 @@ TEST_F(FillTest, BadInputLeavesTheStackAsItWas) {
     SCOPED_TRACE(c.link);
     // A column without rows fails only on its own.
     bind({c.driverText.isEmpty() ? "" : "[fuenf]\n[preis]", "", ""});
-    doc->m_pLayout->m_Objekte[2]->m_strDBLink = c.connect + std::string("\n") + c.link;
+    doc->Layout()->m_Objekte[2]->m_strDBLink = c.connect + std::string("\n") + c.link;
     messages.clear();
     EXPECT_FALSE(doc->FillFromDatabase());
     const QStringList shown = messages.texts();

@@ -17,7 +17,7 @@ class OdbcFixture : public DocFixture, public TestDataSources {
 
   // Binds the layout's fields (in layout order; empty = unbound) to "[table]\n[column]" texts.
   void bind(std::initializer_list<const char*> links, const std::string& connect = "ODBC;DSN=TavikTest;") {
-    auto field = doc->m_pLayout->m_Objekte.begin();
+    auto field = doc->Layout()->m_Objekte.begin();
     for (const char* link : links) {
       (*field)->m_strDBLink = *link ? connect + "\n" + link : std::string();
       ++field;

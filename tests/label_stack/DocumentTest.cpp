@@ -85,6 +85,9 @@ TEST_F(DocumentTest, AddLabelInsertsAfterThePositionAndMakesItCurrent) {
   doc->RemoveLabel(std::next(doc->m_Etiketten.begin()));
   EXPECT_EQ(firstTexts(), (std::vector<std::string>{"eins", "drei"}));
   EXPECT_EQ(doc->m_nAktuell, 1);
+  // The removed label waits in its undo step with its picture until the steps go.
+  EXPECT_EQ(cacheCount("Apfel"), 3);
+  doc->UndoStack().clear();
   EXPECT_EQ(cacheCount("Apfel"), 2);
 }
 
@@ -371,6 +374,9 @@ TEST_F(StackOperationsTest, ChangingASymbolReplacesTheFieldOrRemovesIt) {
   EXPECT_TRUE(doc->ChangeSymbol(*symbol, "Birne"));
   EXPECT_EQ(symbol->m_strSymbol, "kein Symbol");
   EXPECT_EQ(doc->CurrentLabel()->m_Symbole[0], symbol);
+  // Only the undo step still shows the old picture.
+  EXPECT_EQ(cacheCount("Apfel"), 1);
+  doc->UndoStack().clear();
   EXPECT_EQ(cacheCount("Apfel"), 0);
   EXPECT_EQ(messages.texts().last(), QStringLiteral("Das Symbol wird auf _kein Symbol_ gesetzt."));
   EXPECT_EQ(log.only("symbol"), QStringList{"symbol 1.1 Geometry|Symbol"});

@@ -53,8 +53,8 @@ TEST_F(ImportTest, OneToOneRebuildsEveryOldLabelOnTheOldPaperFormat) {
   EXPECT_EQ(doc->Title(), QStringLiteral("Obst Regal 3"));
   EXPECT_TRUE(doc->PathName().isEmpty());
   EXPECT_TRUE(doc->IsModified());
-  EXPECT_EQ(doc->m_pPapierFormat, app->m_pFormate[0]);
-  EXPECT_EQ(doc->m_pLayout, app->m_pLayouts[0]);
+  EXPECT_EQ(doc->PapierFormat(), app->m_pFormate[0]);
+  EXPECT_EQ(doc->Layout(), app->m_pLayouts[0]);
   ASSERT_EQ(doc->m_Etiketten.size(), 2u);
   EXPECT_EQ(doc->m_nAktuell, 1);
   EXPECT_EQ(doc->CurrentLabel(), doc->m_Etiketten.front());
@@ -101,7 +101,7 @@ TEST_F(ImportTest, FilterFillsTheChosenTemplatesFieldsRowByRow) {
 
   EXPECT_EQ(doc->Title(), QStringLiteral("Obst Regal 3"));
   EXPECT_TRUE(doc->IsModified());
-  EXPECT_EQ(doc->m_pLayout, app->m_pLayouts[0]);
+  EXPECT_EQ(doc->Layout(), app->m_pLayouts[0]);
   ASSERT_EQ(doc->m_Etiketten.size(), 2u);
   const CEtikette* first = doc->m_Etiketten.front();
   ASSERT_EQ(first->m_Texte.size(), 2u);

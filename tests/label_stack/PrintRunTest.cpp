@@ -164,10 +164,10 @@ class PrintRunDocTest : public DocFixture {};
 
 TEST_F(PrintRunDocTest, AStackWithoutSheetPlacesIsRefusedWithAMessage) {
   doc->OnNewDocument();
-  doc->m_pPapierFormat = nullptr;
+  doc->Bind(nullptr, doc->Layout());
   EXPECT_FALSE(CPrintRun::Prepare(*doc));
-  doc->m_pPapierFormat = app->m_pFormate.front();
-  doc->m_pPapierFormat->m_nLabelsX = 0;
+  doc->Bind(app->m_pFormate.front(), doc->Layout());
+  doc->PapierFormat()->m_nLabelsX = 0;
   EXPECT_FALSE(CPrintRun::Prepare(*doc));
   EXPECT_EQ(messages.texts(),
             QStringList(

@@ -35,8 +35,7 @@ void fillExample(CTavikSorviaDoc& doc) {
 }
 
 TEST_F(StackFileTest, WritesTheWorkedExampleByteForByte) {
-  doc->m_pPapierFormat = app->m_pFormate[0];
-  doc->m_pLayout = app->m_pLayouts[0];
+  doc->Bind(app->m_pFormate[0], app->m_pLayouts[0]);
   fillExample(*doc);
   const QString path = tmp.filePath(QStringLiteral("beispiel.et2"));
   ASSERT_TRUE(doc->OnSaveDocument(path));
@@ -47,8 +46,8 @@ TEST_F(StackFileTest, WritesTheWorkedExampleByteForByte) {
 TEST_F(StackFileTest, OpensTheWorkedExample) {
   ASSERT_TRUE(doc->OnOpenDocument(fixturePath("stack_example.et2")));
   EXPECT_TRUE(messages.texts().isEmpty());
-  EXPECT_EQ(doc->m_pPapierFormat, app->m_pFormate[0]);
-  EXPECT_EQ(doc->m_pLayout, app->m_pLayouts[0]);
+  EXPECT_EQ(doc->PapierFormat(), app->m_pFormate[0]);
+  EXPECT_EQ(doc->Layout(), app->m_pLayouts[0]);
   EXPECT_EQ(doc->m_sizeDoc, (CSize{2100, 2950}));
   EXPECT_EQ(doc->Title(), QStringLiteral("stack_example.et2"));
   ASSERT_EQ(doc->m_Etiketten.size(), 1u);
@@ -105,7 +104,7 @@ TEST_F(StackFileTest, SaveWithoutTemplateFailsAndKeepsTheFile) {
   const QByteArray before = readFile(path);
   CLayout* stray = makeLayout("Lose");
   app->m_pLayouts.push_back(stray);
-  doc->m_pLayout = stray;
+  doc->Bind(doc->PapierFormat(), stray);
   doc->SetModifiedFlag();
   EXPECT_FALSE(doc->OnSaveDocument(path));
   EXPECT_EQ(messages.texts(),
@@ -183,10 +182,7 @@ TEST_F(StackFileTest, BindingFallbacks) {
   for (const Case& c : cases) {
     messages.clear();
     CTavikSorviaDoc d(*app);
-    if (c.docBound) {
-      d.m_pPapierFormat = app->m_pFormate[0];
-      d.m_pLayout = app->m_pLayouts[0];
-    }
+    if (c.docBound) d.Bind(app->m_pFormate[0], app->m_pLayouts[0]);
     const QString path = tmp.filePath(QStringLiteral("b.et2"));
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -194,8 +190,8 @@ TEST_F(StackFileTest, BindingFallbacks) {
     f.close();
     EXPECT_TRUE(d.OnOpenDocument(path)) << c.what;
     EXPECT_EQ(messages.texts(), c.messages) << c.what;
-    EXPECT_EQ(d.m_pPapierFormat, c.wantFormat) << c.what;
-    EXPECT_EQ(d.m_pLayout, c.wantLayout) << c.what;
+    EXPECT_EQ(d.PapierFormat(), c.wantFormat) << c.what;
+    EXPECT_EQ(d.Layout(), c.wantLayout) << c.what;
     EXPECT_EQ(d.m_Etiketten.size(), 2u) << c.what;
   }
 }
@@ -258,13 +254,13 @@ TEST_F(StackFileTest, FailedOpenKeepsTheOpenStack) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(c.bytes);
     f.close();
-    CPapierFormat* format = doc->m_pPapierFormat;
-    if (c.clearModel) doc->m_pPapierFormat = nullptr;
+    CPapierFormat* format = doc->PapierFormat();
+    if (c.clearModel) doc->Bind(nullptr, doc->Layout());
     CFormatList saved;
     if (c.clearModel) saved.swap(app->m_pFormate);
     EXPECT_FALSE(doc->OnOpenDocument(path)) << c.what;
     if (c.clearModel) saved.swap(app->m_pFormate);
-    doc->m_pPapierFormat = format;
+    doc->Bind(format, doc->Layout());
     EXPECT_EQ(messages.texts(), c.messages) << c.what;
     EXPECT_EQ(firstTexts(), std::vector<std::string>{"bleibt"}) << c.what;
   }

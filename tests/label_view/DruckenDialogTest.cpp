@@ -343,7 +343,7 @@ TEST_F(PrintCommandTest, ThePreviewShowsEverySheetAndItsPrintButtonPrints) {
 
 TEST_F(PrintCommandTest, AStackWithoutPaperFormatIsNeitherPrintedNorPreviewed) {
   FakePrinters printers(pdf());
-  doc()->m_pPapierFormat = nullptr;
+  doc()->Bind(nullptr, doc()->Layout());
   command(ID_FILE_PRINT);
   command(ID_FILE_PRINT_PREVIEW);
   EXPECT_EQ(

@@ -44,6 +44,12 @@ TEST(MainFrame, MenusCarryTheirGermanCaptionsAndKeys) {
   EXPECT_EQ(menuTexts(datei),
             QStringList({"&Neu", "&Laden", "Alte Stapel importieren", "S&peichern", "Speichern &unter...",
                          "&Drucken...", "Druck&vorschau", "-", "Letzte Datei", "-", "&Beenden"}));
+  QMenu* bearbeiten = menuNamed(frame, QStringLiteral("&Bearbeiten"));
+  ASSERT_TRUE(bearbeiten);
+  EXPECT_EQ(menuTexts(bearbeiten), QStringList({"&Rückgängig", "&Wiederholen"}));
+  QStringList titles;
+  for (QAction* a : frame.menuBar()->actions()) titles << a->text();
+  EXPECT_EQ(titles.mid(0, 3), QStringList({"&Datei", "&Bearbeiten", "&Papierformat"}));
   EXPECT_TRUE(menuNamed(frame, QStringLiteral("&Papierformat")));
   EXPECT_TRUE(menuNamed(frame, QStringLiteral("&Vorlage")));
   EXPECT_TRUE(menuNamed(frame, QStringLiteral("&Ansicht")));
@@ -61,11 +67,13 @@ TEST(MainFrame, MenusCarryTheirGermanCaptionsAndKeys) {
       {ID_ETIKETTE_AUSSCHNEIDEN, QKeySequence(Qt::CTRL | Qt::Key_X)},
       {ID_ETIKETTE_EINFUEGEN, QKeySequence(Qt::CTRL | Qt::Key_V)},
       {ID_ETIKETTE_KOPIEREN, QKeySequence(Qt::CTRL | Qt::Key_C)}, {ID_CANCEL_EDIT_CNTR, QKeySequence(Qt::Key_Escape)},
+      {ID_EDIT_UNDO, QKeySequence(Qt::CTRL | Qt::Key_Z)},         {ID_EDIT_REDO, QKeySequence(Qt::CTRL | Qt::Key_Y)},
   };
   for (const auto& [id, key] : keys) EXPECT_EQ(frame.action(id)->shortcut(), key) << id;
   // Ctrl+S saves as well, Ctrl+Q quits.
   EXPECT_EQ(frame.action(ID_FILE_SAVE)->shortcuts().value(1), QKeySequence(Qt::CTRL | Qt::Key_S));
   EXPECT_EQ(frame.action(ID_APP_EXIT)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+  EXPECT_EQ(frame.action(ID_EDIT_REDO)->shortcuts().value(1), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
 }
 
 // Qt's own texts (standard buttons, the keys shown in menus) are German too.
@@ -131,10 +139,13 @@ TEST(MainFrame, ToolbarsAndTheirToggle) {
     return actions;
   };
   const QList<QAction*> file = buttons(frame.fileToolBar());
-  ASSERT_EQ(file.size(), 5);
+  ASSERT_EQ(file.size(), 8);
   EXPECT_EQ(file[0], frame.action(ID_FILE_NEW));
   EXPECT_TRUE(file[3]->isSeparator());
   EXPECT_EQ(file[4], frame.action(ID_FILE_PRINT));
+  EXPECT_EQ(file[6], frame.action(ID_EDIT_UNDO));
+  EXPECT_EQ(file[7], frame.action(ID_EDIT_REDO));
+  EXPECT_FALSE(frame.action(ID_EDIT_UNDO)->icon().isNull());
   const QList<QAction*> label = buttons(frame.labelToolBar());
   ASSERT_EQ(label.size(), 9);
   EXPECT_EQ(label[0], frame.action(ID_ETIKETTE_ERSTE));

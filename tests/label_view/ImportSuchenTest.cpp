@@ -156,7 +156,7 @@ TEST_F(ImportSuchenTest, FilterModeChoosesATemplateAndMapsTwoRowsOntoOneField) {
   ASSERT_EQ(doc()->m_Etiketten.size(), 3u);
   EXPECT_EQ(articles(), QStringList({QStringLiteral("Äpfel\r\nBoskop"), QStringLiteral("Birnen\r\nBoskop"),
                                      QStringLiteral("Kiwi\r\nBoskop")}));
-  EXPECT_EQ(doc()->m_pLayout, regal);
+  EXPECT_EQ(doc()->Layout(), regal);
   ASSERT_TRUE(edit(0));
 }
 

@@ -13,6 +13,7 @@
 
 #include "CupsServer.h"
 #include "PaperRendering.h"
+#include "PdfPages.h"
 #include "PictureItem.h"
 #include "PrintRun.h"
 #include "PrintTestSupport.h"
@@ -30,6 +31,17 @@ QImage paperImage(QSize size) {
   image.setDotsPerMeterX(10000);
   image.setDotsPerMeterY(10000);
   image.fill(Qt::white);
+  return image;
+}
+
+// One label drawn alone on a 600 x 400 pixel paper image.
+QImage drawnLabel(const CEtikette* label) {
+  QImage image = paperImage(QSize(600, 400));
+  {
+    QPainter painter(&image);
+    PaperPainter(painter);
+    DrawLabel(painter, label, {600, 400});
+  }
   return image;
 }
 
@@ -72,16 +84,6 @@ class BlackLabels {
  private:
   CPictureItem m_item;
 };
-
-int pdfPages(const QString& path) {
-  QProcess info;
-  info.start(QStringLiteral("pdfinfo"), {path});
-  if (!info.waitForFinished()) return -1;
-  const QString out = QString::fromUtf8(info.readAllStandardOutput());
-  for (const QString& line : out.split('\n'))
-    if (line.startsWith(QLatin1String("Pages:"))) return line.mid(6).trimmed().toInt();
-  return -1;
-}
 
 // Page `page` of a PDF at one pixel per millimetre.
 QImage pdfPage(const QString& path, int page) {
@@ -184,12 +186,7 @@ TEST(PaperRendering, TextPrintsInItsBoxAtTheCellHeightOfItsFontSize) {
   field->m_nSchriftgroesse = 100;
   field->m_cf.dwEffects = 0;
   field->m_cf.SetFaceName("Arial");
-  QImage label = paperImage(QSize(600, 400));
-  {
-    QPainter painter(&label);
-    PaperPainter(painter);
-    DrawLabel(painter, stack.list.front(), {600, 400});
-  }
+  const QImage label = drawnLabel(stack.list.front());
   // Box: left 60, top 80, right 360, bottom 120. A cell of 46 is a font of
   // 40 for Liberation Sans, whose capitals are 0.72 of it high.
   const QRect box = ink(label);
@@ -205,12 +202,7 @@ TEST(PaperRendering, TextPrintsInItsBoxAtTheCellHeightOfItsFontSize) {
   auto* kein = new COLEObj;
   kein->m_strSymbol = kKeinSymbol;
   stack.list.front()->m_Symbole.push_back(kein);
-  QImage blank = paperImage(QSize(600, 400));
-  {
-    QPainter painter(&blank);
-    PaperPainter(painter);
-    DrawLabel(painter, stack.list.front(), {600, 400});
-  }
+  const QImage blank = drawnLabel(stack.list.front());
   EXPECT_TRUE(ink(blank).isEmpty());
 }
 
@@ -235,12 +227,7 @@ TEST(PaperRendering, TextIsCutAtItsBoxAndKeepsItsColour) {
     field->m_rect = {100, 200, 400, 375};
     field->m_nSchriftgroesse = 100;
     field->m_nAlign = c.align;
-    QImage label = paperImage(QSize(600, 400));
-    {
-      QPainter painter(&label);
-      PaperPainter(painter);
-      DrawLabel(painter, stack.list.front(), {600, 400});
-    }
+    const QImage label = drawnLabel(stack.list.front());
     const QRect box = ink(label);
     ASSERT_FALSE(box.isEmpty());
     EXPECT_GE(box.left(), 60);
@@ -262,12 +249,7 @@ TEST(PaperRendering, TextIsCutAtItsBoxAndKeepsItsColour) {
     label->m_Texte[i]->m_cf.crTextColor = colours[i];
     label->m_Texte[i]->m_nSchriftgroesse = 200;
   }
-  QImage image = paperImage(QSize(600, 400));
-  {
-    QPainter painter(&image);
-    PaperPainter(painter);
-    DrawLabel(painter, label, {600, 400});
-  }
+  const QImage image = drawnLabel(label);
   for (size_t i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
     QImage part = image.copy(QRect(int(i) * 210, 0, 180, 120));
@@ -402,7 +384,9 @@ TEST(PaperRendering, TextsCutOffAtTheirFieldsEdgeAreNamed) {
     const QString cut = CutText(*field, label);
     EXPECT_EQ(!cut.isEmpty(), c.cut) << c.name << ": " << cut.toStdString();
     // What is cut is the end of the text, from the first line that is cut.
-    if (c.cut) EXPECT_TRUE(whole.endsWith(cut)) << c.name << ": " << cut.toStdString();
+    if (c.cut) {
+      EXPECT_TRUE(whole.endsWith(cut)) << c.name << ": " << cut.toStdString();
+    }
   }
   field->m_rect = {0, 0, 500, 200};
   EXPECT_TRUE(CutText(*field, label).endsWith(QStringLiteral("200 g")));

@@ -9,13 +9,13 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QThread>
 #include <csignal>
 
 #include "CupsServer.h"
+#include "PdfPages.h"
 #include "RecordingMessages.h"
 #include "StackLock.h"
 #include "TavikSorvia.h"
@@ -25,15 +25,6 @@
 using namespace label;
 
 namespace {
-
-int pdfPages(const QString& path) {
-  QProcess info;
-  info.start(QStringLiteral("pdfinfo"), {path});
-  info.waitForFinished();
-  const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)"))
-                                        .match(QString::fromUtf8(info.readAllStandardOutput()));
-  return m.hasMatch() ? m.captured(1).toInt() : -1;
-}
 
 // A copy of the demo folder with its machine-wide settings, and folders of
 // its own for the user's settings and data, so that the programs started

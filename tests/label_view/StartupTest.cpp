@@ -145,8 +145,8 @@ TEST(DemoStack, TheWindowAndTheToolsReadTheSameLabels) {
   EXPECT_EQ(a.readAll(), b.readAll());
 
   EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
-  EXPECT_EQ(shown.m_pPapierFormat->m_strName, headless.m_pPapierFormat->m_strName);
-  EXPECT_EQ(shown.m_pLayout->m_strName, headless.m_pLayout->m_strName);
+  EXPECT_EQ(shown.PapierFormat()->m_strName, headless.PapierFormat()->m_strName);
+  EXPECT_EQ(shown.Layout()->m_strName, headless.Layout()->m_strName);
   EXPECT_EQ(shown.m_nAktuell, headless.m_nAktuell);
   ASSERT_EQ(shown.m_Etiketten.size(), headless.m_Etiketten.size());
   for (auto a = shown.m_Etiketten.begin(), b = headless.m_Etiketten.begin(); a != shown.m_Etiketten.end(); ++a, ++b) {

@@ -40,6 +40,8 @@ TEST_F(SymbolTest, LabelsShowingOneSymbolShareItsPicture) {
   type(0, QStringLiteral("Birnen"));
   command(ID_ETIKETTE_WEITER);
   EXPECT_EQ(symbol()->m_pItem, item);
+  // The undo steps keep copies of the label typed into, with their pictures, until they go.
+  doc()->UndoStack().clear();
   EXPECT_EQ(cacheCount("Apfel"), 2);
   command(ID_ETIKETTE_AUSSCHNEIDEN);  // the cut label keeps its picture in the clipboard
   EXPECT_EQ(cacheCount("Apfel"), 2);
@@ -106,6 +108,9 @@ TEST_F(SymbolTest, ChoosingASymbolWhosePictureIsMissingFallsBackToKeinSymbol) {
   EXPECT_EQ(symbol()->m_strSymbol, "kein Symbol");
   EXPECT_EQ(view()->SelectedSymbol(), symbol());
   EXPECT_EQ(symbol()->m_rect, (CRect{600, 50, 800, 450}));
+  // Only the undo step still shows the old picture.
+  EXPECT_EQ(cacheCount("Apfel"), 1);
+  doc()->UndoStack().clear();
   EXPECT_EQ(cacheCount("Apfel"), 0);
 }
 
@@ -128,6 +133,8 @@ TEST_F(SymbolTest, LokalAendernCopiesThePictureForThisLabel) {
   EXPECT_EQ(app->m_mapSymbole["Apfel rot"], "apfelrot.bmp");
   EXPECT_TRUE(QFile::exists(tmp.filePath(QStringLiteral("Tavik.cfg"))));  // the store is saved
   EXPECT_EQ(symbol()->m_strSymbol, "Apfel rot");
+  EXPECT_EQ(cacheCount("Apfel"), 1);  // in the undo step
+  doc()->UndoStack().clear();
   EXPECT_EQ(cacheCount("Apfel"), 0);
   EXPECT_EQ(current()->m_bChanged, 1);
   EXPECT_NE(frame()->symbolBar()->symbolList()->findText(QStringLiteral("Apfel rot")), -1);

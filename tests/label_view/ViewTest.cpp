@@ -72,6 +72,37 @@ TEST_F(ViewTest, CutOfTheOnlyLabelLeavesANewOne) {
   EXPECT_EQ(articles(), QStringList({"Artikel", "Birnen"}));
 }
 
+// Ctrl+Z takes back the typing in the field first, then the stack's steps.
+TEST_F(ViewTest, CtrlZAfterCuttingBringsTheLabelBack) {
+  type(0, QStringLiteral("Birnen"));
+  command(ID_ETIKETTE_WEITER);
+  type(0, QStringLiteral("Pflaumen"));
+  command(ID_ETIKETTE_ERSTE);
+  view()->SelectField(field(0));
+  QApplication::processEvents();
+  QTest::keyClick(edit(0), Qt::Key_X, Qt::ControlModifier);
+  ASSERT_EQ(articles(), QStringList({"Pflaumen"}));
+  EXPECT_EQ(frame()->action(ID_EDIT_UNDO)->text(), QStringLiteral("&Rückgängig: Etikette ausschneiden"));
+
+  view()->SelectField(field(0));
+  QApplication::processEvents();
+  QTest::keyClicks(edit(0), QStringLiteral("n"));
+  QTest::keyClick(edit(0), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(edit(0)->Text(), "Pflaumen");
+  EXPECT_EQ(articles(), QStringList({"Pflaumen"}));
+
+  QTest::keyClick(edit(0), Qt::Key_Z, Qt::ControlModifier);
+  QApplication::processEvents();
+  EXPECT_EQ(articles(), QStringList({"Birnen", "Pflaumen"}));
+  ASSERT_TRUE(edit(0));
+  EXPECT_EQ(edit(0)->Text(), "Birnen");
+  EXPECT_EQ(frame()->paneText(ID_INDICATOR_INDEX), QStringLiteral(" 1 / 2 "));
+  EXPECT_TRUE(app->g_Ablage.empty());
+  EXPECT_TRUE(frame()->action(ID_EDIT_REDO)->isEnabled());
+  QTest::keyClick(view(), Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(articles(), QStringList({"Pflaumen"}));
+}
+
 TEST_F(ViewTest, PasteOfThreeLabelsAfterLabelTwoOfFive) {
   for (const char* name : {"1", "2", "3", "4", "5"}) {
     type(0, QString::fromLatin1(name));
@@ -253,7 +284,7 @@ TEST_F(ViewTest, StyleFontAndAlignmentFromTheBar) {
 }
 
 TEST_F(ViewTest, WithoutPaperFormatThePositionIsZero) {
-  doc()->m_pPapierFormat = nullptr;
+  doc()->Bind(nullptr, doc()->Layout());
   QTest::mouseMove(view(), QPoint(300, 200));
   EXPECT_EQ(frame()->paneText(ID_INDICATOR_POSITION), QStringLiteral("Position : 0 mm, 0 mm"));
   EXPECT_EQ(frame()->paneText(ID_INDICATOR_FORMAT), QStringLiteral("Tavik.ini Importieren!"));

@@ -14,26 +14,12 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <sstream>
 
-#include "TavikCommand.h"
 #include "TavikProcess.h"
 
 using namespace label;
 
 namespace {
-
-Outcome runInProcess(const QStringList& args) {
-  std::ostringstream out;
-  std::ostringstream err;
-  const int exitCode = runTavik(args, out, err);
-  return {exitCode, QByteArray::fromStdString(out.str()), QString::fromStdString(err.str())};
-}
-
-QByteArray fileBytes(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // The data folders hold `folder`'s catalogue (none for an empty folder).
 class Katalog {

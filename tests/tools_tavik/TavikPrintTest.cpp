@@ -15,18 +15,10 @@
 
 #include <functional>
 
+#include "PdfPages.h"
 #include "TavikProcess.h"
 
 namespace {
-
-int pdfPages(const QString& path) {
-  QProcess info;
-  info.start(QStringLiteral("pdfinfo"), {path});
-  info.waitForFinished();
-  const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)"))
-                                        .match(QString::fromUtf8(info.readAllStandardOutput()));
-  return m.hasMatch() ? m.captured(1).toInt() : -1;
-}
 
 // A copy of the demo folder: Tavik.cfg, symbols/ and the stack of ten
 // labels (counts 2, 1, 3, 1, 2, 1) on "3490 (70 x 36 mm)", 24 to a sheet.

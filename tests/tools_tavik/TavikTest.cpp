@@ -18,26 +18,12 @@
 #include "Cp1252.h"
 #include "Etikette.h"
 #include "ModelTestUtil.h"
-#include "TavikCommand.h"
 #include "TavikJson.h"
 #include "TavikProcess.h"
 
 using namespace label;
 
 namespace {
-
-// The same command in this process.
-Outcome runInProcess(const QStringList& args) {
-  std::ostringstream out;
-  std::ostringstream err;
-  const int exitCode = runTavik(args, out, err);
-  return {exitCode, QByteArray::fromStdString(out.str()), QString::fromStdString(err.str())};
-}
-
-QByteArray fileBytes(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 void writeFile(const QString& path, const QByteArray& bytes) {
   QFile file(path);

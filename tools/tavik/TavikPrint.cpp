@@ -154,7 +154,7 @@ int TavikPrint(QStringList arguments, std::ostream& err) {
     return 0;
   }
   // As in "Drucken": a last sheet beyond the run is set back to the run's last.
-  const int64_t last = std::min<int64_t>(to.value_or(sheets), sheets);
+  const int64_t last = LastSheet(to.value_or(sheets), sheets);
   if (last > kMaxBogen)
     return fail(err,
                 QStringLiteral(
@@ -206,7 +206,7 @@ int TavikRender(QStringList arguments, std::ostream& err) {
   CTavikSorviaApp app;
   CTavikSorviaDoc doc(app);
   if (!openStack(app, doc, appPath, args.Rest().first(), err)) return 1;
-  const QString reason = CannotPrintReason(doc.m_pPapierFormat);
+  const QString reason = CannotPrintReason(doc.PapierFormat());
   if (!reason.isEmpty()) {
     messages::inform(reason);
     return 1;
@@ -216,7 +216,7 @@ int TavikRender(QStringList arguments, std::ostream& err) {
   const CEtikette* label = *std::next(doc.m_Etiketten.begin(), number.value_or(1) - 1);
 
   const int d = dpi.value_or(254);
-  const CSize size = doc.m_pPapierFormat->m_sizeEtikette;
+  const CSize size = doc.PapierFormat()->m_sizeEtikette;
   const qint64 width = qint64(size.cx) * d / 254, height = qint64(size.cy) * d / 254;
   if (width < 1 || height < 1 || width * height > kMaxPixels)
     return fail(err, QStringLiteral("a label of %1 x %2 (0.1 mm) at %3 dpi is no picture this tool makes")
