@@ -1,6 +1,7 @@
 #include "IniImport.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QStringDecoder>
 #include <algorithm>
 #include <climits>
@@ -17,6 +18,14 @@
 namespace label {
 
 namespace {
+
+// An empty item reads as 0 like a missing one; anything else has to be
+// digits with an optional sign.
+bool isWholeNumber(std::string_view item) {
+  if (item.empty()) return true;
+  if (item.front() == '+' || item.front() == '-') item.remove_prefix(1);
+  return !item.empty() && std::all_of(item.begin(), item.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
 
 // A data line cut into items: the first ends at the first '=', each further
 // one at the next ','. Items that the line does not have read as empty.
@@ -37,17 +46,17 @@ class Items {
   // Item i (from 1), trimmed.
   std::string_view text(size_t i) const { return i <= items_.size() ? trimmed(items_[i - 1]) : std::string_view(); }
   int number(size_t i) const { return parseInteger(text(i)); }
-  // Item i as a number held within min ... max, with a notice when it is not.
+  // Item i as a number held within min ... max, with a notice when it is
+  // not, or when the item holds more than a whole number.
   int number(size_t i, const char* name, int min, int max) const {
     const int n = number(i);
-    if (n >= min && n <= max) return n;
     const int held = std::clamp(n, min, max);
-    if (notify_)
-      notify_(QStringLiteral("%1 = \"%2\" liegt nicht zwischen %3 und %4; %5 wird verwendet.")
-                  .arg(QString::fromUtf8(name), toQString(std::string(text(i))))
-                  .arg(min)
-                  .arg(max)
-                  .arg(held));
+    if (!notify_) return held;
+    const QString shown = QStringLiteral("%1 = \"%2\"").arg(QString::fromUtf8(name), toQString(std::string(text(i))));
+    if (!isWholeNumber(text(i)))
+      notify_(QStringLiteral("%1 ist keine ganze Zahl; %2 wird verwendet.").arg(shown).arg(held));
+    else if (n != held)
+      notify_(QStringLiteral("%1 liegt nicht zwischen %2 und %3; %4 wird verwendet.").arg(shown).arg(min).arg(max).arg(held));
     return held;
   }
 
@@ -238,8 +247,9 @@ CIniImport::~CIniImport() {
   DeleteLayouts(m_layouts);
 }
 
-bool CIniImport::Read(std::string_view fileText) {
+bool CIniImport::Read(std::string_view fileText, const QString& fileName) {
   m_notices.clear();
+  m_strDatei = fileName;
   bool lossy = false;
   std::string text = windows1252(fileText, lossy);
   const std::vector<std::string_view> lines = splitLines(text);
@@ -264,7 +274,8 @@ QStringList CIniImport::Notices() const {
   std::stable_sort(notices.begin(), notices.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   QStringList texts;
   for (const auto& [line, text] : notices)
-    texts << (line == 0 ? QStringLiteral("Tavik.ini: %1").arg(text) : QStringLiteral("Tavik.ini Zeile %1: %2").arg(line).arg(text));
+    texts << (line == 0 ? QStringLiteral("%1: %2").arg(m_strDatei, text)
+                        : QStringLiteral("%1 Zeile %2: %3").arg(m_strDatei).arg(line).arg(text));
   return texts;
 }
 
@@ -437,7 +448,7 @@ bool ReadIniFile(const QString& path, CIniImport& import) {
     return false;
   }
   const QByteArray text = file.readAll();
-  if (!import.Read(std::string_view(text.constData(), static_cast<size_t>(text.size())))) {
+  if (!import.Read(std::string_view(text.constData(), static_cast<size_t>(text.size())), QFileInfo(path).fileName())) {
     messages::inform(path + QStringLiteral(" ist keine Tavik.ini: Die Datei hat keinen der Abschnitte [format], "
                                            "[vorlage…], [layout…] und [symbol]. Es wurde nichts importiert."));
     return false;

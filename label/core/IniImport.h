@@ -66,8 +66,9 @@ class CIniImport {
   // without byte order mark) when it is valid UTF-8, else as Windows-1252.
   // Numbers outside their range are held within it and control characters
   // become blanks, each with a notice. False, with nothing read, when the
-  // text holds no section of the four kinds.
-  bool Read(std::string_view text);
+  // text holds no section of the four kinds. `fileName` names the file in
+  // the notices.
+  bool Read(std::string_view text, const QString& fileName = QStringLiteral("Tavik.ini"));
   // What the last Read corrected, in file order ("Tavik.ini Zeile 12: ...").
   QStringList Notices() const;
 
@@ -99,6 +100,7 @@ class CIniImport {
   std::vector<CVorlage*> m_templates;    // every template read; owned until a merged format holds it
   CMapStringToString m_symbols;
   std::vector<std::pair<size_t, QString>> m_notices;  // line, text
+  QString m_strDatei;                                  // the file's name, for the notices
 };
 
 // Reads an INI file for an import. False after the message "Tavik.ini nicht

@@ -39,7 +39,7 @@ void OnFormatBearbeiten(const CEditorFenster& fenster) {
   dialog.SetFormat(doc.PapierFormat());
   if (dialog.exec() != QDialog::Accepted) return;
   doc.App().SaveConfiguration();
-  doc.SetUebernehmen(false);
+  doc.StopUebernehmen();
   doc.ModelChanged();
 }
 
@@ -75,7 +75,7 @@ void OnVorlageAuswaehlen(const CEditorFenster& fenster) {
   dialog.m_strBisher = VorlagenName(doc.PapierFormat(), doc.Layout());
   if (dialog.exec() != QDialog::Accepted) return;
   doc.SetLayout(dialog.m_pLayout);
-  doc.SetUebernehmen(false);
+  doc.StopUebernehmen();
 }
 
 void OnVorlageAnzeigen(const CEditorFenster& fenster) {

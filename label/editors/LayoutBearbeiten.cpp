@@ -35,6 +35,9 @@ const QString kInternerFehler =
 
 // The label box runs from 0 to 1000 on both axes, whatever its size.
 constexpr int LABEL_UNITS = 1000;
+// A new field's dialog proposes a fifth of the label each way, so that the
+// field is seen and can be grabbed at once.
+constexpr int kNeueFeldGroesse = LABEL_UNITS / 5;
 
 // A field lies inside its label (0 to 1000 thousandths on both axes): what
 // would stick out is cut off, so that it cannot print on the next label.
@@ -410,6 +413,7 @@ void CLayoutBearbeiten::OnNeuesFeld(int art) {
   daten.nArt = art;
   if (art == FIELD_SYMBOL) {
     CSymbolFeldDlg dialog(m_App.SymbolNames(), this);
+    dialog.m_nHoehe = dialog.m_nBreite = kNeueFeldGroesse;
     if (dialog.exec() != QDialog::Accepted) return;
     daten.rcFeld = feldRect(dialog.m_nLinks, dialog.m_nOben, dialog.m_nBreite, dialog.m_nHoehe);
     daten.strSchrift = fromQString(dialog.m_strSymbol);
@@ -433,6 +437,8 @@ void CLayoutBearbeiten::OnNeuesFeld(int art) {
                       : art == FIELD_BARCODE  ? QStringLiteral("Strichcode")
                       : art == FIELD_PRICE_DM ? QStringLiteral("Preis")
                                               : QStringLiteral("Euro");
+  dialog->m_nHoehe = dialog->m_nBreite = kNeueFeldGroesse;
+  if (!dialog->m_bFest) dialog->m_nSchriftgroesse = int(kNeueFeldGroesse * CFeldDlg::kAutoFontRatio);
   if (dialog->exec() != QDialog::Accepted) return;
   if (strichcode) daten.nStrichcode = strichcode->m_nStrichcode;
   daten.bAuto = !dialog->m_bFest;
@@ -531,13 +537,8 @@ void CLayoutBearbeiten::OnFeldLoeschen() {
 }
 
 void CLayoutBearbeiten::OnNeu(bool kopieren) {
-  CLayoutNeu dialog(this);
+  CLayoutNeu dialog(m_App.m_pLayouts, this);
   if (dialog.exec() != QDialog::Accepted) return;
-  // A layout is found by its name: it needs one.
-  if (dialog.m_strName.isEmpty()) {
-    messages::inform(QStringLiteral("Sie müssen einen Namen angeben"));
-    return;
-  }
   auto* layout = new CLayout;
   layout->m_strName = fromQString(dialog.m_strName);
   m_pNeuLayout = m_pLayout = layout;

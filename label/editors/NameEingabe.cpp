@@ -3,9 +3,11 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <algorithm>
 
 #include "Caption.h"
 #include "DialogButtons.h"
+#include "MessageSeam.h"
 #include "Text.h"
 
 namespace label {
@@ -42,8 +44,22 @@ void CNameEingabe::accept() {
 CLayoutNameDlg::CLayoutNameDlg(QWidget* parent)
     : CNameEingabe(QStringLiteral("Vorlage benennen"), QStringLiteral("vorlage-benennen.html"), QString(), parent) {}
 
-CLayoutNeu::CLayoutNeu(QWidget* parent)
-    : CNameEingabe(QStringLiteral("Neue Vorlage anlegen"), QStringLiteral("vorlage-neu.html"), QString(), parent) {}
+CLayoutNeu::CLayoutNeu(const CLayoutList& layouts, QWidget* parent)
+    : CNameEingabe(QStringLiteral("Neue Vorlage anlegen"), QStringLiteral("vorlage-neu.html"), QString(), parent),
+      m_Layouts(layouts) {}
+
+void CLayoutNeu::accept() {
+  const std::string name = fromQString(nameEdit()->text());
+  QString refusal;
+  if (name.empty())
+    refusal = QStringLiteral("Sie müssen einen Namen angeben");
+  else if (std::any_of(m_Layouts.begin(), m_Layouts.end(), [&](const CLayout* l) { return l->m_strName == name; }))
+    refusal = QStringLiteral("Eine Vorlage mit diesem Namen gibt es schon");
+  if (refusal.isEmpty()) return CNameEingabe::accept();
+  messages::inform(refusal);
+  nameEdit()->setFocus();
+  nameEdit()->selectAll();
+}
 
 CNameNeu::CNameNeu(QWidget* parent)
     : CNameEingabe(QStringLiteral("Name vergeben"), QStringLiteral("name-vergeben.html"),

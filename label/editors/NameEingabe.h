@@ -39,11 +39,19 @@ class CLayoutNameDlg : public CNameEingabe {
   explicit CLayoutNameDlg(QWidget* parent = nullptr);
 };
 
-// "Neue Vorlage anlegen", from "Neu..." and "Kopieren..." of the template editor.
+// "Neue Vorlage anlegen", from "Neu..." and "Kopieren..." of the template
+// editor. Layouts are found by their global name, so the dialog stays open
+// for an empty name or one of `layouts`.
 class CLayoutNeu : public CNameEingabe {
   Q_OBJECT
  public:
-  explicit CLayoutNeu(QWidget* parent = nullptr);
+  explicit CLayoutNeu(const CLayoutList& layouts, QWidget* parent = nullptr);
+
+ public slots:
+  void accept() override;
+
+ private:
+  const CLayoutList& m_Layouts;
 };
 
 // "Name vergeben", from the INI import when an imported name is taken.

@@ -22,6 +22,20 @@ void deleteLabels(CEtikettenListe& labels) {
   labels.clear();
 }
 
+// The place of `field` in its list of `label`; -1 without a label.
+template <typename Field>
+int FieldIndex(const CEtikette* label, const Field& field) {
+  if (!label) return -1;
+  const auto& list = [label]() -> const auto& {
+    if constexpr (std::is_same_v<Field, COLEObj>)
+      return label->m_Symbole;
+    else
+      return label->m_Texte;
+  }();
+  const auto it = std::find(list.begin(), list.end(), &field);
+  return it == list.end() ? -1 : int(std::distance(list.begin(), it));
+}
+
 }  // namespace
 
 void CTavikSorviaDoc::InformSymbolRemoved() { messages::inform(QStringLiteral("Das Symbol wird entfernt.")); }
@@ -70,11 +84,16 @@ void CTavikSorviaDoc::AskKeepUebernehmen() {
 bool CTavikSorviaDoc::OnNewDocument() {
   CommitPendingEdits();
   DeleteContents();
+  Guard(nullptr, false, std::nullopt);
+  StartNewStack();
+  emit stackReplaced();
+  return true;
+}
+
+void CTavikSorviaDoc::StartNewStack() {
   MakeUntitled();
   SetModifiedFlag(false);
-  Guard(nullptr, false, std::nullopt);
   AskKeepUebernehmen();
-
   m_pPapierFormat = m_App.m_pAktFormat;
   if (m_pPapierFormat) m_pLayout = m_App.m_pAktLayout;
   BindFallback();
@@ -83,8 +102,53 @@ bool CTavikSorviaDoc::OnNewDocument() {
     m_Etiketten.push_back(label.release());
     MakeCurrent(m_Etiketten.begin(), 1);
   }
+}
+
+std::unique_ptr<CStackState> CTavikSorviaDoc::SetStackAside() {
+  // What "Änderungen übernehmen" gives the new stack's first label.
+  m_App.g_pMuster = Muster();
+  auto before = std::make_unique<CStackState>();
+  before->title = QStringLiteral("Unbenannt");
+  before->format = m_pPapierFormat;
+  before->layout = m_pLayout;
+  before->nextFormat = m_App.m_pAktFormat;
+  before->nextLayout = m_App.m_pAktLayout;
+  SwapStack(*before);
+  return before;
+}
+
+void CTavikSorviaDoc::SwapStack(CStackState& other) {
+  int32_t current = m_nAktuell;
+  // Told while the labels are still there.
+  if (CEtikette* previous = CurrentLabel()) {
+    MakeCurrent(m_Etiketten.end(), 0);
+    emit currentLabelChanged(previous, nullptr);
+  }
+  m_Etiketten.swap(other.labels);
+  std::swap(current, other.current);
+  std::swap(m_strPathName, other.path);
+  std::swap(m_strTitle, other.title);
+  std::swap(m_pPapierFormat, other.format);
+  std::swap(m_pLayout, other.layout);
+  std::swap(m_App.m_pAktFormat, other.nextFormat);
+  std::swap(m_App.m_pAktLayout, other.nextLayout);
+  std::swap(m_pLock, other.lock);
+  std::swap(m_bReadOnly, other.readOnly);
+  std::swap(m_stamp, other.stamp);
+  if (current < 1 || size_t(current) > m_Etiketten.size())
+    MakeCurrent(m_Etiketten.end(), 0);
+  else
+    MakeCurrent(std::next(m_Etiketten.begin(), current - 1), current);
+}
+
+void CTavikSorviaDoc::ExchangeStack(CStackState& other) {
+  SwapStack(other);
   emit stackReplaced();
-  return true;
+}
+
+void CTavikSorviaDoc::ReplaceStack(const QString& text, std::unique_ptr<CStackState> before) {
+  m_Undo.push(new CStackReplaceCommand(*this, text, std::move(before)));
+  emit stackReplaced();
 }
 
 void CTavikSorviaDoc::BindFallback() {
@@ -371,6 +435,7 @@ void CTavikSorviaDoc::CopyToAblage() {
   if (!label) return;
   auto copy = std::make_unique<CEtikette>();
   CopyLabel(*label, *copy);
+  m_Undo.push(new CAblageCopyCommand(*this, QStringLiteral("Etikette kopieren"), copy.get()));
   m_App.g_Ablage.push_back(std::move(copy));
 }
 
@@ -415,7 +480,8 @@ void CTavikSorviaDoc::PasteFromAblage() {
 }
 
 void CTavikSorviaDoc::SetUebernehmen(bool on) {
-  m_App.g_pMuster.reset();
+  const bool was = m_App.g_bUebernehmen;
+  std::unique_ptr<CEtikette> muster = std::move(m_App.g_pMuster);
   if (on && !m_Etiketten.empty()) {
     // The label shown again, without a selection; the first when none is current.
     if (CurrentLabel())
@@ -428,6 +494,21 @@ void CTavikSorviaDoc::SetUebernehmen(bool on) {
     }
   }
   SwitchUebernehmen(on);
+  // Switching it on again takes a new snapshot: that is a step as well.
+  if (on || was)
+    m_Undo.push(new CUebernehmenCommand(*this, QStringLiteral("Änderungen übernehmen"), was, std::move(muster)));
+}
+
+void CTavikSorviaDoc::StopUebernehmen() {
+  m_App.g_pMuster.reset();
+  SwitchUebernehmen(false);
+}
+
+void CTavikSorviaDoc::ExchangeUebernehmen(bool& on, std::unique_ptr<CEtikette>& muster) {
+  std::swap(m_App.g_pMuster, muster);
+  const bool was = m_App.g_bUebernehmen;
+  SwitchUebernehmen(on);
+  on = was;
 }
 
 // ---------------------------------------------------------------- field and label properties
@@ -473,7 +554,7 @@ void CTavikSorviaDoc::SetAnzahl(int32_t count, bool commit) {
   label->m_nAnzahl = count;
   emit labelChanged(label);
   if (commit) LabelChanged(label, true);
-  RecordLabel(QStringLiteral("Anzahl ändern"), label, std::move(before));
+  RecordLabel(QStringLiteral("Anzahl ändern"), label, std::move(before), CLabelCommand::Anzahl);
 }
 
 void CTavikSorviaDoc::CommitFieldText(CTavikObj& field, const std::string& typed) {
@@ -562,7 +643,8 @@ void CTavikSorviaDoc::SetFieldHeight(CTavikObj& field, int32_t height) {
   field.m_rect.bottom = field.m_rect.top + height;
   LabelChanged(LabelOf(field), false);
   FieldChanged(field, Geometry);
-  RecordLabel(QStringLiteral("Feldgröße ändern"), label, std::move(before));
+  RecordLabel(QStringLiteral("Feldgröße ändern"), label, std::move(before), CLabelCommand::FieldSize,
+              FieldIndex(label, field));
 }
 
 void CTavikSorviaDoc::SetFieldWidth(CTavikObj& field, int32_t width) {
@@ -571,7 +653,8 @@ void CTavikSorviaDoc::SetFieldWidth(CTavikObj& field, int32_t width) {
   field.m_rect.right = field.m_rect.left + width;
   LabelChanged(LabelOf(field), false);
   FieldChanged(field, Geometry);
-  RecordLabel(QStringLiteral("Feldgröße ändern"), label, std::move(before));
+  RecordLabel(QStringLiteral("Feldgröße ändern"), label, std::move(before), CLabelCommand::FieldSize,
+              FieldIndex(label, field));
 }
 
 void CTavikSorviaDoc::SetFontSize(CTavikObj& field, int32_t size) {
@@ -580,7 +663,8 @@ void CTavikSorviaDoc::SetFontSize(CTavikObj& field, int32_t size) {
   field.m_nSchriftgroesse = size;
   LabelChanged(LabelOf(field), false);
   FieldChanged(field, FontSize);
-  RecordLabel(QStringLiteral("Schriftgröße ändern"), label, std::move(before));
+  RecordLabel(QStringLiteral("Schriftgröße ändern"), label, std::move(before), CLabelCommand::FontSize,
+              FieldIndex(label, field));
 }
 
 void CTavikSorviaDoc::DragField(CTavikObj& field, const CRect& rect) {
@@ -617,7 +701,8 @@ void CTavikSorviaDoc::SetSymbolHeight(COLEObj& symbol, int32_t height) {
   if (symbol.m_bAuto) symbol.FitWidthToPicture(LabelSize());
   LabelChanged(LabelOf(symbol), false);
   SymbolChanged(symbol, Geometry);
-  RecordLabel(QStringLiteral("Symbolgröße ändern"), label, std::move(before));
+  RecordLabel(QStringLiteral("Symbolgröße ändern"), label, std::move(before), CLabelCommand::SymbolSize,
+              FieldIndex(label, symbol));
 }
 
 void CTavikSorviaDoc::SetSymbolWidth(COLEObj& symbol, int32_t width) {
@@ -630,7 +715,8 @@ void CTavikSorviaDoc::SetSymbolWidth(COLEObj& symbol, int32_t width) {
     symbol.FitHeightToPicture(LabelSize());
   LabelChanged(LabelOf(symbol), false);
   SymbolChanged(symbol, Geometry);
-  RecordLabel(QStringLiteral("Symbolgröße ändern"), label, std::move(before));
+  RecordLabel(QStringLiteral("Symbolgröße ändern"), label, std::move(before), CLabelCommand::SymbolSize,
+              FieldIndex(label, symbol));
 }
 
 void CTavikSorviaDoc::DragSymbol(COLEObj& symbol, const CRect& rect, bool heightChanged) {
@@ -718,9 +804,11 @@ std::unique_ptr<CEtikette> CTavikSorviaDoc::Snapshot(CEtikette* label) {
   return copy;
 }
 
-void CTavikSorviaDoc::RecordLabel(const QString& text, CEtikette* label, std::unique_ptr<CEtikette> before) {
+void CTavikSorviaDoc::RecordLabel(const QString& text, CEtikette* label, std::unique_ptr<CEtikette> before,
+                                  int merge, int field) {
   if (!label || !before) return;
-  m_Undo.push(new CLabelCommand(*this, text, *label, std::move(before), Snapshot(label)));
+  m_Undo.push(new CLabelCommand(*this, text, *label, std::move(before), Snapshot(label),
+                                CLabelCommand::Merge(merge), field));
 }
 
 void CTavikSorviaDoc::RestoreLabel(CEtikette& label, CEtikette& state) {

@@ -33,6 +33,7 @@ namespace label {
 class CLayout;
 class CPapierFormat;
 class CTavikSorviaApp;
+struct CStackState;
 
 class CTavikSorviaDoc : public QObject, public CDocument {
   Q_OBJECT
@@ -114,6 +115,9 @@ class CTavikSorviaDoc : public QObject, public CDocument {
 
   // "Änderungen übernehmen" on (with a snapshot of the current label) or off.
   void SetUebernehmen(bool on);
+  // The paper format or template changed under the snapshot: "Änderungen
+  // übernehmen" goes off, and undo does not bring the old snapshot back.
+  void StopUebernehmen();
 
   // ---- Two programs, crashes and logouts (TavikSorviaDocGuard.cpp). The
   // program's own document locks the stacks it opens and keeps a recovery
@@ -138,14 +142,14 @@ class CTavikSorviaDoc : public QObject, public CDocument {
   // the stack's layout with one label per row of the bound columns. With
   // `csvFile` every binding reads that CSV file as its table instead of its
   // data source. False (after the message) when no stack was built; the
-  // stack is then as it was.
+  // stack is then as it was. Undo brings the stack before back.
   bool FillFromDatabase(const QString& csvFile = QString());
 
   // ---- "Alte Stapel importieren" (TavikSorviaDocImport.cpp): a new stack on
   // the old stack's paper format, titled as the old stack. In the 1:1 mode
   // every old label is rebuilt field by field; in the filter mode every old
   // label fills a label of the chosen layout through the filter map. The
-  // old labels are deleted.
+  // old labels are deleted. Undo brings the stack before back.
   void ImportOldStack(CImportFilter& import);
   // "Gehe zu" onto label `number` of the stack file `path`: the file keeps it
   // as its current label (written safely; a file that cannot be written is
@@ -268,12 +272,28 @@ class CTavikSorviaDoc : public QObject, public CDocument {
   friend class CStackCommand;
   friend class CLabelCommand;
   friend class CLabelMoveCommand;
+  friend class CStackReplaceCommand;
+  friend class CUebernehmenCommand;
 
   void AskKeepUebernehmen();
   // A copy of `label` as it is now, for a step of the undo stack; null without a label.
   std::unique_ptr<CEtikette> Snapshot(CEtikette* label);
-  // Records the change of `label` since `before` (its snapshot) as the step `text`.
-  void RecordLabel(const QString& text, CEtikette* label, std::unique_ptr<CEtikette> before);
+  // Records the change of `label` since `before` (its snapshot) as the step
+  // `text`; `merge` and `field` (its place in its list) let it merge with the
+  // step before.
+  void RecordLabel(const QString& text, CEtikette* label, std::unique_ptr<CEtikette> before, int merge = -1,
+                   int field = -1);
+  // The stack so far, for the step of a command that replaces it; the
+  // document keeps its binding and is left untitled and empty.
+  std::unique_ptr<CStackState> SetStackAside();
+  // The document's stack and `other` change places (without telling anyone).
+  void SwapStack(CStackState& other);
+  // Undo and redo of a replaced stack: `other` comes back, and is told.
+  void ExchangeStack(CStackState& other);
+  // The new stack is there: the step `text` keeps `before`.
+  void ReplaceStack(const QString& text, std::unique_ptr<CStackState> before);
+  // Undo and redo of "Änderungen übernehmen".
+  void ExchangeUebernehmen(bool& on, std::unique_ptr<CEtikette>& muster);
   // Undo and redo of a label step: `label` takes the fields and count of
   // `state` (the label itself stays, its fields are new) and is shown.
   void RestoreLabel(CEtikette& label, CEtikette& state);
@@ -296,6 +316,9 @@ class CTavikSorviaDoc : public QObject, public CDocument {
   void InsertLabel(POSITION after, CEtikette* label);
   // The stack has no file yet.
   void MakeUntitled();
+  // An untitled, unmodified stack on the next stack's paper format and
+  // template, with one new label.
+  void StartNewStack();
   // Without a paper format the first of the application's, and without a
   // layout the first template's; both become the next stack's too.
   void BindFallback();

@@ -7,6 +7,7 @@
 #include "Layout.h"
 #include "MessageSeam.h"
 #include "Record.h"
+#include "StackCommands.h"
 #include "TavikSorvia.h"
 #include "TavikSorviaDoc.h"
 #include "Text.h"
@@ -154,12 +155,12 @@ bool CTavikSorviaDoc::FillFromDatabase(const QString& csvFile) {
   bool lossy = false;
   bindings.ForEach([&lossy](CRecord& record) { lossy = lossy || record.m_bLossy; });
 
-  DeleteContents();
-  MakeUntitled();
+  // The stack before stays with the step, so that undo brings it back.
+  std::unique_ptr<CStackState> before = SetStackAside();
   stack.binding.current = 1;
   FinishLoad(stack);
   SetModifiedFlag();
-  emit stackReplaced();
+  ReplaceStack(QStringLiteral("Mit Datenbank Verbinden"), std::move(before));
   if (lossy)
     messages::inform(QStringLiteral("Einige Werte der Datenbank enthalten Zeichen, die es in Windows-1252 nicht "
                                     "gibt;\nsie wurden durch '?' ersetzt."));

@@ -8,6 +8,7 @@
 #include "MessageSeam.h"
 #include "PapierFormat.h"
 #include "SafeSave.h"
+#include "StackCommands.h"
 #include "TavikSorvia.h"
 #include "TavikSorviaDoc.h"
 #include "Text.h"
@@ -30,14 +31,17 @@ const CTavikObj* oldField(const CEtikette& old, const std::string& name, bool la
 }  // namespace
 
 void CTavikSorviaDoc::ImportOldStack(CImportFilter& import) {
+  CommitPendingEdits();
   const bool filter = import.m_nMode == CImportFilter::gefiltert;
+  // The stack before stays with the step, so that undo brings it back.
+  std::unique_ptr<CStackState> before = SetStackAside();
   // The new stack takes the old stack's paper format; the 1:1 mode the
   // layout of its first template, the filter mode the chosen one.
   m_pPapierFormat = filter ? import.m_pFormat : nullptr;
   m_pLayout = filter ? import.m_pLayout : nullptr;
   m_App.m_pAktFormat = import.m_pFormat;
   m_App.m_pAktLayout = m_pLayout;
-  OnNewDocument();
+  StartNewStack();
   if (!import.m_Stapel.title.empty()) m_strTitle = toQString(import.m_Stapel.title);
 
   CEtikettenListe& oldLabels = import.m_Stapel.labels;
@@ -75,7 +79,7 @@ void CTavikSorviaDoc::ImportOldStack(CImportFilter& import) {
   // The import is the user's work until it is saved.
   if (imported) SetModifiedFlag();
   import.m_Stapel.Clear();
-  emit stackReplaced();
+  ReplaceStack(QStringLiteral("Alte Stapel importieren"), std::move(before));
 }
 
 std::unique_ptr<CEtikette> CTavikSorviaDoc::ConvertOldLabel(CEtikette& old) {

@@ -17,7 +17,7 @@
 #include <optional>
 
 #include "TextFit.h"
-#include "DialogData.h"
+#include "DatenAustausch.h"
 #include "Etikette.h"
 #include "Hilfe.h"
 #include "MessageSeam.h"
@@ -334,10 +334,10 @@ bool CDruckenDialog::TakeEntries() {
   int alleAuf = 0;
   int start = 1;
   const int places = int(std::clamp<int64_t>(m_Run.LabelsPerSheet(), 1, std::numeric_limits<int>::max()));
-  if (!TakeInteger(m_pKopien, 1, kMaxBogen, bereich.m_nKopien) ||
-      !TakeInteger(m_pVon, 1, kMaxBogen, bereich.m_nVon) ||
-      !TakeInteger(m_pBis, 1, kMaxBogen, bereich.m_nBis) || !TakeInteger(m_pStart, 1, places, start) ||
-      !TakeInteger(m_pAlleAufEdit, 0, kMaxAlleAuf, alleAuf))
+  if (!ReadInteger(m_pKopien, bereich.m_nKopien, 1, kMaxBogen) ||
+      !ReadInteger(m_pVon, bereich.m_nVon, 1, kMaxBogen) ||
+      !ReadInteger(m_pBis, bereich.m_nBis, 1, kMaxBogen) || !ReadInteger(m_pStart, start, 1, places) ||
+      !ReadInteger(m_pAlleAufEdit, alleAuf, 0, kMaxAlleAuf))
     return false;
   m_Bereich = bereich;
   m_nAlleAuf = alleAuf;

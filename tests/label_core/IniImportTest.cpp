@@ -313,6 +313,13 @@ TEST(IniField, ValuesOutsideTheLabelAreHeldWithANotice) {
       {"T=1200,1,Arial,0,0,l,0,0,10,1000,0,0",
        {0, 0, 10, 1000},
        {QStringLiteral("Höhe = \"1200\" liegt nicht zwischen 0 und 1000; 1000 wird verwendet.")}},
+      // A height that is no number, or more than one, reads as its leading digits.
+      {"T=hoch,1,Arial,0,0,l,0,0,10,100,0,0",
+       {0, 100, 10, 100},
+       {QStringLiteral("Höhe = \"hoch\" ist keine ganze Zahl; 0 wird verwendet.")}},
+      {"T=3O,1,Arial,0,0,l,0,0,10,100,0,0",
+       {0, 97, 10, 100},
+       {QStringLiteral("Höhe = \"3O\" ist keine ganze Zahl; 3 wird verwendet.")}},
       {"T=100,1,Arial,0,0,l,-50,0,99999999999,100,0,0",
        {0, 0, 1000, 100},
        {QStringLiteral("x links = \"-50\" liegt nicht zwischen 0 und 1000; 0 wird verwendet."),
@@ -565,7 +572,8 @@ TEST(IniImportFile, CorrectionsComeInOneMessageCutShortAfterTwenty) {
   RecordingMessages messages;
   AppInTempDir t;
   ScriptedNames names;
-  const QString path = t.dir.filePath(QStringLiteral("Tavik.ini"));
+  // The messages name the file that was read.
+  const QString path = t.dir.filePath(QStringLiteral("Regale.ini"));
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   file.write("[format]\n");
@@ -576,7 +584,7 @@ TEST(IniImportFile, CorrectionsComeInOneMessageCutShortAfterTwenty) {
   ASSERT_EQ(messages.texts().size(), 1);
   const QStringList lines = messages.texts()[0].split(QLatin1Char('\n'));
   ASSERT_EQ(lines.size(), 21);
-  EXPECT_EQ(lines[0], QStringLiteral("Tavik.ini Zeile 2: nebeneinander = \"0\" liegt nicht zwischen 1 und 1000000; 1 "
+  EXPECT_EQ(lines[0], QStringLiteral("Regale.ini Zeile 2: nebeneinander = \"0\" liegt nicht zwischen 1 und 1000000; 1 "
                                      "wird verwendet."));
   EXPECT_EQ(lines[20], QStringLiteral("… und 5 weitere."));
 }

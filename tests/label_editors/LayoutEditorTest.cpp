@@ -125,17 +125,19 @@ TEST_F(LayoutEditorTest, AnAutomaticFieldsFontFollowsItsHeightPerLine) {
 TEST_F(LayoutEditorTest, NewFieldsDeletingAndOkStoreSymbolsFirst) {
   messages.script({Answer::Cancel, Answer::Ok});
   edit([&](CLayoutBearbeiten* d) {
-    // A text field whose dialog left every value at 0.
+    // A text field as its dialog proposes it: a fifth of the label each way.
     widgettest::onNextModal([](QDialog* f) {
       auto* dialog = qobject_cast<CTextNeuDlg*>(f);
       ASSERT_NE(dialog, nullptr);
       EXPECT_EQ(dialog->textEdit()->text(), QStringLiteral("Text"));
+      EXPECT_EQ(dialog->hoeheEdit()->text(), QStringLiteral("200"));
+      EXPECT_EQ(dialog->groesseEdit()->text(), QStringLiteral("153"));
       dialog->accept();
     });
     d->button(QStringLiteral("Textfeld"))->click();
     CEtikette& label = d->canvas()->Etikette();
     ASSERT_EQ(label.m_Texte.size(), 4u);
-    EXPECT_EQ(label.m_Texte.back()->m_rect, (CRect{0, 0, 0, 0}));
+    EXPECT_EQ(label.m_Texte.back()->m_rect, (CRect{0, 0, 200, 200}));
     // A Euro field in a symbol font, fixed size.
     widgettest::onNextModal([](QDialog* f) {
       auto* dialog = qobject_cast<CPreisNeuDlg*>(f);
@@ -161,6 +163,7 @@ TEST_F(LayoutEditorTest, NewFieldsDeletingAndOkStoreSymbolsFirst) {
     widgettest::onNextModal([](QDialog* f) {
       auto* dialog = qobject_cast<CSymbolFeldDlg*>(f);
       ASSERT_NE(dialog, nullptr);
+      EXPECT_EQ(dialog->breiteEdit()->text(), QStringLiteral("200"));
       dialog->symbolList()->setCurrentText(QStringLiteral("Apfel"));
       dialog->hoeheEdit()->setText(QStringLiteral("100"));
       dialog->breiteEdit()->setText(QStringLiteral("100"));
@@ -208,12 +211,20 @@ TEST_F(LayoutEditorTest, CopyingKeepsTheOriginalAndAddsALayout) {
       auto* dialog = qobject_cast<CLayoutNeu*>(n);
       ASSERT_NE(dialog, nullptr);
       EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Neue Vorlage anlegen"));
+      // Layouts are found by name: an empty or taken one keeps the dialog open.
+      for (const QString& refused : {QString(), QStringLiteral("Regal")}) {
+        dialog->nameEdit()->setText(refused);
+        dialog->accept();
+        EXPECT_TRUE(dialog->isVisible()) << refused.toStdString();
+      }
       dialog->nameEdit()->setText(QStringLiteral("Regal Kopie"));
       dialog->accept();
     });
     d->button(QStringLiteral("Kopieren..."))->click();
     d->accept();
   });
+  EXPECT_EQ(messages.texts(), (QStringList{QStringLiteral("Sie müssen einen Namen angeben"),
+                                           QStringLiteral("Eine Vorlage mit diesem Namen gibt es schon")}));
   StoreModel store;
   readStore(store);
   ASSERT_EQ(store.layouts.size(), 2u);

@@ -124,16 +124,19 @@ TEST_F(SettingsTest, EuroFactorAndSwitchesTakeEffectAtOk) {
     EXPECT_EQ(d->windowTitle(), QStringLiteral("Einstellungen bearbeiten"));
     EXPECT_EQ(d->euroEdit()->text(), QStringLiteral("1.95583"));
     EXPECT_EQ(d->euroEdit()->accessibleName(), QStringLiteral("Ein Euro ="));
-    d->euroEdit()->setText(QStringLiteral("zwei"));
-    d->accept();
-    EXPECT_TRUE(d->isVisible());
-    d->euroEdit()->setText(QStringLiteral("2.5"));
+    for (const char* refused : {"zwei", "1,955,83"}) {
+      d->euroEdit()->setText(QString::fromUtf8(refused));
+      d->accept();
+      EXPECT_TRUE(d->isVisible()) << refused;
+    }
+    // The German decimal comma as well as the point.
+    d->euroEdit()->setText(QStringLiteral("2,5"));
     d->autoSaveCheck()->setChecked(true);
     d->colorCheck()->setChecked(true);
     ASSERT_TRUE(widgettest::grabToPng(d, QDir::temp().filePath(QStringLiteral("Einstellungen.png"))));
     d->accept();
   });
-  EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Geben Sie bitte eine Zahl ein.")});
+  EXPECT_EQ(messages.texts(), QStringList(2, QStringLiteral("Geben Sie bitte eine Zahl ein.")));
   EXPECT_EQ(app->m_fEuroFactor, 2.5f);
   EXPECT_TRUE(app->m_bAutoSave);
   EXPECT_TRUE(app->m_bColorBkGd);

@@ -49,8 +49,9 @@ TEST_F(FillTest, ThreeAndFiveRowsGiveFiveLabels) {
   EXPECT_EQ(messages.texts(), (QStringList{QStringLiteral("Das Symbol\nBirne\nist nicht definiert,\nfügen Sie es in "
                                                           "Einstellungen->Symbole hinzu"),
                                            QStringLiteral("Das Symbol wird auf _kein Symbol_ gesetzt.")}));
-  // Two labels, and the snapshot of the stack before for "Änderungen übernehmen".
-  EXPECT_EQ(cacheCount("Apfel"), 3);
+  // Two labels, the snapshot of the stack before for "Änderungen übernehmen",
+  // and the stack before, which the undo step keeps.
+  EXPECT_EQ(cacheCount("Apfel"), 4);
 
   // A filled field shows its value in its own colour, not as grey default text.
   const CTavikObj* preis = doc->m_Etiketten.front()->m_Texte[1];
@@ -61,6 +62,26 @@ TEST_F(FillTest, ThreeAndFiveRowsGiveFiveLabels) {
   EXPECT_EQ(doc->CurrentLabel(), doc->m_Etiketten.front());
   EXPECT_TRUE(doc->IsModified());
   EXPECT_EQ(doc->Title(), QStringLiteral("Unbenannt"));
+}
+
+TEST_F(FillTest, UndoBringsTheStackBeforeBackInOneStep) {
+  doc->CommitFieldText(*doc->CurrentLabel()->m_Texte[0], "von Hand");
+  const QString path = tmp.filePath(QStringLiteral("vorher.et2"));
+  ASSERT_TRUE(doc->OnSaveDocument(path));
+  bind({"[drei]\n[name]", "", ""});
+  ASSERT_TRUE(doc->FillFromDatabase());
+  const std::vector<std::string> filled = column(0);
+  ASSERT_EQ(filled.size(), 3u);
+  EXPECT_EQ(doc->UndoStack().undoText(), QStringLiteral("Mit Datenbank Verbinden"));
+
+  doc->Undo();
+  EXPECT_EQ(column(0), std::vector<std::string>{"von Hand"});
+  EXPECT_EQ(doc->PathName(), path);
+  EXPECT_FALSE(doc->IsModified());
+  doc->Redo();
+  EXPECT_EQ(column(0), filled);
+  EXPECT_EQ(doc->Title(), QStringLiteral("Unbenannt"));
+  EXPECT_TRUE(doc->IsModified());
 }
 
 TEST_F(FillTest, UnboundFieldsKeepTheirDefaultText) {

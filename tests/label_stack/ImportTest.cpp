@@ -86,6 +86,33 @@ TEST_F(ImportTest, OneToOneRebuildsEveryOldLabelOnTheOldPaperFormat) {
   EXPECT_TRUE(doc->SaveStackFile(tmp.filePath(QStringLiteral("neu.et2"))));
 }
 
+TEST_F(ImportTest, UndoBringsTheStackBeforeBackInOneStep) {
+  doc->OnNewDocument();
+  doc->CommitFieldText(*doc->CurrentLabel()->m_Texte[0], "vorher");
+  const QString path = tmp.filePath(QStringLiteral("vorher.et2"));
+  ASSERT_TRUE(doc->OnSaveDocument(path));
+  ASSERT_TRUE(filter->Open(writeEts(twoLabels())));
+  doc->ImportOldStack(*filter);
+  ASSERT_EQ(doc->m_Etiketten.size(), 2u);
+  EXPECT_EQ(doc->UndoStack().undoText(), QStringLiteral("Alte Stapel importieren"));
+
+  doc->Undo();
+  EXPECT_EQ(firstTexts(), std::vector<std::string>{"vorher"});
+  EXPECT_EQ(doc->PathName(), path);
+  EXPECT_EQ(doc->Title(), QStringLiteral("vorher.et2"));
+  EXPECT_FALSE(doc->IsModified());
+  EXPECT_EQ(doc->m_nAktuell, 1);
+  doc->Redo();
+  EXPECT_EQ(doc->m_Etiketten.size(), 2u);
+  EXPECT_EQ(doc->Title(), QStringLiteral("Obst Regal 3"));
+  EXPECT_TRUE(doc->PathName().isEmpty());
+  EXPECT_TRUE(doc->IsModified());
+  // The steps before the import are still there.
+  doc->Undo();
+  doc->Undo();
+  EXPECT_EQ(firstTexts(), std::vector<std::string>{"Artikel"});
+}
+
 TEST_F(ImportTest, FilterFillsTheChosenTemplatesFieldsRowByRow) {
   doc->OnNewDocument();
   ASSERT_TRUE(filter->Open(writeEts(twoLabels())));

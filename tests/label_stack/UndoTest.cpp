@@ -94,10 +94,12 @@ TEST_F(UndoTest, EachChangeIsAStepThatGoesBackAndForthExactly) {
          d.CopyToAblage();
        }},
       {"Etikette einfügen", [](CTavikSorviaDoc& d) { d.PasteFromAblage(); }},
+      {"Etikette kopieren", [](CTavikSorviaDoc& d) { d.CopyToAblage(); }},
   };
   for (const Case& c : cases) {
     renew();
     c.prepare(*doc);
+    doc->UndoStack().clear();
     const QByteArray before = state();
     c.change(*doc);
     const QByteArray after = state();
@@ -177,6 +179,85 @@ TEST_F(UndoTest, TheModifiedMarkFollowsTheStepsAcrossSaving) {
   doc->CommitFieldText(*field(0), "drei");
   doc->OnNewDocument();
   EXPECT_FALSE(doc->UndoStack().canUndo());
+}
+
+TEST_F(UndoTest, ConsecutiveSizeChangesOfOneFieldAreOneStep) {
+  const CRect rect = field(0)->m_rect;
+  const int32_t size = field(0)->m_nSchriftgroesse;
+  const int steps = doc->UndoStack().count();
+  // Arrow steps on the height and the width of one field, then on its font size.
+  for (int32_t h : {200, 210, 220}) doc->SetFieldHeight(*field(0), h);
+  doc->SetFieldWidth(*field(0), 500);
+  for (int32_t s : {40, 45}) doc->SetFontSize(*field(0), s);
+  EXPECT_EQ(doc->UndoStack().count(), steps + 2);
+  doc->Undo();
+  EXPECT_EQ(field(0)->m_nSchriftgroesse, size);
+  EXPECT_EQ(field(0)->m_rect.Height(), 220);
+  doc->Undo();
+  EXPECT_EQ(field(0)->m_rect, rect);
+  EXPECT_EQ(doc->UndoStack().count(), steps + 2);
+  doc->Redo();
+  EXPECT_EQ(field(0)->m_rect.Height(), 220);
+  EXPECT_EQ(field(0)->m_rect.Width(), 500);
+
+  // Another field, another label, or a save in between: a step of its own.
+  const QString path = tmp.filePath(QStringLiteral("s.et2"));
+  const auto fresh = [&] {
+    renew();
+    return doc->UndoStack().count();
+  };
+  struct Case {
+    const char* between;
+    std::function<void()> second;
+  };
+  const Case cases[] = {
+      {"other field", [&] { doc->SetFieldHeight(*field(1), 90); }},
+      {"other label",
+       [&] {
+         doc->GoToFirst();
+         doc->SetFieldHeight(*field(0), 90);
+       }},
+      {"save",
+       [&] {
+         ASSERT_TRUE(doc->OnSaveDocument(path));
+         doc->SetFieldHeight(*field(0), 90);
+       }},
+  };
+  for (const Case& c : cases) {
+    const int start = fresh();
+    doc->SetFieldHeight(*field(0), 80);
+    c.second();
+    EXPECT_EQ(doc->UndoStack().count(), start + 2) << c.between;
+  }
+  // A count typed twice over is one step too.
+  const int start = fresh();
+  doc->SetAnzahl(4, true);
+  doc->SetAnzahl(5, true);
+  EXPECT_EQ(doc->UndoStack().count(), start + 1);
+  doc->Undo();
+  EXPECT_EQ(doc->CurrentLabel()->m_nAnzahl, 1);
+}
+
+TEST_F(UndoTest, AenderungenUebernehmenIsAStep) {
+  doc->SetUebernehmen(true);
+  ASSERT_TRUE(app->g_bUebernehmen);
+  const CEtikette* muster = app->g_pMuster.get();
+  ASSERT_NE(muster, nullptr);
+  EXPECT_EQ(doc->UndoStack().undoText(), QStringLiteral("Änderungen übernehmen"));
+  doc->Undo();
+  EXPECT_FALSE(app->g_bUebernehmen);
+  EXPECT_EQ(app->g_pMuster, nullptr);
+  doc->Redo();
+  EXPECT_TRUE(app->g_bUebernehmen);
+  EXPECT_EQ(app->g_pMuster.get(), muster);
+  // Switching off is a step; a changed template switching it off is none.
+  doc->SetUebernehmen(false);
+  doc->Undo();
+  EXPECT_TRUE(app->g_bUebernehmen);
+  const int steps = doc->UndoStack().count();
+  doc->StopUebernehmen();
+  EXPECT_FALSE(app->g_bUebernehmen);
+  EXPECT_EQ(doc->UndoStack().count(), steps);
 }
 
 TEST_F(UndoTest, AHundredStepsGoBack) {

@@ -42,10 +42,10 @@ bool ReadInteger(QLineEdit* edit, int& value, int lower, int upper) {
 
 bool ReadNumber(QLineEdit* edit, float& value) {
   static const QRegularExpression number(
-      QStringLiteral("^\\s*[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?\\s*$"));
-  const QString text = edit->text();
+      QStringLiteral("^\\s*[+-]?([0-9]+[.,]?[0-9]*|[.,][0-9]+)([eE][+-]?[0-9]+)?\\s*$"));
+  QString text = edit->text();
   if (!number.match(text).hasMatch()) return fail(edit, QStringLiteral("Geben Sie bitte eine Zahl ein."));
-  value = static_cast<float>(parseDecimal(text));
+  value = static_cast<float>(parseDecimal(text.replace(QLatin1Char(','), QLatin1Char('.'))));
   return true;
 }
 

@@ -17,7 +17,7 @@ bool ReadInteger(QLineEdit* edit, int& value);
 // for a number outside lower ... upper.
 bool ReadInteger(QLineEdit* edit, int& value, int lower, int upper);
 // "Geben Sie bitte eine Zahl ein." for a text that is not a decimal number
-// ("." as the decimal point).
+// ("." or the German "," as the decimal point).
 bool ReadNumber(QLineEdit* edit, float& value);
 // "Geben Sie bitte nicht mehr als %1 Zeichen ein." for a longer text.
 bool ReadText(QLineEdit* edit, QString& value, int maxChars);

@@ -1,5 +1,5 @@
 #pragma once
-// The column of buttons at the right edge of the editors' dialogs: "OK"
+// The column of buttons at the right edge of the dialogs: "OK"
 // (the default button), "Abbrechen" and "Hilfe", which opens the dialog's
 // page of the manual (as F1 does).
 
