@@ -51,7 +51,8 @@ class CMainFrame : public QMainWindow {
   QToolBar* fileToolBar() const { return m_wndToolBar; }
   QToolBar* labelToolBar() const { return m_wndToolBar2; }
 
-  // The status-bar panes 32000, 32001, 32002 filled by the view.
+  // The status-bar panes the view fills (PaneId): the mouse position, the
+  // template and paper format, the current label's number.
   void setPaneText(int paneId, const QString& text);
   QString paneText(int paneId) const;
   // The message pane: command prompts, or "Bereit".

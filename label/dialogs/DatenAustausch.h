@@ -5,6 +5,7 @@
 // selected, and the member keeps its value.
 
 #include <QString>
+#include <optional>
 
 class QLineEdit;
 
@@ -21,6 +22,14 @@ bool ReadInteger(QLineEdit* edit, int& value, int lower, int upper);
 bool ReadNumber(QLineEdit* edit, float& value);
 // "Geben Sie bitte nicht mehr als %1 Zeichen ein." for a longer text.
 bool ReadText(QLineEdit* edit, QString& value, int maxChars);
+
+// Values typed into the property bars: blanks around them, '.' or ',' as the
+// decimal point and an optional "mm" (see parseTypedNumber). Each gives the
+// same messages as the dialogs and nothing when the value does not pass.
+// A whole number within lower ... upper.
+std::optional<int> CheckTypedInteger(const QString& text, int lower, int upper);
+// A number within 0 ... upper (the message shows `upper` with four significant digits).
+std::optional<double> CheckTypedLength(const QString& text, double upper);
 
 // An edit that takes digits only, as the number fields of the paper-format
 // editor and the field dialogs do.

@@ -6,16 +6,21 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPrinter>
+#include <QScopeGuard>
+#include <QTextLayout>
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "ColorRef.h"
 #include "Etikette.h"
 #include "PapierFormat.h"
 #include "PictureItem.h"
 #include "PrintRun.h"
+#include "RepeatCache.h"
 #include "StrichcodeBild.h"
 #include "Text.h"
 
@@ -33,7 +38,7 @@ constexpr float PRINT_FONT_FACTOR = 1.175f;
 
 // Cell height (ascent + descent) of a face per unit of its pixel size.
 qreal cellPerPixel(const QFont& font) {
-  static QHash<QString, qreal> ratios;
+  thread_local QHash<QString, qreal> ratios;
   const QString key = font.key();
   auto it = ratios.constFind(key);
   if (it != ratios.constEnd()) return *it;
@@ -53,11 +58,12 @@ struct PrintFont {
   QFontMetricsF metrics;
 };
 
-// Fields of a template print in a handful of fonts: each is made once.
+// Fields of a template print in a handful of fonts: each is made once on
+// each thread (a run's cut texts are found beside its printing).
 const PrintFont& printFont(const CHARFORMAT& cf, int64_t cell, const QPaintDevice* device) {
   constexpr uint32_t effects =
       CHARFORMAT::CFE_BOLD | CHARFORMAT::CFE_ITALIC | CHARFORMAT::CFE_UNDERLINE | CHARFORMAT::CFE_STRIKEOUT;
-  static std::map<FontKey, PrintFont> fonts;
+  thread_local std::map<FontKey, PrintFont> fonts;
   FontKey key{cf.FaceName(), cf.dwEffects & effects, cell, device->logicalDpiY()};
   auto it = fonts.find(key);
   if (it != fonts.end()) return it->second;
@@ -71,7 +77,9 @@ const PrintFont& printFont(const CHARFORMAT& cf, int64_t cell, const QPaintDevic
   // of a pixel that a pixel size would round away.
   const qreal pixels = cell / cellPerPixel(font);
   font.setPointSizeF(pixels * 72.0 / device->logicalDpiY());
-  return fonts.emplace(std::move(key), PrintFont{font, QFontMetricsF(font, device)}).first->second;
+  // Made for the device, the font finds its face once, not at every layout.
+  const QFont onDevice(font, device);
+  return fonts.emplace(std::move(key), PrintFont{onDevice, QFontMetricsF(onDevice)}).first->second;
 }
 
 // The cell height a field's font size prints at, in 0.1 mm.
@@ -86,6 +94,104 @@ bool reachesOut(const CEtikette& label) {
   return std::any_of(label.m_Symbole.begin(), label.m_Symbole.end(), [&](const COLEObj* s) { return out(s->m_rect); }) ||
          std::any_of(label.m_Texte.begin(), label.m_Texte.end(), [&](const CTavikObj* t) { return out(t->m_rect); });
 }
+
+// A text laid out in its box as QPainter::drawText(box, flags, text) lays it
+// out: wrapped at blanks, a leading between lines, each line aligned, cut at
+// the box where it runs out unless `fits()` says it fits on one line. Laid
+// out once, it draws again and again without shaping or breaking its lines
+// anew.
+class TextInBox {
+ public:
+  // `font` as the painter holds it (made for its device); `scale` the
+  // painter's horizontal scale, which rounds a centred text's bounds.
+  template <typename Fits>
+  TextInBox(const QString& text, const QFont& font, Qt::LayoutDirection direction, QSizeF box, int align, Fits fits,
+            qreal scale)
+      : m_layout(text, font) {
+    QTextOption option;  // wraps at word boundaries, like drawText
+    option.setTextDirection(direction);
+    m_layout.setTextOption(option);
+    m_layout.setCacheEnabled(true);
+    const QFontMetricsF metrics(font);
+    const qreal leading = metrics.leading();
+    qreal height = -leading, width = 0;
+    m_layout.beginLayout();
+    for (QTextLine line = m_layout.createLine(); line.isValid(); line = m_layout.createLine()) {
+      line.setLineWidth(qMax<qreal>(0, box.width()));
+      // Lines start on whole units of the device.
+      height = qCeil(height + leading);
+      line.setPosition(QPointF(0, height));
+      height += line.ascent() + line.descent();
+      width = qMax(width, line.naturalTextWidth());
+      // A text that fits has a single line: it does not matter there.
+      if (height >= box.height()) break;
+    }
+    m_layout.endLayout();
+    qreal left = 0;
+    if (align & Qt::AlignRight) {
+      left = box.width() - width;
+    } else if (align & Qt::AlignHCenter) {
+      left = (box.width() - width) / 2;
+      if (scale != 0) left = qRound(left * scale) / scale;
+    }
+    // A text broken into lines does not fit on one; only a single line
+    // running out of the box needs to be measured again.
+    m_bClip = !QRectF(QPointF(), box).contains(QRectF(left, 0, width, height)) &&
+              !(m_layout.lineCount() == 1 && fits());
+    for (int i = 0; i < m_layout.lineCount(); ++i) {
+      const qreal advance = m_layout.lineAt(i).horizontalAdvance();
+      m_lineLeft.push_back(align & Qt::AlignRight     ? box.width() - advance
+                           : align & Qt::AlignHCenter ? (box.width() - advance) / 2
+                                                      : 0);
+    }
+  }
+
+  // Draws the text into `box` (of the size it was laid out for).
+  void Draw(QPainter& painter, const QRectF& box) const {
+    if (m_bClip) {
+      painter.save();
+      painter.setClipRect(box, Qt::IntersectClip);
+    }
+    for (int i = 0; i < m_layout.lineCount(); ++i)
+      m_layout.lineAt(i).draw(&painter, QPointF(box.x() + m_lineLeft[size_t(i)], box.y()));
+    if (m_bClip) painter.restore();
+  }
+
+  // True when the layout can stand in for drawText: texts without
+  // underline or strike-out (drawText joins their strokes across a line),
+  // running left to right, without drawText's separator of length variants.
+  static bool Handles(const QString& text, const QFont& font, Qt::LayoutDirection direction) {
+    const bool leftToRight =
+        direction == Qt::LeftToRight || (direction == Qt::LayoutDirectionAuto && !text.isRightToLeft());
+    return leftToRight && !font.underline() && !font.strikeOut() && !text.isEmpty() && !text.contains(QChar(0x9c));
+  }
+
+ private:
+  QTextLayout m_layout;
+  std::vector<qreal> m_lineLeft;  // each line's left edge in the box
+  bool m_bClip = false;
+};
+
+// A laid-out text is known by its print font, text, box, alignment and the
+// painter's scale and direction.
+struct TextKey {
+  const void* font;
+  QString text;
+  qreal width, height, scale;
+  int align, direction;
+  bool operator==(const TextKey&) const = default;
+};
+
+struct TextKeyHash {
+  size_t operator()(const TextKey& k) const {
+    return qHashMulti(0, quintptr(k.font), k.text, k.width, k.height, k.scale, k.align, k.direction);
+  }
+};
+
+// The texts laid out by the run printing on this thread; none outside a run,
+// so that no layout outlives the fonts it was made with.
+using TextLayouts = RepeatCache<TextKey, std::unique_ptr<TextInBox>, TextKeyHash>;
+thread_local TextLayouts* t_pLayouts = nullptr;
 
 // Draws the labels of one sheet with one painter, setting font and pen only
 // when they change.
@@ -156,10 +262,32 @@ class LabelPainter {
                                                        : Qt::AlignLeft;
     // A single line that fits its box needs no clip, which would cost a saved
     // and restored graphics state and a clip path for every field.
-    const bool fits = !text.contains(QLatin1Char('\n')) && font.metrics.height() <= box.height() &&
-                      font.metrics.horizontalAdvance(text) <= box.width();
-    // Without Qt::TextShowMnemonic an ampersand prints as it is.
-    m_painter.drawText(box, align | Qt::AlignTop | Qt::TextWordWrap | (fits ? Qt::TextDontClip : 0), text);
+    const auto fits = [&] {
+      return !text.contains(QLatin1Char('\n')) && font.metrics.height() <= box.height() &&
+             font.metrics.horizontalAdvance(text) <= box.width();
+    };
+    const QFont& painterFont = m_painter.font();  // the print font made for the device
+    if (!t_pLayouts || !TextInBox::Handles(text, painterFont, m_painter.layoutDirection())) {
+      // Without Qt::TextShowMnemonic an ampersand prints as it is.
+      m_painter.drawText(box, align | Qt::AlignTop | Qt::TextWordWrap | (fits() ? Qt::TextDontClip : 0), text);
+      return;
+    }
+    const QTransform& transform = m_painter.transform();
+    const qreal scale = transform.type() <= QTransform::TxScale ? transform.m11() : 0;
+    const TextKey key{&font, text, box.width(), box.height(), scale, align, int(m_painter.layoutDirection())};
+    t_pLayouts->Get(key, [&] {
+      // drawText's own reading of the text: line breaks, and blanks for
+      // carriage returns and tabs.
+      QString lines = text;
+      for (QChar& c : lines) {
+        if (c == QLatin1Char('\n'))
+          c = QChar::LineSeparator;
+        else if (c == QLatin1Char('\r') || c == QLatin1Char('\t'))
+          c = QLatin1Char(' ');
+      }
+      return std::make_unique<TextInBox>(lines, painterFont, m_painter.layoutDirection(), box.size(), align, fits,
+                                         scale);
+    })->Draw(m_painter, box);
   }
 
   QPainter& m_painter;
@@ -211,7 +339,9 @@ void PrintSheet(QPainter& painter, const CPrintRun& run, int64_t sheet, bool pre
   const CSize size = format.m_sizeEtikette;
   painter.save();
   painter.setPen(QPen(Qt::black, 0));
-  painter.setBrush(Qt::white);
+  // Only the preview's frames fill: a brush on paper would be written out
+  // again before every text.
+  painter.setBrush(preview ? QBrush(Qt::white) : QBrush(Qt::NoBrush));
   LabelPainter labels(painter);
   for (int32_t row = 1; row <= format.m_nLabelsY; ++row) {
     const QPointF rowStart = run.Place(row, 1);
@@ -246,6 +376,9 @@ bool PrintSheets(QPagedPaintDevice& device, const CPrintRun& run, const CDruckBe
     painter.end();
     return false;
   };
+  TextLayouts layouts;
+  t_pLayouts = &layouts;
+  const auto forget = qScopeGuard([] { t_pLayouts = nullptr; });
   int64_t done = 0;
   for (int32_t copy = 0; copy < range.m_nKopien; ++copy) {
     for (int32_t sheet = range.m_nVon; sheet <= range.m_nBis; ++sheet) {

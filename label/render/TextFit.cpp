@@ -3,11 +3,14 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QTextLayout>
+#include <functional>
+#include <string>
 
 #include "Etikette.h"
 #include "PaperRendering.h"
 #include "PapierFormat.h"
 #include "PrintRun.h"
+#include "RepeatCache.h"
 
 namespace label {
 
@@ -68,7 +71,16 @@ QString CutText(const CTavikObj& field, CSize labelSize) {
 
 QStringList DruckMaengel(const CPrintRun& run) {
   const CSize size = run.Format().m_sizeEtikette;
-  return run.Maengel([size](const CTavikObj& field) { return CutText(field, size); });
+  // A field's cut depends on its text, font and box size alone.
+  RepeatCache<std::string, QString, std::hash<std::string>> cuts;
+  return run.Maengel([&](const CTavikObj& field) {
+    if (field.m_nKind == FIELD_BARCODE || field.m_strText == field.m_strStandardText) return QString();
+    const CHARFORMAT& cf = field.m_cf;
+    std::string key = field.m_strText;
+    key += '\0' + cf.FaceName() + '\0' + std::to_string(cf.dwEffects) + ' ' + std::to_string(field.m_nSchriftgroesse) +
+           ' ' + std::to_string(field.m_rect.Width()) + ' ' + std::to_string(field.m_rect.Height());
+    return cuts.Get(key, [&] { return CutText(field, size); });
+  });
 }
 
 }  // namespace label

@@ -26,10 +26,11 @@ struct CBarEdit {
 class CPropertyBar : public QDockWidget {
   Q_OBJECT
  public:
-  QLineEdit* anzahlEdit() const { return m_Anzahl.edit; }        // 1037
-  CSpinButton* anzahlSpin() const { return m_Anzahl.spin; }      // 1029
-  QPushButton* datenbankButton() const { return m_pDatenbank; }  // 1032
-  QCheckBox* uebernehmenCheck() const { return m_pUebernehmen; } // 1132
+  // The label group: "Anzahl" with its arrows, "Mit Datenbank Verbinden", "Änderungen übernehmen".
+  QLineEdit* anzahlEdit() const { return m_Anzahl.edit; }
+  CSpinButton* anzahlSpin() const { return m_Anzahl.spin; }
+  QPushButton* datenbankButton() const { return m_pDatenbank; }
+  QCheckBox* uebernehmenCheck() const { return m_pUebernehmen; }
 
   // The database button is shown only with the setting "ODBC".
   void showDatabaseButton(bool show);
@@ -55,17 +56,18 @@ class CTextBar : public CPropertyBar {
  public:
   explicit CTextBar(QWidget* parent = nullptr);
 
-  QComboBox* fontList() const { return m_pFont; }        // 1006
-  QComboBox* styleList() const { return m_pStyle; }      // 1007
-  QLineEdit* sizeEdit() const { return m_Size.edit; }    // 1038
-  CSpinButton* sizeSpin() const { return m_Size.spin; }  // 1027
-  QCheckBox* festCheck() const { return m_pFest; }       // 1008
-  QComboBox* alignList() const { return m_pAlign; }      // 1011
-  QPushButton* colorButton() const { return m_pColor; }  // 33000
-  QLineEdit* heightEdit() const { return m_Height.edit; }    // 1039
-  CSpinButton* heightSpin() const { return m_Height.spin; }  // 1028
-  QLineEdit* widthEdit() const { return m_Width.edit; }      // 1040
-  CSpinButton* widthSpin() const { return m_Width.spin; }    // 1030
+  // "Schriftart", "Schriftstil", "Schriftgröße", "Fest", "Ausrichtung", "Farbe", "Feldhöhe", "Feldbreite".
+  QComboBox* fontList() const { return m_pFont; }
+  QComboBox* styleList() const { return m_pStyle; }
+  QLineEdit* sizeEdit() const { return m_Size.edit; }
+  CSpinButton* sizeSpin() const { return m_Size.spin; }
+  QCheckBox* festCheck() const { return m_pFest; }
+  QComboBox* alignList() const { return m_pAlign; }
+  QPushButton* colorButton() const { return m_pColor; }
+  QLineEdit* heightEdit() const { return m_Height.edit; }
+  CSpinButton* heightSpin() const { return m_Height.spin; }
+  QLineEdit* widthEdit() const { return m_Width.edit; }
+  CSpinButton* widthSpin() const { return m_Width.spin; }
 
   // Refills the font list with the given names (the list sorts them).
   void setFontNames(const QStringList& names);
@@ -89,12 +91,13 @@ class CSymbolBar : public CPropertyBar {
  public:
   explicit CSymbolBar(QWidget* parent = nullptr);
 
-  QComboBox* symbolList() const { return m_pSymbol; }     // 1006
-  QCheckBox* autoCheck() const { return m_pAuto; }        // 1008
-  QLineEdit* heightEdit() const { return m_Height.edit; }    // 1038
-  CSpinButton* heightSpin() const { return m_Height.spin; }  // 1027
-  QLineEdit* widthEdit() const { return m_Width.edit; }      // 1039
-  CSpinButton* widthSpin() const { return m_Width.spin; }    // 1028
+  // "Symbol", "Symbolbreite Automatisch", "Symbolhöhe", "Symbolbreite".
+  QComboBox* symbolList() const { return m_pSymbol; }
+  QCheckBox* autoCheck() const { return m_pAuto; }
+  QLineEdit* heightEdit() const { return m_Height.edit; }
+  CSpinButton* heightSpin() const { return m_Height.spin; }
+  QLineEdit* widthEdit() const { return m_Width.edit; }
+  CSpinButton* widthSpin() const { return m_Width.spin; }
 
   // Refills the symbol list with the given names (the list sorts them).
   void setSymbolNames(const QStringList& names);

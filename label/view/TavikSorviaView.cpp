@@ -11,13 +11,13 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSettings>
-#include <cmath>
 #include <optional>
 
 #include "TextFit.h"
 #include "Commands.h"
 #include "Units.h"
 #include "ColorRef.h"
+#include "DatenAustausch.h"
 #include "EditCtrlItem.h"
 #include "MessageSeam.h"
 #include "PropertyBars.h"
@@ -584,27 +584,14 @@ void CTavikSorviaView::OnBarEdit(const std::function<void(const QString&)>& appl
 }
 
 void CTavikSorviaView::ApplyAnzahl(const QString& text) {
-  const std::optional<double> number = parseTypedNumber(text);
-  if (!number || *number != std::trunc(*number))
-    messages::inform(QStringLiteral("Geben Sie bitte eine ganze Zahl ein."));
-  else if (*number < 0 || *number > 32767)
-    messages::inform(QStringLiteral("Geben Sie bitte eine ganze Zahl zwischen 0 und 32767 ein."));
-  else
-    m_pDoc->SetAnzahl(int32_t(*number), true);
+  if (const std::optional<int> count = CheckTypedInteger(text, 0, 32767)) m_pDoc->SetAnzahl(*count, true);
 }
 
 void CTavikSorviaView::ApplyLength(const QString& text, bool across,
                                    const std::function<void(double mm, int dimension)>& apply) {
   const QSize size = LabelSize();
   const int dimension = across ? size.width() : size.height();
-  const double limit = dimension / 10.0;
-  const std::optional<double> number = parseTypedNumber(text);
-  if (!number)
-    messages::inform(QStringLiteral("Geben Sie bitte eine Zahl ein."));
-  else if (*number < 0 || *number > limit)
-    messages::inform(QStringLiteral("Geben Sie bitte eine Zahl zwischen 0 und %1 ein.").arg(formatGeneral4(limit)));
-  else
-    apply(*number, dimension);
+  if (const std::optional<double> mm = CheckTypedLength(text, dimension / 10.0)) apply(*mm, dimension);
 }
 
 void CTavikSorviaView::OnStyle(int index) {

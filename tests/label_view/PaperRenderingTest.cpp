@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include "CupsServer.h"
@@ -93,6 +94,32 @@ QImage pdfPage(const QString& path, int page) {
                      QString::number(page), QStringLiteral("-l"), QString::number(page),
                      QStringLiteral("-singlefile"), QStringLiteral("-png"), path, prefix});
   return QImage(prefix + QStringLiteral(".png"));
+}
+
+// What a PDF's pages place and cut, in order: text positions and fonts,
+// glyphs and clip paths; the graphics state is left out.
+QStringList placements(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  const QByteArray pdf = file.readAll();
+  QStringList placed;
+  for (qsizetype at = pdf.indexOf("stream\n"); at >= 0; at = pdf.indexOf("stream\n", at)) {
+    at += 7;
+    const qsizetype end = pdf.indexOf("endstream", at);
+    if (end < 0) break;
+    const bool flate = pdf.lastIndexOf("/FlateDecode", at) > pdf.lastIndexOf("endstream", at);
+    if (!flate) {
+      at = end + 9;
+      continue;
+    }
+    // qUncompress wants the size first: 1 MB is more than any stream here.
+    const QByteArray content = qUncompress(QByteArray("\x00\x10\x00\x00", 4) + pdf.mid(at, end - at));
+    for (const QByteArray& line : content.split('\n'))
+      if (line.endsWith(" Tj") || line.endsWith(" Tm") || line.endsWith(" m") || line.endsWith(" l") || line == "W* n")
+        placed << QString::fromLatin1(line);
+    at = end + 9;
+  }
+  return placed;
 }
 
 }  // namespace
@@ -269,6 +296,80 @@ TEST(PaperRendering, TextIsCutAtItsBoxAndKeepsItsColour) {
   }
 }
 
+// A run lays each repeated text out once and draws it again from there:
+// what it prints must not differ by a pixel from the painter's own text
+// drawing (PrintSheet outside a run), whether the text fits, wraps, runs
+// out of its box or carries breaks, tabs, ampersands and trailing blanks.
+TEST(PaperRendering, RepeatedTextsPrintAsThePainterDrawsThem) {
+  QTemporaryDir tmp;
+  const struct {
+    const char* text;
+    int32_t align;
+    CRect rect;
+  } cases[] = {
+      {"12,99 DM", ALIGN_LEFT, {50, 500, 600, 750}},
+      {"200 g", ALIGN_RIGHT, {50, 300, 600, 450}},
+      {"Bergk\xe4se mild", ALIGN_CENTER, {50, 50, 950, 300}},
+      {"Bergk\xe4se aus dem Allg\xe4u, w\xfcrzig gereift", ALIGN_LEFT, {50, 50, 600, 250}},
+      {"Milch\r\nK\xe4se\r\nQuark", ALIGN_CENTER, {100, 100, 900, 900}},
+      {"Wurst&Brot\tfrisch  ", ALIGN_RIGHT, {50, 50, 950, 450}},
+      {"Unteilbareswortohneende", ALIGN_CENTER, {300, 300, 700, 700}},
+  };
+  std::unique_ptr<CPapierFormat> format(zweckform3474());
+  format->m_nLabelsX = 2;
+  format->m_nLabelsY = 3;
+  CEtikettenListe labels;
+  const auto free = qScopeGuard([&] {
+    for (CEtikette* l : labels) delete l;
+  });
+  for (const auto& c : cases) {
+    auto* label = new CEtikette;
+    label->m_nAnzahl = 3;  // the third copy draws the kept layout
+    CTavikObj* field = makeTextField(c.text, c.rect);
+    field->m_nAlign = c.align;
+    label->m_Texte.push_back(field);
+    labels.push_back(label);
+  }
+  const CPrintRun run(*format, labels);
+  const QSizeF paper = run.RequiredPaper();
+  const QPageSize page(paper / 10, QPageSize::Millimeter);
+  CDruckBereich range;
+  range.m_nBis = int32_t(run.Sheets());
+
+  const QString printed = tmp.filePath(QStringLiteral("run.pdf")), drawn = tmp.filePath(QStringLiteral("drawn.pdf"));
+  ASSERT_EQ(PrintToPdf(printed, page, run, range), PrintResult::printed);
+  {
+    QPdfWriter writer(drawn);
+    writer.setPageSize(page);
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter painter(&writer);
+    for (int64_t sheet = 1; sheet <= run.Sheets(); ++sheet) {
+      if (sheet > 1) writer.newPage();
+      PaperPainter(painter);
+      PrintSheet(painter, run, sheet, false, paper);
+    }
+  }
+  const auto raster = [&](const QString& pdf, int64_t sheet) {
+    const QString prefix = pdf + QStringLiteral("-") + QString::number(sheet);
+    QProcess::execute(QStringLiteral("pdftoppm"),
+                      {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-gray"), QStringLiteral("-f"),
+                       QString::number(sheet), QStringLiteral("-l"), QString::number(sheet),
+                       QStringLiteral("-singlefile"), QStringLiteral("-png"), pdf, prefix});
+    return QImage(prefix + QStringLiteral(".png"));
+  };
+  // Every glyph at the same place, every cut the same, to the last digit.
+  const QStringList placed = placements(drawn);
+  EXPECT_GT(placed.size(), 100);
+  EXPECT_EQ(placements(printed), placed);
+  for (int64_t sheet = 1; sheet <= run.Sheets(); ++sheet) {
+    SCOPED_TRACE(sheet);
+    const QImage expected = raster(drawn, sheet);
+    ASSERT_FALSE(expected.isNull());
+    ASSERT_FALSE(ink(expected).isEmpty());
+    EXPECT_TRUE(raster(printed, sheet) == expected);
+  }
+}
+
 TEST(PaperRendering, ARunPrintsItsSheetsAsOftenAsTheCopiesSayInOrder) {
   QTemporaryDir tmp;
   const auto format = zweckform3474();
@@ -394,4 +495,41 @@ TEST(PaperRendering, TextsCutOffAtTheirFieldsEdgeAreNamed) {
   // A default text does not print, so nothing of it is cut.
   field->m_strStandardText = field->m_strText;
   EXPECT_TRUE(CutText(*field, label).isEmpty());
+}
+
+// A run names every label whose text is cut, the text judged in each
+// label's own box and size however often the labels repeat it.
+TEST(PaperRendering, ARunNamesEachLabelWhoseTextIsCut) {
+  const struct {
+    CRect rect;
+    int32_t size;
+    bool cut;
+  } kinds[] = {
+      {{0, 0, 1000, 1000}, 150, false},
+      {{0, 0, 500, 200}, 150, true},
+      {{0, 0, 1000, 1000}, 150, false},
+      {{0, 0, 1000, 1000}, 400, true},
+      {{0, 0, 500, 200}, 150, true},
+  };
+  CEtikettenListe labels;
+  const auto free = qScopeGuard([&] {
+    for (CEtikette* l : labels) delete l;
+  });
+  QStringList expected;
+  for (int round = 0; round < 3; ++round) {
+    for (const auto& k : kinds) {
+      auto* label = new CEtikette;
+      label->m_nAnzahl = 1;
+      CTavikObj* field = makeTextField(fromQString(QStringLiteral("würzig, 12 Monate gereift, 200 g")), k.rect);
+      field->m_nSchriftgroesse = k.size;
+      label->m_Texte.push_back(field);
+      labels.push_back(label);
+      if (k.cut) expected << QStringLiteral("Etikette %1: Text passt nicht: ").arg(labels.size());
+    }
+  }
+  std::unique_ptr<CPapierFormat> format(zweckform3474());
+  format->m_sizeEtikette = {700, 360};
+  const QStringList named = DruckMaengel(CPrintRun(*format, labels));
+  ASSERT_EQ(named.size(), expected.size()) << named.join(QLatin1Char('\n')).toStdString();
+  for (qsizetype i = 0; i < named.size(); ++i) EXPECT_TRUE(named[i].startsWith(expected[i])) << named[i].toStdString();
 }

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
+#include <future>
 #include <limits>
 #include <optional>
 #include <ostream>
@@ -106,6 +107,66 @@ bool openStack(CTavikSorviaApp& app, CTavikSorviaDoc& doc, const std::optional<Q
   return doc.OnOpenDocument(stack) && !doc.m_Etiketten.empty();
 }
 
+// Where and what `tavik print` prints.
+struct PrintOptions {
+  std::optional<QString> pdf, printerName;
+  std::optional<int> from, to, copies;
+};
+
+// Prints the run as the options say; its exit status.
+int printRun(const CPrintRun& run, const PrintOptions& options, std::ostream& err) {
+  const int64_t sheets = run.Sheets();
+  if (sheets == 0) {
+    err << "tavik: nothing to print: no label has a copy to print\n";
+    return 0;
+  }
+  // As in "Drucken": a last sheet beyond the run is set back to the run's last.
+  const int64_t last = LastSheet(options.to.value_or(sheets), sheets);
+  if (last > kMaxBogen)
+    return fail(err,
+                QStringLiteral(
+                    "the run needs %1 sheets; one run prints at most %2 (choose them with --from and --to)")
+                    .arg(last)
+                    .arg(kMaxBogen));
+  CDruckBereich range;
+  range.m_nVon = options.from.value_or(1);
+  range.m_nBis = int32_t(last);
+  range.m_nKopien = options.copies.value_or(1);
+  if (range.m_nVon > range.m_nBis)
+    return fail(
+        err,
+        QStringLiteral("--from %1 lies after the last sheet of the run, %2").arg(range.m_nVon).arg(last));
+
+  if (options.pdf) {
+    // A sheet of the catalogue has its maker's page, any other A4.
+    const QPageSize page = KatalogSeite(run.Format()).value_or(QPageSize(QPageSize::A4));
+    if (!PaperFits(page.size(QPageSize::Millimeter) * 10, run.RequiredPaper()))
+      messages::inform(PaperWarning());
+    QString why;
+    if (PrintToPdf(*options.pdf, page, run, range, {}, &why) != PrintResult::printed)
+      return fail(err, CannotWrite(*options.pdf, why));
+    return 0;
+  }
+  QPrinter printer(QPrinter::HighResolution);
+  if (!UsePrinterNamed(printer, *options.printerName))
+    return fail(err, QStringLiteral("no printer named %1").arg(*options.printerName));
+  PrepareLabelPrinter(printer);
+  if (!PaperFits(PrinterPaper(printer), run.RequiredPaper())) messages::inform(PaperWarning());
+  if (PrintOnPrinter(printer, run, range) != PrintResult::printed) {
+    messages::inform(QStringLiteral("Der Druckauftrag konnte nicht gestartet werden."));
+    return 1;
+  }
+  return 0;
+}
+
+// Says what prints wrongly, in one piece: standard error writes every piece
+// at once.
+void say(std::ostream& err, const QStringList& maengel) {
+  QString said;
+  for (const QString& mangel : maengel) said += QStringLiteral("tavik: ") + mangel + QLatin1Char('\n');
+  err << said.toStdString();
+}
+
 }  // namespace
 
 QString CannotWrite(const QString& path, const QString& why) {
@@ -114,8 +175,10 @@ QString CannotWrite(const QString& path, const QString& why) {
 
 int TavikPrint(QStringList arguments, std::ostream& err) {
   CArgs args(std::move(arguments), err);
-  std::optional<QString> pdf, printerName, appPath;
-  std::optional<int> from, to, copies, start;
+  PrintOptions options;
+  auto& [pdf, printerName, from, to, copies] = options;
+  std::optional<QString> appPath;
+  std::optional<int> start;
   const bool changed = args.Flag("--changed");
   const bool strict = args.Flag("--strict");
   if (!args.Value("--pdf", pdf) || !args.Value("--printer", printerName) ||
@@ -145,51 +208,17 @@ int TavikPrint(QStringList arguments, std::ostream& err) {
     run->SetStart(*start);
   }
   // What prints wrongly is said, and printed all the same unless --strict.
-  const QStringList maengel = DruckMaengel(*run);
-  for (const QString& mangel : maengel) err << "tavik: " << mangel.toStdString() << '\n';
-  if (strict && !maengel.isEmpty()) return fail(err, QStringLiteral("nothing printed (--strict)"));
-  const int64_t sheets = run->Sheets();
-  if (sheets == 0) {
-    err << "tavik: nothing to print: no label has a copy to print\n";
-    return 0;
+  if (strict) {
+    const QStringList maengel = DruckMaengel(*run);
+    say(err, maengel);
+    if (!maengel.isEmpty()) return fail(err, QStringLiteral("nothing printed (--strict)"));
+    return printRun(*run, options, err);
   }
-  // As in "Drucken": a last sheet beyond the run is set back to the run's last.
-  const int64_t last = LastSheet(to.value_or(sheets), sheets);
-  if (last > kMaxBogen)
-    return fail(err,
-                QStringLiteral(
-                    "the run needs %1 sheets; one run prints at most %2 (choose them with --from and --to)")
-                    .arg(last)
-                    .arg(kMaxBogen));
-  CDruckBereich range;
-  range.m_nVon = from.value_or(1);
-  range.m_nBis = int32_t(last);
-  range.m_nKopien = copies.value_or(1);
-  if (range.m_nVon > range.m_nBis)
-    return fail(
-        err,
-        QStringLiteral("--from %1 lies after the last sheet of the run, %2").arg(range.m_nVon).arg(last));
-
-  if (pdf) {
-    // A sheet of the catalogue has its maker's page, any other A4.
-    const QPageSize page = KatalogSeite(run->Format()).value_or(QPageSize(QPageSize::A4));
-    if (!PaperFits(page.size(QPageSize::Millimeter) * 10, run->RequiredPaper()))
-      messages::inform(PaperWarning());
-    QString why;
-    if (PrintToPdf(*pdf, page, *run, range, {}, &why) != PrintResult::printed)
-      return fail(err, CannotWrite(*pdf, why));
-    return 0;
-  }
-  QPrinter printer(QPrinter::HighResolution);
-  if (!UsePrinterNamed(printer, *printerName))
-    return fail(err, QStringLiteral("no printer named %1").arg(*printerName));
-  PrepareLabelPrinter(printer);
-  if (!PaperFits(PrinterPaper(printer), run->RequiredPaper())) messages::inform(PaperWarning());
-  if (PrintOnPrinter(printer, *run, range) != PrintResult::printed) {
-    messages::inform(QStringLiteral("Der Druckauftrag konnte nicht gestartet werden."));
-    return 1;
-  }
-  return 0;
+  // Otherwise it is found on the second core while the sheets print.
+  std::future<QStringList> maengel = std::async(std::launch::async, [&run] { return DruckMaengel(*run); });
+  const int status = printRun(*run, options, err);
+  say(err, maengel.get());
+  return status;
 }
 
 int TavikRender(QStringList arguments, std::ostream& err) {
