@@ -8,7 +8,9 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QSizeGrip>
 #include <QToolBar>
+#include <QToolButton>
 #include <QToolButton>
 
 #include "Artwork.h"
@@ -112,6 +114,9 @@ void CMainFrame::onCommand(int id, std::function<void()> handler) {
 }
 
 void CMainFrame::createMenus() {
+  // The button that shows the menus a narrow window has no room for.
+  if (auto* more = menuBar()->findChild<QToolButton*>(QStringLiteral("qt_menubar_ext_button")))
+    more->setAccessibleName(QStringLiteral("Weitere Menüs"));
   QMenu* datei = menuBar()->addMenu(QStringLiteral("&Datei"));
   m_pFileMenu = datei;
   datei->addAction(addCommand(ID_FILE_NEW, QStringLiteral("&Neu"), {QKeySequence(Qt::CTRL | Qt::Key_N)}));
@@ -196,11 +201,15 @@ QToolBar* CMainFrame::createToolBar(const QString& name, const QString& title, c
     bar->addAction(action(id));
   }
   addToolBar(Qt::TopToolBarArea, bar);
+  // The button that shows the commands a narrow bar has no room for.
+  if (auto* more = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+    more->setAccessibleName(QStringLiteral("Weitere Befehle"));
   return bar;
 }
 
 void CMainFrame::createStatusBar() {
   m_wndStatusBar = statusBar();
+  if (auto* grip = m_wndStatusBar->findChild<QSizeGrip*>()) grip->setAccessibleName(QStringLiteral("Fenstergröße ändern"));
   // Panes are as wide as the longest text they show, in the font of the desktop.
   auto pane = [this](const QString& text, const QString& longest, int stretch) {
     auto* label = new QLabel(text, m_wndStatusBar);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "AccessibleNames.h"
 #include "DocTemplate.h"
 #include "MainFrm.h"
 #include "MessageBoxSeam.h"
@@ -55,6 +56,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationDisplayName(QStringLiteral("Tavik Sorvia"));
   // Desktops match the window to its menu entry and icon by this name.
   QGuiApplication::setDesktopFileName(QStringLiteral("org.dorx.TavikSorvia"));
+  InstallAccessibleNames();
   if (!InstallQtGerman(qapp)) std::fprintf(stderr, "TavikSorvia: Qt's German texts are not installed\n");
   QStringList args = QApplication::arguments().mid(1);
   if (args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"))) {

@@ -1,6 +1,8 @@
 #include "Caption.h"
 
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 
 namespace label {
 
@@ -13,10 +15,16 @@ QString AccessibleCaption(const QString& caption, const QString& row) {
   return name + QStringLiteral(" (") + AccessibleCaption(row) + QLatin1Char(')');
 }
 
+void NameControl(QWidget* control, const QString& name) {
+  control->setAccessibleName(name);
+  if (auto* list = qobject_cast<QComboBox*>(control); list && list->lineEdit())
+    list->lineEdit()->setAccessibleName(name);
+}
+
 QLabel* Caption(const QString& caption, QWidget* control, const QString& row) {
   auto* label = new QLabel(caption, control->parentWidget());
   label->setBuddy(control);
-  control->setAccessibleName(AccessibleCaption(caption, row));
+  if (!qobject_cast<QLabel*>(control)) NameControl(control, AccessibleCaption(caption, row));
   return label;
 }
 

@@ -13,7 +13,13 @@ namespace label {
 // with `row`, the row it stands in as well ("Anzahl (Breite)").
 QString AccessibleCaption(const QString& caption, const QString& row = QString());
 
-// A label with the caption whose buddy is `control`; the control is named after it.
+// Gives `control` the name `name`; the edit of a drop-down list that can be
+// typed into gets it too.
+void NameControl(QWidget* control, const QString& name);
+
+// A label with the caption whose buddy is `control`; the control is named
+// after it. A label that shows a value keeps the value as its name and is
+// labelled by the caption, so that a screen reader reads both.
 QLabel* Caption(const QString& caption, QWidget* control, const QString& row = QString());
 
 }  // namespace label

@@ -117,7 +117,7 @@ CLayoutBearbeiten::CLayoutBearbeiten(CTavikSorviaApp& app, CPapierFormat* format
     *edit = new QLineEdit(eigenschaften);
     auto* spin = new CSpinButton(*edit, eigenschaften);
     spin->setRange(0, LABEL_UNITS);
-    spin->setAccessibleName(caption + QStringLiteral(" auf/ab"));
+    spin->SetCaption(caption);
     m_Spins.push_back(spin);
     values->addWidget(Caption(caption, *edit), row, 0);
     values->addWidget(*edit, row, 1);

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "Caption.h"
 #include "SpinButton.h"
 
 namespace label {
@@ -40,7 +41,7 @@ QWidget* captioned(const QString& caption, QWidget* control, QWidget* named, QWi
   layout->setSpacing(1);
   auto* label = new QLabel(caption, box);
   label->setBuddy(named);
-  named->setAccessibleName(caption);
+  NameControl(named, caption);
   layout->addWidget(label);
   layout->addWidget(control);
   return box;
@@ -52,7 +53,7 @@ QWidget* captioned(const QString& caption, QWidget* control, QWidget* parent) {
 
 // An edit with its spin button under a caption.
 QWidget* captioned(const QString& caption, const CBarEdit& e, QWidget* row, QWidget* parent) {
-  e.spin->setAccessibleName(caption + QStringLiteral(" auf/ab"));
+  e.spin->SetCaption(caption);
   return captioned(caption, row, e.edit, parent);
 }
 
@@ -78,6 +79,8 @@ QWidget* editRow(const CBarEdit& e, QWidget* parent) {
 
 CPropertyBar::CPropertyBar(const QString& fieldGroupTitle, int barId, QWidget* parent) : QDockWidget(parent) {
   setObjectName(QString::number(barId));
+  // Not shown (the bar has no title bar), but read out as the bar's name.
+  setWindowTitle(fieldGroupTitle);
   // Fixed to the right edge without a caption, as the bars were designed.
   setTitleBarWidget(new QWidget(this));
   setFeatures(QDockWidget::NoDockWidgetFeatures);

@@ -16,16 +16,24 @@ CSpinButton::CSpinButton(QLineEdit* buddy, QWidget* parent) : QWidget(parent), m
   layout->setSpacing(0);
   auto makeArrow = [this, layout](Qt::ArrowType arrow, int delta) {
     auto* button = new QToolButton(this);
+    button->setAccessibleName(arrow == Qt::UpArrow ? QStringLiteral("Auf") : QStringLiteral("Ab"));
     button->setArrowType(arrow);
     button->setAutoRepeat(true);
     button->setFixedSize(16, 11);
     button->setFocusPolicy(Qt::NoFocus);
     connect(button, &QToolButton::clicked, this, [this, delta] { step(delta); });
     layout->addWidget(button);
+    return button;
   };
-  makeArrow(Qt::UpArrow, 1);
-  makeArrow(Qt::DownArrow, -1);
+  m_pAuf = makeArrow(Qt::UpArrow, 1);
+  m_pAb = makeArrow(Qt::DownArrow, -1);
   m_pBuddy->installEventFilter(this);
+}
+
+void CSpinButton::SetCaption(const QString& caption) {
+  setAccessibleName(caption + QStringLiteral(" auf/ab"));
+  m_pAuf->setAccessibleName(caption + QStringLiteral(" auf"));
+  m_pAb->setAccessibleName(caption + QStringLiteral(" ab"));
 }
 
 void CSpinButton::setRange(int lower, int upper) {

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class QLineEdit;
+class QToolButton;
 
 namespace label {
 
@@ -21,6 +22,9 @@ class CSpinButton : public QWidget {
   // after the buddy got its formatted text).
   void setValue(int value);
   QLineEdit* buddy() const { return m_pBuddy; }
+  // Names the control and its arrows after the edit's caption, for screen
+  // readers: "Feldhöhe auf/ab", "Feldhöhe auf" and "Feldhöhe ab".
+  void SetCaption(const QString& caption);
 
   // Steps by delta within the range and writes the new value into the buddy.
   void step(int delta);
@@ -34,6 +38,8 @@ class CSpinButton : public QWidget {
 
  private:
   QLineEdit* m_pBuddy;
+  QToolButton* m_pAuf;
+  QToolButton* m_pAb;
   int m_nLower = 0;
   int m_nUpper = 100;
   int m_nPos = 0;

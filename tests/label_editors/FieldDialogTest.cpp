@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "AccessibleNames.h"
 #include "FeldDlg.h"
 #include "RecordingMessages.h"
 #include "SymbolFeldDlg.h"
@@ -27,6 +28,7 @@ void typeInto(QLineEdit* edit, const QString& text) {
 }
 
 TEST(FieldDialogTest, NewTextAndPriceFieldDefaults) {
+  InstallAccessibleNames();
   CTextNeuDlg text(kFonts);
   text.show();
   EXPECT_EQ(text.windowTitle(), QStringLiteral("Eigenschaften Textfeld"));
@@ -37,7 +39,11 @@ TEST(FieldDialogTest, NewTextAndPriceFieldDefaults) {
   EXPECT_TRUE(text.textEdit()->isEnabled());
   EXPECT_EQ(text.stilList()->count(), 16);
   EXPECT_EQ(text.stilList()->itemText(15), QStringLiteral("Fett Kursiv Unterstrichen Durchgestrichen"));
-  EXPECT_EQ(text.hoeheEdit()->accessibleName(), QStringLiteral("Feldhöhe"));
+  EXPECT_EQ(widgettest::spokenName(text.hoeheEdit()), QStringLiteral("Feldhöhe"));
+  // The lists by their captions, the font's edit too.
+  EXPECT_EQ(widgettest::spokenName(text.stilList()), QStringLiteral("Schriftstil"));
+  EXPECT_EQ(widgettest::spokenName(text.ausrichtungList()), QStringLiteral("Ausrichtung"));
+  EXPECT_EQ(widgettest::spokenName(text.schriftList()->lineEdit()), QStringLiteral("Schriftart"));
   ASSERT_TRUE(widgettest::grabToPng(&text, QDir::temp().filePath(QStringLiteral("TextNeuDlg.png"))));
 
   CPreisNeuDlg preis(kFonts);

@@ -314,6 +314,10 @@ TEST_F(FormatTest, ShowingTheFormat) {
     EXPECT_EQ(d->aktuellesFormat(), QStringLiteral("Zweckform 3474"));
     EXPECT_EQ(d->groesseText(), QStringLiteral("6. cm x 4. cm"));
     EXPECT_EQ(d->anzahlText(), QStringLiteral("24"));
+    // A screen reader hears each value with its caption.
+    EXPECT_EQ(widgettest::labelsOf(d, QStringLiteral("6. cm x 4. cm")), QStringList{QStringLiteral("Etikettengröße :")});
+    EXPECT_EQ(widgettest::labelsOf(d, QStringLiteral("24")),
+              QStringList{QStringLiteral("Anzahl Etiketten pro Bogen :")});
     d->accept();
   });
 }

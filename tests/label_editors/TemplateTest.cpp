@@ -29,6 +29,7 @@ TEST_F(TemplateTest, ShowingTheTemplateGivesTheHeightFirst) {
     EXPECT_EQ(d->windowTitle(), QStringLiteral("Vorlage anzeigen"));
     EXPECT_EQ(d->aktuelleVorlage(), QStringLiteral("Standard"));
     EXPECT_EQ(d->groesseText(), QStringLiteral("3.5 cm x 7. cm"));
+    EXPECT_EQ(widgettest::labelsOf(d, QStringLiteral("Standard")), QStringList{QStringLiteral("Aktuelle Vorlage:")});
     // The preview holds the layout's fields: three text fields and the symbol.
     EXPECT_EQ(d->vorschau()->Etikette().m_Texte.size(), 3u);
     EXPECT_EQ(d->vorschau()->Etikette().m_Symbole.size(), 1u);

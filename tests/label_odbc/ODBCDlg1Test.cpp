@@ -57,7 +57,6 @@ class OdbcDialogTest : public ::testing::Test, public TestDataSources {
 TEST_F(OdbcDialogTest, ChoosesADataSourceATableAndAColumn) {
   EXPECT_EQ(dialog.windowTitle(), QStringLiteral("ODBC-Einstellung"));
   EXPECT_EQ(dialog.quelleButton()->text(), QStringLiteral("Auswählen"));
-  EXPECT_EQ(dialog.tabelleList()->accessibleName(), QStringLiteral("Tabelle"));
 
   chooseSource([](CDatenquelleAuswahl* chooser) {
     QTreeWidget* list = chooser->sourceList();
@@ -78,6 +77,10 @@ TEST_F(OdbcDialogTest, ChoosesADataSourceATableAndAColumn) {
   EXPECT_EQ(items(dialog.spalteList()), (QStringList{"name", "preis"}));
   dialog.tabelleList()->setCurrentIndex(1);
   EXPECT_EQ(items(dialog.spalteList()), QStringList{"menge"});
+  // Screen readers hear each list by its caption, the entry chosen as its value.
+  EXPECT_EQ(widgettest::spokenName(dialog.tabelleList()), QStringLiteral("Tabelle"));
+  EXPECT_EQ(widgettest::spokenValue(dialog.tabelleList()), QStringLiteral("lager"));
+  EXPECT_EQ(widgettest::spokenName(dialog.spalteList()), QStringLiteral("Spalte"));
 
   ASSERT_TRUE(widgettest::clickButton(&dialog, QStringLiteral("OK")));
   EXPECT_EQ(dialog.m_strDBLink.rfind("ODBC;DSN=TavikTest;Database=" + database("artikel.db").toStdString(), 0), 0u)

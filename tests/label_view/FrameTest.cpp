@@ -1,5 +1,7 @@
 // The main window: menus, keys, toolbars, prompts, panes and property bars.
 
+#include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -13,11 +15,13 @@
 #include <QToolBar>
 #include <gtest/gtest.h>
 
+#include "AccessibleNames.h"
 #include "Commands.h"
 #include "MainFrm.h"
 #include "PropertyBars.h"
 #include "QtGerman.h"
 #include "SpinButton.h"
+#include "WidgetTest.h"
 
 using namespace label;
 
@@ -84,22 +88,46 @@ TEST(MainFrame, QtSpeaksGerman) {
   EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Abbrechen"));
 }
 
-// Screen readers and keyboard users find every control by its visible label;
-// tool buttons carry their command's name and tip.
+// Screen readers and keyboard users find every control by its visible label
+// (a drop-down list too, whose entry is its value); tool buttons carry their
+// command's name and tip.
 TEST(MainFrame, ControlsAreNamedAsTheirLabels) {
+  InstallAccessibleNames();
   CMainFrame frame(false, {});
   EXPECT_EQ(frame.fileToolBar()->windowTitle(), QStringLiteral("Datei"));
   EXPECT_EQ(frame.labelToolBar()->windowTitle(), QStringLiteral("Etikette"));
   QWidget* neu = frame.fileToolBar()->widgetForAction(frame.action(ID_FILE_NEW));
   EXPECT_EQ(neu->toolTip(), QStringLiteral("Neu"));
   CTextBar* bar = frame.textBar();
+  bar->styleList()->setCurrentIndex(1);
+  bar->fontList()->setEditText(QStringLiteral("Arial"));
   const std::pair<QWidget*, const char*> named[] = {
-      {bar->fontList(), "Schriftart"},   {bar->styleList(), "Schriftstil"},   {bar->sizeEdit(), "Schriftgröße"},
+      {bar->fontList(), "Schriftart"},   {bar->fontList()->lineEdit(), "Schriftart"},
+      {bar->styleList(), "Schriftstil"}, {bar->sizeEdit(), "Schriftgröße"},
       {bar->sizeSpin(), "Schriftgröße auf/ab"}, {bar->heightEdit(), "Feldhöhe"}, {bar->widthEdit(), "Feldbreite"},
       {bar->anzahlEdit(), "Anzahl"},      {bar->anzahlSpin(), "Anzahl auf/ab"}, {bar->alignList(), "Ausrichtung"},
-      {frame.symbolBar()->symbolList(), "Symbol"}, {frame.symbolBar()->heightEdit(), "Symbolhöhe"},
+      {frame.symbolBar()->symbolList(), "Symbol"}, {frame.symbolBar()->symbolList()->lineEdit(), "Symbol"},
+      {frame.symbolBar()->heightEdit(), "Symbolhöhe"}, {bar, "Textfeldeigenschaften"},
   };
-  for (const auto& [widget, name] : named) EXPECT_EQ(widget->accessibleName(), QString::fromUtf8(name));
+  for (const auto& [widget, name] : named) EXPECT_EQ(widgettest::spokenName(widget), QString::fromUtf8(name));
+  EXPECT_EQ(widgettest::spokenValue(bar->styleList()), QStringLiteral("Fett"));
+  // Where screen readers read a list's value on the desktop: its text.
+  QAccessibleTextInterface* shown = QAccessible::queryAccessibleInterface(bar->styleList())->textInterface();
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->text(0, shown->characterCount()), QStringLiteral("Fett"));
+  EXPECT_EQ(widgettest::spokenValue(bar->fontList()), QStringLiteral("Arial"));
+  QStringList arrows;
+  for (QAbstractButton* arrow : bar->sizeSpin()->findChildren<QAbstractButton*>()) arrows << widgettest::spokenName(arrow);
+  EXPECT_EQ(arrows, (QStringList{QStringLiteral("Schriftgröße auf"), QStringLiteral("Schriftgröße ab")}));
+  // No button, edit or list goes unnamed, shown or not (the tool bars'
+  // button for what does not fit among them).
+  for (QWidget* control : frame.findChildren<QWidget*>()) {
+    if (qobject_cast<QAbstractButton*>(control) || qobject_cast<QLineEdit*>(control) ||
+        qobject_cast<QComboBox*>(control)) {
+      EXPECT_FALSE(widgettest::spokenName(control).isEmpty()) << control->metaObject()->className() << " in "
+                                                              << control->parentWidget()->metaObject()->className();
+    }
+  }
 }
 
 TEST(MainFrame, CommandsWithoutHandlerStayDisabled) {

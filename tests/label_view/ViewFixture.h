@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "AccessibleNames.h"
 #include "AppFixture.h"
 #include "DocTemplate.h"
 #include "EditCtrlItem.h"
@@ -60,6 +61,8 @@ class ViewFixture : public AppFixture {
 
   // The windowed start-up with a stack named on the command line (or none).
   void startWindow(const QString& stack) {
+    // As the program does before its first window.
+    InstallAccessibleNames();
     ui = std::make_unique<CSingleDocTemplate>(*app);
     ui->InitInstance(stack);
     frame()->resize(900, 600);

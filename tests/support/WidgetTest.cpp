@@ -1,6 +1,7 @@
 #include "WidgetTest.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QDialog>
 #include <QPixmap>
@@ -38,6 +39,36 @@ bool clickButton(QWidget* dialog, const QString& caption) {
     }
   }
   return false;
+}
+
+QString spokenName(QWidget* widget) {
+  QAccessibleInterface* a = QAccessible::queryAccessibleInterface(widget);
+  return a ? a->text(QAccessible::Name) : QString();
+}
+
+QString spokenValue(QWidget* widget) {
+  QAccessibleInterface* a = QAccessible::queryAccessibleInterface(widget);
+  return a ? a->text(QAccessible::Value) : QString();
+}
+
+namespace {
+
+QAccessibleInterface* findNamed(QAccessibleInterface* a, const QString& name) {
+  if (!a) return nullptr;
+  if (a->text(QAccessible::Name) == name) return a;
+  for (int i = 0; i < a->childCount(); ++i)
+    if (QAccessibleInterface* found = findNamed(a->child(i), name)) return found;
+  return nullptr;
+}
+
+}  // namespace
+
+QStringList labelsOf(QWidget* root, const QString& name) {
+  QStringList labels;
+  QAccessibleInterface* a = findNamed(QAccessible::queryAccessibleInterface(root), name);
+  if (!a) return labels;
+  for (const auto& [label, relation] : a->relations(QAccessible::Label)) labels << label->text(QAccessible::Name);
+  return labels;
 }
 
 }  // namespace widgettest

@@ -2,6 +2,7 @@
 // Helpers for tests that drive real widgets on the offscreen platform.
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QWidget;
@@ -18,5 +19,13 @@ void onNextModal(std::function<void(QDialog*)> handle);
 
 // Clicks the button with the given caption in a dialog; false when there is none.
 bool clickButton(QWidget* dialog, const QString& caption);
+
+// What a screen reader hears of a widget: its accessible name and value.
+QString spokenName(QWidget* widget);
+QString spokenValue(QWidget* widget);
+
+// The names of what labels the accessible object below `root` whose name is
+// `name` (its labelled-by relation); empty when there is no such object.
+QStringList labelsOf(QWidget* root, const QString& name);
 
 }  // namespace widgettest
