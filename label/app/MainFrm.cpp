@@ -11,7 +11,7 @@
 #include <QSizeGrip>
 #include <QToolBar>
 #include <QToolButton>
-#include <QToolButton>
+#include <algorithm>
 
 #include "Artwork.h"
 #include "Commands.h"
@@ -222,14 +222,44 @@ void CMainFrame::createStatusBar() {
   m_Panes[ID_INDICATOR_POSITION] =
       pane(commandString(ID_INDICATOR_POSITION), QStringLiteral("Position : 9999 mm, 9999 mm"), 0);
   m_Panes[ID_INDICATOR_INDEX] = pane(commandString(ID_INDICATOR_INDEX), QStringLiteral(" 99999 / 99999 "), 0);
-  m_pMessagePane = pane(idleMessage(), QString(), 1);
+  // Long prompts give way when the window is narrow: the other panes keep their texts whole.
+  m_pMessagePane = pane(idleMessage(), idleMessage(), 1);
   m_Panes[ID_INDICATOR_FORMAT] = pane(commandString(ID_INDICATOR_FORMAT), QString(), 1);
   // The lock indicators keep their texts; their state is the keyboard's.
-  for (const char* lock : {"UF", "NUM", "RF"}) pane(QString::fromLatin1(lock), QString(), 0)->setEnabled(false);
+  for (const char* lock : {"UF", "NUM", "RF"}) {
+    m_LockPanes.push_back(pane(QString::fromLatin1(lock), QString(), 0));
+    m_LockPanes.back()->setEnabled(false);
+  }
+}
+
+void CMainFrame::FitStatusPanes() {
+  // A pane takes its text and a gap to the next one, the size grip about two gaps.
+  constexpr int kGap = 8;
+  int needed = 2 * kGap;
+  for (QLabel* pane : m_wndStatusBar->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+    const bool lock = std::find(m_LockPanes.begin(), m_LockPanes.end(), pane) != m_LockPanes.end();
+    const int text = lock || pane->minimumWidth() == 0 ? pane->sizeHint().width() : pane->minimumWidth();
+    needed += text + kGap;
+  }
+  const bool room = width() >= needed;
+  for (QLabel* lock : m_LockPanes) lock->setVisible(room);
+}
+
+void CMainFrame::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  FitStatusPanes();
 }
 
 void CMainFrame::setPaneText(int paneId, const QString& text) {
-  if (auto it = m_Panes.find(paneId); it != m_Panes.end()) it->second->setText(text);
+  auto it = m_Panes.find(paneId);
+  if (it == m_Panes.end()) return;
+  QLabel* label = it->second;
+  label->setText(text);
+  // Template and paper format are read whole, however long their names.
+  if (paneId == ID_INDICATOR_FORMAT) {
+    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(text) + 2 * label->frameWidth() + 12);
+    FitStatusPanes();
+  }
 }
 
 QString CMainFrame::paneText(int paneId) const {

@@ -73,11 +73,15 @@ class CMainFrame : public QMainWindow {
  protected:
   bool event(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void createMenus();
   QToolBar* createToolBar(const QString& name, const QString& title, const std::vector<int>& buttons);
   void createStatusBar();
+  // Panes keep their texts whole: a window too narrow for all of them drops
+  // the lock indicators, and the prompts' pane gives way.
+  void FitStatusPanes();
   QAction* addCommand(int id, const QString& text = QString(), const QList<QKeySequence>& keys = {});
 
   QStatusBar* m_wndStatusBar = nullptr;
@@ -89,6 +93,7 @@ class CMainFrame : public QMainWindow {
   std::map<int, QAction*> m_Commands;
   std::map<int, QLabel*> m_Panes;
   QLabel* m_pMessagePane = nullptr;
+  std::vector<QLabel*> m_LockPanes;
   QMenu* m_pFileMenu = nullptr;
   QAction* m_pRecentPlace = nullptr;
   QList<QAction*> m_RecentActions;

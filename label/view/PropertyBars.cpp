@@ -1,5 +1,6 @@
 #include "PropertyBars.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -7,6 +8,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "Caption.h"
@@ -86,15 +89,27 @@ CPropertyBar::CPropertyBar(const QString& fieldGroupTitle, int barId, QWidget* p
   setFeatures(QDockWidget::NoDockWidgetFeatures);
   setAllowedAreas(Qt::RightDockWidgetArea);
 
-  auto* body = new QWidget(this);
+  // A window too low for the bar scrolls it, so that no control is cut off.
+  m_pScroll = new QScrollArea(this);
+  m_pScroll->setFrameShape(QFrame::NoFrame);
+  m_pScroll->setWidgetResizable(true);
+  m_pScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  auto* body = new QWidget(m_pScroll);
   m_pMainLayout = new QVBoxLayout(body);
   m_pMainLayout->setContentsMargins(6, 6, 6, 6);
   auto* fieldGroup = new QGroupBox(fieldGroupTitle, body);
   m_pFieldLayout = new QVBoxLayout(fieldGroup);
   m_pMainLayout->addWidget(fieldGroup);
-  setWidget(body);
-  // About the 140 dialog units of the bar's design.
-  body->setFixedWidth(230);
+  m_pScroll->setWidget(body);
+  setWidget(m_pScroll);
+  // About the 140 dialog units of the bar's design, and room for the scroll bar.
+  constexpr int kBodyWidth = 230;
+  body->setFixedWidth(kBodyWidth);
+  m_pScroll->setFixedWidth(kBodyWidth + m_pScroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_pScroll));
+  // Keyboard users see where they are.
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    if (now && m_pScroll->widget()->isAncestorOf(now)) m_pScroll->ensureWidgetVisible(now);
+  });
 
   m_Anzahl = makeEdit(body);
   m_pDatenbank = new QPushButton(QStringLiteral("Mit Datenbank Verbinden"), body);
@@ -112,8 +127,8 @@ CBarEdit CPropertyBar::addEdit(const QString& caption) {
 }
 
 void CPropertyBar::finishLayout() {
-  auto* body = widget();
-  auto* labelGroup = new QGroupBox(QStringLiteral("Etiketteneigenschaften"), body);
+  auto* body = m_pScroll->widget();
+  auto* labelGroup = m_pLabelGroup = new QGroupBox(QStringLiteral("Etiketteneigenschaften"), body);
   auto* layout = new QVBoxLayout(labelGroup);
   m_Anzahl.edit->setParent(labelGroup);
   m_Anzahl.spin->setParent(labelGroup);
@@ -125,6 +140,10 @@ void CPropertyBar::finishLayout() {
 }
 
 void CPropertyBar::showDatabaseButton(bool show) { m_pDatenbank->setVisible(show); }
+
+void CPropertyBar::EnableField(bool enable) { m_pFieldLayout->parentWidget()->setEnabled(enable); }
+
+void CPropertyBar::EnableLabel(bool enable) { m_pLabelGroup->setEnabled(enable); }
 
 QStringList CTextBar::styleNames() {
   QStringList names;
@@ -171,6 +190,14 @@ CSymbolBar::CSymbolBar(QWidget* parent) : CPropertyBar(QStringLiteral("Symbolfel
 
 void CSymbolBar::setSymbolNames(const QStringList& names) {
   setSortedItems(m_pSymbol, names);
+}
+
+void CTextBar::ShowNoField() {
+  for (QLineEdit* edit : {sizeEdit(), heightEdit(), widthEdit()}) edit->clear();
+  for (QComboBox* list : {m_pFont, m_pStyle, m_pAlign}) list->setCurrentIndex(-1);
+  m_pFont->setEditText(QString());
+  m_pFest->setChecked(false);
+  EnableField(false);
 }
 
 void CTextBar::setFontNames(const QStringList& names) {

@@ -11,6 +11,7 @@ class QComboBox;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace label {
@@ -35,6 +36,11 @@ class CPropertyBar : public QDockWidget {
   // The database button is shown only with the setting "ODBC".
   void showDatabaseButton(bool show);
 
+  // The field group takes input only while a field is selected, the label
+  // group only while there is a label.
+  void EnableField(bool enable);
+  void EnableLabel(bool enable);
+
  protected:
   CPropertyBar(const QString& fieldGroupTitle, int barId, QWidget* parent);
   // Adds a captioned edit with its spin (range 0 to 32767) to the field group.
@@ -44,8 +50,13 @@ class CPropertyBar : public QDockWidget {
   void finishLayout();
 
  private:
+  // Shows `w` within the visible part of the bar (a small window scrolls the bar).
+  void EnsureVisible(QWidget* w);
+
   QVBoxLayout* m_pFieldLayout;
   QVBoxLayout* m_pMainLayout;
+  QScrollArea* m_pScroll;
+  QGroupBox* m_pLabelGroup = nullptr;
   CBarEdit m_Anzahl;
   QPushButton* m_pDatenbank;
   QCheckBox* m_pUebernehmen;
@@ -71,6 +82,8 @@ class CTextBar : public CPropertyBar {
 
   // Refills the font list with the given names (the list sorts them).
   void setFontNames(const QStringList& names);
+  // With no field selected: the field group shows no values and takes no input.
+  void ShowNoField();
 
   // The style entries; entry i stands for the effect bits i (bold 1, italic 2, underline 4, strike-out 8).
   static QStringList styleNames();

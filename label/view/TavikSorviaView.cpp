@@ -492,6 +492,10 @@ void CTavikSorviaView::UpdatePropertyBar() {
     edit->setText(mmText(mm));
     spin->setValue(int(mm));
   };
+  for (CPropertyBar* bar : {static_cast<CPropertyBar*>(m_pTextBar), static_cast<CPropertyBar*>(m_pSymbolBar)}) {
+    bar->EnableLabel(label != nullptr);
+    bar->uebernehmenCheck()->setChecked(App().g_bUebernehmen);
+  }
   if (m_pSelSymbol) {
     m_pTextBar->hide();
     m_pSymbolBar->show();
@@ -500,21 +504,23 @@ void CTavikSorviaView::UpdatePropertyBar() {
     m_pSymbolBar->anzahlEdit()->setText(copies);
     if (label) m_pSymbolBar->anzahlSpin()->setValue(label->m_nAnzahl);
     m_pSymbolBar->autoCheck()->setChecked(m_pSelSymbol->m_bAuto);
-    m_pSymbolBar->uebernehmenCheck()->setChecked(App().g_bUebernehmen);
     m_pSymbolBar->symbolList()->setCurrentIndex(m_pSymbolBar->symbolList()->findText(toQString(m_pSelSymbol->m_strSymbol)));
   } else {
     m_pSymbolBar->hide();
     m_pTextBar->show();
     m_pTextBar->anzahlEdit()->setText(copies);
     if (label) m_pTextBar->anzahlSpin()->setValue(label->m_nAnzahl);
-    if (m_pSelFeld) {
+    if (!m_pSelFeld) {
+      // Nothing to show: no values of a field selected before.
+      m_pTextBar->ShowNoField();
+    } else {
+      m_pTextBar->EnableField(true);
       setEdit(m_pTextBar->heightEdit(), m_pTextBar->heightSpin(), unitsToMm(m_pSelFeld->m_rect.Height(), size.height()));
       m_pTextBar->heightEdit()->setEnabled(!m_pSelFeld->m_bAuto);
       m_pTextBar->heightSpin()->setEnabled(!m_pSelFeld->m_bAuto);
       setEdit(m_pTextBar->widthEdit(), m_pTextBar->widthSpin(), unitsToMm(m_pSelFeld->m_rect.Width(), size.width()));
       setEdit(m_pTextBar->sizeEdit(), m_pTextBar->sizeSpin(), fontSizeToMm(m_pSelFeld->m_nSchriftgroesse, size.height()));
       m_pTextBar->festCheck()->setChecked(!m_pSelFeld->m_bAuto);
-      m_pTextBar->uebernehmenCheck()->setChecked(App().g_bUebernehmen);
       const CHARFORMAT& cf = m_pSelFeld->m_cf;
       QString face = toQString(cf.FaceName());
       if (cf.bCharSet == CHARFORMAT::SYMBOL_CHARSET) face += QStringLiteral(" Symbol");

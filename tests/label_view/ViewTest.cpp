@@ -2,6 +2,9 @@
 // clipboard, field selection and Tab, prices, the property bars and autosave.
 
 #include <QCheckBox>
+#include <QLabel>
+#include <QScrollArea>
+#include <QStatusBar>
 #include <QColorDialog>
 #include <QPushButton>
 #include <QComboBox>
@@ -475,4 +478,57 @@ TEST_F(ViewTest, PassingThroughFieldsChangesNothing) {
   EXPECT_FALSE(doc()->IsModified());
   EXPECT_EQ(current()->m_bChanged, 0);
   EXPECT_EQ(field(2)->m_strText, euro);
+}
+
+TEST_F(ViewTest, ASmallWindowScrollsThePropertyBarAndKeepsTheFormatPaneWhole) {
+  view()->SelectField(field(0));
+  frame()->resize(640, 500);
+  QApplication::processEvents();
+  // The bar does not hold the window up: it scrolls.
+  EXPECT_EQ(frame()->size(), QSize(640, 500));
+  ASSERT_TRUE(widgettest::grabToPng(frame(), QDir::temp().filePath(QStringLiteral("TavikSorvia-640x500.png"))));
+  CTextBar* bar = frame()->textBar();
+  auto* scroll = bar->findChild<QScrollArea*>();
+  ASSERT_NE(scroll, nullptr);
+  const auto shown = [scroll](QWidget* w) {
+    const QRect inViewport(w->mapTo(scroll->viewport(), QPoint(0, 0)), w->size());
+    return scroll->viewport()->rect().contains(inViewport);
+  };
+  // The last control comes into sight when the keyboard reaches it.
+  QCheckBox* last = bar->uebernehmenCheck();
+  EXPECT_FALSE(shown(last));
+  last->setFocus(Qt::TabFocusReason);
+  QApplication::processEvents();
+  EXPECT_TRUE(shown(last));
+  // The template and format pane shows its whole text within the window.
+  const QString format = frame()->paneText(ID_INDICATOR_FORMAT);
+  for (QLabel* pane : frame()->statusBar()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+    if (pane->text() != format) continue;
+    EXPECT_GE(pane->contentsRect().width(), pane->fontMetrics().horizontalAdvance(format));
+    EXPECT_LE(pane->geometry().right(), frame()->statusBar()->width());
+    for (QLabel* other : frame()->statusBar()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+      if (other != pane && other->isVisible()) EXPECT_FALSE(other->geometry().intersects(pane->geometry())) << other->text().toStdString();
+  }
+}
+
+TEST_F(ViewTest, WithNothingSelectedTheBarShowsNoFieldValues) {
+  view()->SelectField(field(0));
+  CTextBar* bar = frame()->textBar();
+  ASSERT_EQ(bar->widthEdit()->text(), QStringLiteral("30 mm"));
+  // Another stack: no field is selected, and none of the one before is shown.
+  frame()->action(ID_FILE_NEW)->trigger();
+  QApplication::processEvents();
+  for (QLineEdit* edit : {bar->widthEdit(), bar->heightEdit(), bar->sizeEdit()}) {
+    EXPECT_TRUE(edit->text().isEmpty()) << edit->accessibleName().toStdString();
+    EXPECT_FALSE(edit->isEnabled());
+  }
+  EXPECT_TRUE(bar->fontList()->currentText().isEmpty());
+  EXPECT_EQ(bar->styleList()->currentIndex(), -1);
+  EXPECT_FALSE(bar->festCheck()->isChecked());
+  // The label's own values stay.
+  EXPECT_EQ(bar->anzahlEdit()->text(), QStringLiteral("1"));
+  EXPECT_TRUE(bar->anzahlEdit()->isEnabled());
+  view()->SelectField(field(0));
+  EXPECT_TRUE(bar->widthEdit()->isEnabled());
+  EXPECT_FALSE(bar->widthEdit()->text().isEmpty());
 }
