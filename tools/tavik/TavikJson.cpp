@@ -397,7 +397,7 @@ class CJsonWriter {
 // Reads values with the place of each in its error messages.
 class CJsonReader {
  public:
-  CJsonReader(std::string_view text, bool& lossy) : m_text(text), m_lossy(lossy) {}
+  CJsonReader(const CJsonText& source, bool& lossy) : m_text(source.View()), m_pSource(&source), m_lossy(lossy) {}
 
   // Names the place of what is read inside the scope. The scopes of the
   // places being read are linked on the stack.
@@ -507,6 +507,11 @@ class CJsonReader {
       sj::value e = Get(std::move(element));
       objects.push_back(new T);  // owned by the list at once, also when reading fails
       ReadObject(e, *objects.back());
+      // A long list of labels leaves the text it was read from behind.
+      const char* done = nullptr;
+      if (m_pSource && index % 1024 == 0 && m_pDocument &&
+          m_pDocument->current_location().get(done) == simdjson::SUCCESS)
+        m_pSource->Read(done);
     }
   }
   void ReadMap(sj::value v, CMapStringToString& map) {
@@ -707,6 +712,7 @@ class CJsonReader {
   }
 
   std::string_view m_text;
+  const CJsonText* m_pSource;
   bool& m_lossy;
   const Scope* m_pScope = nullptr;  // the innermost
   std::vector<LayoutRef> m_layoutRefs;
@@ -730,6 +736,14 @@ CJsonText::CJsonText(std::string_view text) {
 CJsonText::~CJsonText() = default;
 CJsonText::CJsonText(CJsonText&&) noexcept = default;
 CJsonText& CJsonText::operator=(CJsonText&&) noexcept = default;
+
+void CJsonText::Read(const char* upTo) const {
+  constexpr size_t kPage = 4096;
+  if (!m_mappedFile || upTo <= m_data) return;
+  // The mapping starts on a page; only whole pages before `upTo` go.
+  const size_t pages = static_cast<size_t>(upTo - m_data) / kPage * kPage;
+  if (pages > 0) madvise(const_cast<char*>(m_data), pages, MADV_DONTNEED);
+}
 
 void CJsonText::Allocate(size_t size) {
   m_mappedFile.reset();
@@ -788,7 +802,7 @@ void WriteStackJson(std::ostream& out, const CStackContent& stack) {
 }
 
 JsonContent ReadJson(const CJsonText& json, CStackContent& stack, CStoreContent& store, bool& lossy) {
-  CJsonReader r(json.View(), lossy);
+  CJsonReader r(json, lossy);
   sj::parser parser;
   sj::document doc = r.Get(parser.iterate(json.View(), json.Capacity()));
   r.SetDocument(&doc);

@@ -45,6 +45,9 @@ class CJsonText {
   std::string_view View() const { return {m_data, m_size}; }
   // The bytes that may be read from the start of the text.
   size_t Capacity() const { return m_capacity; }
+  // Tells that the text before `upTo` has been read: a mapped file's pages
+  // there leave memory (read again from the file should they be needed).
+  void Read(const char* upTo) const;
 
  private:
   void Allocate(size_t size);
