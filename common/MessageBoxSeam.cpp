@@ -20,8 +20,11 @@ QMessageBox::Icon boxIcon(Icon icon) {
 }  // namespace
 
 Answer MessageBoxSeam::show(const QString& text, Buttons buttons, Icon icon) {
-  QMessageBox box(boxIcon(icon), QApplication::applicationDisplayName(), text, QMessageBox::NoButton,
-                  QApplication::activeWindow());
+  return showCaptioned(QApplication::applicationDisplayName(), text, buttons, icon);
+}
+
+Answer MessageBoxSeam::showCaptioned(const QString& caption, const QString& text, Buttons buttons, Icon icon) {
+  QMessageBox box(boxIcon(icon), caption, text, QMessageBox::NoButton, QApplication::activeWindow());
   // Button captions are set here so that the box is German without Qt's translations.
   auto add = [&box](const char* caption, QMessageBox::ButtonRole role) {
     return box.addButton(QString::fromUtf8(caption), role);

@@ -18,6 +18,10 @@ MessageSeam* install(MessageSeam* seam) {
 
 void inform(const QString& text, Icon icon) { current->show(text, Buttons::Ok, icon); }
 
+void informCaptioned(const QString& caption, const QString& text, Icon icon) {
+  current->showCaptioned(caption, text, Buttons::Ok, icon);
+}
+
 Answer ask(const QString& text, Buttons buttons, Icon icon) {
   return current->show(text, buttons, icon);
 }

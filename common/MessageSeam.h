@@ -19,6 +19,12 @@ class MessageSeam {
  public:
   virtual ~MessageSeam() = default;
   virtual Answer show(const QString& text, Buttons buttons, Icon icon) = 0;
+  // The same in a box with a caption of its own instead of the program's
+  // name; a seam that shows no captions shows the text alone.
+  virtual Answer showCaptioned(const QString& caption, const QString& text, Buttons buttons, Icon icon) {
+    static_cast<void>(caption);
+    return show(text, buttons, icon);
+  }
 };
 
 // Installs a seam (nullptr restores the default) and returns the previous one.
@@ -26,6 +32,8 @@ MessageSeam* install(MessageSeam* seam);
 
 // Shows a text with OK.
 void inform(const QString& text, Icon icon = Icon::Warning);
+// Shows a text with OK under a caption of its own (a window's title).
+void informCaptioned(const QString& caption, const QString& text, Icon icon = Icon::Warning);
 
 // Asks a question; the answer is one of the buttons offered.
 Answer ask(const QString& text, Buttons buttons = Buttons::YesNo, Icon icon = Icon::Question);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -28,6 +29,7 @@
 #include "SingleInstance.h"
 #include "WindowOptions.h"
 #include "X11AppBarShell.h"
+#include "X11Window.h"
 
 namespace autorun {
 
@@ -237,13 +239,20 @@ void CMainWnd::SetIcon(const std::string& icon) {
 }
 
 void CMainWnd::ApplyWindowType(WindowType type, int width, int height) {
+  using Frame = x11::Frame;
   Qt::WindowFlags flags;
+  // Qt's flags cannot ask for a border without a title bar, nor keep a
+  // window manager from offering to maximize: the frames with a border say
+  // so themselves. None of them can be resized.
+  std::optional<Frame> frame;
   switch (type) {
     case WindowType::DialogFrame:
       flags = Qt::Dialog | Qt::CustomizeWindowHint;
+      frame = Frame{Frame::Move | Frame::Close, Frame::Border};
       break;
     case WindowType::ThinBorder:
       flags = Qt::Window | Qt::CustomizeWindowHint;
+      frame = Frame{Frame::Move | Frame::Close, Frame::Border};
       break;
     case WindowType::Shaped:
       flags = Qt::Window | Qt::FramelessWindowHint;
@@ -254,11 +263,14 @@ void CMainWnd::ApplyWindowType(WindowType type, int width, int height) {
     case WindowType::Caption:
       flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+      frame = Frame{Frame::Move | Frame::Minimize | Frame::Close,
+                    Frame::Border | Frame::Title | Frame::Menu | Frame::MinimizeButton};
       break;
   }
   m_windowType = type;
   // Changing the flags hides the window: only when they change.
   if (windowFlags() != flags) setWindowFlags(flags);
+  if (frame) x11::WriteFrame(*this, *frame);
   // The whole window until a shaped page gives its outline.
   clearMask();
   setFixedSize(std::clamp(width, 0, CBrowser::kMaxSide), std::clamp(height, 0, CBrowser::kMaxSide));
@@ -402,7 +414,8 @@ void CMainWnd::Fail(const QString& reason) {
 
 void CMainWnd::AlreadyRunning() {
   if (m_bAppBar) {
-    messages::inform(windowTitle() + QStringLiteral(" is already running."), messages::Icon::Information);
+    messages::informCaptioned(windowTitle(), windowTitle() + QStringLiteral(" is already running."),
+                              messages::Icon::Information);
     return;
   }
   if (isMinimized()) showNormal();

@@ -3,7 +3,6 @@
 #include <array>
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 #include <thread>
 
@@ -15,24 +14,15 @@
 #include <xcb/xcb.h>
 
 #include "MessageSeam.h"
+#include "X11Window.h"
 
 namespace autorun {
 
 namespace {
 
-xcb_connection_t* connection() {
-  auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-  return x11 ? x11->connection() : nullptr;
-}
-
-xcb_window_t rootWindow(xcb_connection_t* c) { return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root; }
-
-xcb_atom_t atom(xcb_connection_t* c, const char* name) {
-  xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(strlen(name)), name), nullptr);
-  const xcb_atom_t result = reply ? reply->atom : XCB_ATOM_NONE;
-  std::free(reply);
-  return result;
-}
+using x11::atom;
+using x11::connection;
+using x11::rootWindow;
 
 // A property of 32-bit values; empty when the window has none.
 std::vector<uint32_t> readCardinals(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property, xcb_atom_t type) {
@@ -45,6 +35,28 @@ std::vector<uint32_t> readCardinals(xcb_connection_t* c, xcb_window_t window, xc
   }
   std::free(reply);
   return values;
+}
+
+// The windows a window manager manages, or without one the root's children.
+std::vector<xcb_window_t> topLevelWindows(xcb_connection_t* c) {
+  const std::vector<uint32_t> managed = readCardinals(c, rootWindow(c), atom(c, "_NET_CLIENT_LIST"), XCB_ATOM_WINDOW);
+  if (!managed.empty()) return {managed.begin(), managed.end()};
+  xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, rootWindow(c)), nullptr);
+  std::vector<xcb_window_t> windows;
+  if (tree) {
+    const xcb_window_t* children = xcb_query_tree_children(tree);
+    windows.assign(children, children + xcb_query_tree_children_length(tree));
+  }
+  std::free(tree);
+  return windows;
+}
+
+bool viewable(xcb_connection_t* c, xcb_window_t window) {
+  xcb_get_window_attributes_reply_t* reply =
+      xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr);
+  const bool result = reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+  std::free(reply);
+  return result;
 }
 
 bool windowExists(xcb_connection_t* c, xcb_window_t window) {
@@ -75,7 +87,20 @@ bool CX11AppBarShell::eventFilter(QObject* watched, QEvent* event) {
   return false;
 }
 
-CX11AppBarShell::~CX11AppBarShell() = default;
+// However the program ends, the bar's name does not stay on the root window.
+CX11AppBarShell::~CX11AppBarShell() { ForgetAutoHide(); }
+
+void CX11AppBarShell::ForgetAutoHide() {
+  xcb_connection_t* c = connection();
+  if (!c || !m_autoHideWindow) return;
+  const xcb_atom_t property = atom(c, autoHideProperty(m_nAutoHideEdge).c_str());
+  const std::vector<uint32_t> value = readCardinals(c, rootWindow(c), property, XCB_ATOM_WINDOW);
+  // The window's native window may have been made anew since: the name
+  // written is what counts.
+  if (!value.empty() && value[0] == m_autoHideWindow) xcb_delete_property(c, rootWindow(c), property);
+  xcb_flush(c);
+  m_autoHideWindow = 0;
+}
 
 bool CX11AppBarShell::New() {
   m_bRegistered = true;
@@ -84,6 +109,7 @@ bool CX11AppBarShell::New() {
 }
 
 bool CX11AppBarShell::Remove() {
+  ForgetAutoHide();
   m_bRegistered = false;
   m_bDock = false;
   // A window that stops being a bar takes the type its flags give again.
@@ -97,14 +123,38 @@ bool CX11AppBarShell::Remove() {
 }
 
 void CX11AppBarShell::QueryPos(int edge, CRect& rect) {
-  // The strip starts at the screen's edge; other bars' strips are the window
-  // manager's to keep apart.
+  // The strip starts at the screen's edge, inside the strips of the bars
+  // that are there already: along its edge it stops where a bar on a
+  // neighbouring edge begins, and on its own edge it lies inward of theirs.
   const CRect screen = ScreenRect();
   switch (edge) {
     case 0: rect.left = screen.left; break;
     case 1: rect.top = screen.top; break;
     case 2: rect.right = screen.right; break;
     default: rect.bottom = screen.bottom; break;
+  }
+  xcb_connection_t* c = connection();
+  if (!c) return;
+  const xcb_atom_t partial = atom(c, "_NET_WM_STRUT_PARTIAL");
+  const auto own = m_window.testAttribute(Qt::WA_WState_Created) ? static_cast<xcb_window_t>(m_window.winId()) : 0;
+  for (const xcb_window_t window : topLevelWindows(c)) {
+    if (window == own || !viewable(c, window)) continue;
+    const std::vector<uint32_t> strut = readCardinals(c, window, partial, XCB_ATOM_CARDINAL);
+    if (strut.size() != 12) continue;
+    // A strut's start and end are the first and last pixel it covers.
+    const auto overlaps = [](int from, int to, uint32_t first, uint32_t last) {
+      return from <= static_cast<int>(last) && static_cast<int>(first) < to;
+    };
+    // Bars on any edge but the opposite one take their strip from this one's.
+    const int opposite = (edge + 2) % 4;
+    if (opposite != 0 && strut[0] > 0 && overlaps(rect.top, rect.bottom, strut[4], strut[5]))
+      rect.left = std::max(rect.left, screen.left + static_cast<int>(strut[0]));
+    if (opposite != 2 && strut[1] > 0 && overlaps(rect.top, rect.bottom, strut[6], strut[7]))
+      rect.right = std::min(rect.right, screen.right - static_cast<int>(strut[1]));
+    if (opposite != 1 && strut[2] > 0 && overlaps(rect.left, rect.right, strut[8], strut[9]))
+      rect.top = std::max(rect.top, screen.top + static_cast<int>(strut[2]));
+    if (opposite != 3 && strut[3] > 0 && overlaps(rect.left, rect.right, strut[10], strut[11]))
+      rect.bottom = std::min(rect.bottom, screen.bottom - static_cast<int>(strut[3]));
   }
 }
 
@@ -155,8 +205,11 @@ bool CX11AppBarShell::SetAutoHideBar(int edge, bool on) {
   if (on) {
     const auto window = static_cast<uint32_t>(m_window.winId());
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, rootWindow(c), property, XCB_ATOM_WINDOW, 32, 1, &window);
+    m_autoHideWindow = window;
+    m_nAutoHideEdge = edge;
   } else {
     xcb_delete_property(c, rootWindow(c), property);
+    m_autoHideWindow = 0;
   }
   xcb_flush(c);
   return true;
@@ -166,7 +219,9 @@ void CX11AppBarShell::WindowPosChanged() {}
 
 std::string CX11AppBarShell::LastError() { return "The X server refused the change of the app bar."; }
 
-void CX11AppBarShell::ReportError(const std::string& text) { messages::inform(QString::fromStdString(text)); }
+void CX11AppBarShell::ReportError(const std::string& text) {
+  messages::informCaptioned(QStringLiteral("Generic, Line=553, File=AppBarManager"), QString::fromStdString(text));
+}
 
 CRect CX11AppBarShell::ScreenRect() {
   const QScreen* screen = QGuiApplication::primaryScreen();

@@ -55,6 +55,9 @@ class CX11AppBarShell : public QObject, public CAppBarShell {
   // The strut of the registered bar; none after Remove.
   void WriteStrut(int edge, const CRect& rect);
   void WriteDockType();
+  // Takes this bar's name off the root window's auto-hide property of its
+  // edge: other bars may auto-hide there once it is gone.
+  void ForgetAutoHide();
 
   QWidget& m_window;
   std::function<void(int)> m_onTimer;
@@ -63,6 +66,8 @@ class CX11AppBarShell : public QObject, public CAppBarShell {
   bool m_bDock = false;  // the window is an app bar
   int m_nEdge = 2;
   CRect m_strip;
+  uint32_t m_autoHideWindow = 0;  // the window named as auto-hiding, or 0
+  int m_nAutoHideEdge = 0;
 };
 
 }  // namespace autorun

@@ -74,7 +74,7 @@ void BM_WindowFill(benchmark::State& state) {
     QApplication::processEvents();
     ui.Frame()->repaint();
     meter.Stop();
-    if (ui.Document()->m_Etiketten.size() != size_t(kRows)) state.SkipWithError("the fill did not run");
+    if (ui.Document()->Labels().size() != size_t(kRows)) state.SkipWithError("the fill did not run");
   }
   report(state, meter);
 }

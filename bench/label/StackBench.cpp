@@ -71,10 +71,9 @@ struct Setup {
                         field("1,02", "0,00", FIELD_PRICE_EURO, {500, 350, 950, 600}),
                         field("Handelsklasse I", "Klasse", FIELD_TEXT, {50, 650, 950, 800}),
                         field("1 kg", "Menge", FIELD_TEXT, {50, 850, 950, 950})};
-      doc.m_Etiketten.push_back(label);
+      doc.AddLabel(doc.NoPosition(), std::unique_ptr<CEtikette>(label));
     }
-    doc.m_posAktuell = doc.m_Etiketten.begin();
-    doc.m_nAktuell = 1;
+    doc.GoToFirst();
   }
 };
 

@@ -77,7 +77,7 @@ struct World {
     doc.OnNewDocument();
     for (int i = 1; i < kLabels; ++i) doc.AddLabel(doc.NoPosition());
     int n = 0;
-    for (CEtikette* label : doc.m_Etiketten) label->m_Texte[0]->m_strText = "Artikel " + std::to_string(++n);
+    for (CEtikette* label : doc.Labels()) label->m_Texte[0]->m_strText = "Artikel " + std::to_string(++n);
     stack = tmp.filePath(QStringLiteral("gross.et2"));
     doc.OnSaveDocument(stack);
   }
@@ -100,7 +100,7 @@ void BM_OpenStackAndShowFirstLabel(benchmark::State& state) {
     QApplication::processEvents();
     ui.Frame()->repaint();
   }
-  state.counters["labels"] = double(ui.Document()->m_Etiketten.size());
+  state.counters["labels"] = double(ui.Document()->Labels().size());
 }
 BENCHMARK(BM_OpenStackAndShowFirstLabel)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -113,7 +113,7 @@ void BM_NextLabel(benchmark::State& state) {
   for (auto _ : state) {
     ui.Document()->GoToNext();
     ui.Frame()->repaint();
-    if (ui.Document()->m_nAktuell == kLabels) {
+    if (ui.Document()->CurrentNumber() == kLabels) {
       state.PauseTiming();
       ui.Document()->GoToFirst();
       state.ResumeTiming();
@@ -128,7 +128,7 @@ BENCHMARK(BM_NextLabel)->Unit(benchmark::kMillisecond);
 QString oddStack(World& w, int bytes, int fields, bool unbroken = false) {
   CTavikSorviaDoc doc(*w.app);
   doc.OnNewDocument();
-  CEtikette* label = doc.m_Etiketten.front();
+  CEtikette* label = doc.Labels().front();
   std::string text;
   if (unbroken) text.assign(size_t(bytes), 'x');
   while (int(text.size()) < bytes) text += std::string(58, 'x') + "\r\n";

@@ -37,6 +37,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CTavikSorviaDoc doc(app);
   doc.ImportOldStack(import);
   CTavikSorviaDoc again(app);
-  if (!loadStack(again, saveStack(doc)) || again.m_Etiketten.size() != doc.m_Etiketten.size()) std::abort();
+  if (!loadStack(again, saveStack(doc)) || again.Labels().size() != doc.Labels().size()) std::abort();
   return 0;
 }

@@ -28,7 +28,7 @@ std::optional<CPrintRun> CPrintRun::Prepare(CTavikSorviaDoc& doc) {
   }
   // What the user is typing goes onto the label first.
   doc.CommitPendingEdits();
-  return CPrintRun(*doc.PapierFormat(), doc.m_Etiketten);
+  return CPrintRun(*doc.PapierFormat(), doc.Labels());
 }
 
 CPrintRun::CPrintRun(const CPapierFormat& format, const CEtikettenListe& labels) : m_Format(format) {

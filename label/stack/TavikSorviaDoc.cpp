@@ -291,7 +291,11 @@ std::unique_ptr<CEtikette> CTavikSorviaDoc::NewLabel(CEtikette* source) {
 
 void CTavikSorviaDoc::AddLabel(POSITION after) {
   CommitPendingEdits();
-  CEtikette* label = NewLabel(AktuellesMuster()).release();
+  AddLabel(after, NewLabel(AktuellesMuster()));
+}
+
+void CTavikSorviaDoc::AddLabel(POSITION after, std::unique_ptr<CEtikette> built) {
+  CEtikette* label = built.release();
   InsertLabel(after, label);
   m_Undo.push(new CLabelMoveCommand(*this, QStringLiteral("Neue Etikette"), label, m_nAktuell,
                                     CLabelMoveCommand::Inserted, CLabelMoveCommand::Kept));
@@ -312,9 +316,16 @@ void CTavikSorviaDoc::InsertLabel(POSITION after, CEtikette* label) {
 void CTavikSorviaDoc::PutLabelAt(int32_t number, CEtikette* label) {
   number = std::clamp<int32_t>(number, 1, int32_t(m_Etiketten.size()) + 1);
   CEtikette* previous = CurrentLabel();
-  MakeCurrent(m_Etiketten.insert(std::next(m_Etiketten.begin(), number - 1), label), number);
+  // A label at the tail needs no walk through the list.
+  const auto at = size_t(number) > m_Etiketten.size() ? m_Etiketten.end() : std::next(m_Etiketten.begin(), number - 1);
+  MakeCurrent(m_Etiketten.insert(at, label), number);
   emit labelsInserted(number, 1);
   emit currentLabelChanged(previous, label);
+}
+
+CTavikSorviaDoc::POSITION CTavikSorviaDoc::LabelAt(int32_t number) {
+  if (number < 1 || size_t(number) > m_Etiketten.size()) return m_Etiketten.end();
+  return std::next(m_Etiketten.begin(), number - 1);
 }
 
 std::unique_ptr<CEtikette> CTavikSorviaDoc::TakeLabelAt(int32_t number) {
@@ -431,10 +442,12 @@ void CTavikSorviaDoc::GoToLast() {
 
 void CTavikSorviaDoc::CopyToAblage() {
   CommitPendingEdits();
-  CEtikette* label = CurrentLabel();
-  if (!label) return;
+  if (CEtikette* label = CurrentLabel()) CopyToAblage(*label);
+}
+
+void CTavikSorviaDoc::CopyToAblage(CEtikette& label) {
   auto copy = std::make_unique<CEtikette>();
-  CopyLabel(*label, *copy);
+  CopyLabel(label, *copy);
   m_Undo.push(new CAblageCopyCommand(*this, QStringLiteral("Etikette kopieren"), copy.get()));
   m_App.g_Ablage.push_back(std::move(copy));
 }

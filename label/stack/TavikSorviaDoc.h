@@ -89,6 +89,8 @@ class CTavikSorviaDoc : public QObject, public CDocument {
   // Creates a label and inserts it after `after` (at the tail for
   // NoPosition()); it becomes current.
   void AddLabel(POSITION after);
+  // The same with `label`, built elsewhere (the stack takes it).
+  void AddLabel(POSITION after, std::unique_ptr<CEtikette> label);
   // Removes the label at `pos` from the stack (undo brings it back). When it
   // was current, the next label (else the one before) becomes current.
   void RemoveLabel(POSITION pos);
@@ -106,6 +108,8 @@ class CTavikSorviaDoc : public QObject, public CDocument {
   // ---- The label clipboard (the application's g_Ablage)
   // "Kopieren": a copy of the current label into the clipboard.
   void CopyToAblage();
+  // A copy of `label`, of this stack or another one, into the clipboard.
+  void CopyToAblage(CEtikette& label);
   // "Ausschneiden": the current label leaves the stack for the clipboard, so
   // that "Einfügen" brings it back; the only label is replaced by a new one.
   void CutLabel();
@@ -227,8 +231,15 @@ class CTavikSorviaDoc : public QObject, public CDocument {
   // field (through CommitFieldText) before the stack is read or left.
   void CommitPendingEdits();
 
+  // The labels of the stack, in order; changed only through the operations above.
+  const CEtikettenListe& Labels() const { return m_Etiketten; }
   POSITION NoPosition() { return m_Etiketten.end(); }
+  // Label number `number` (from 1); NoPosition() when there is none.
+  POSITION LabelAt(int32_t number);
   CEtikette* CurrentLabel() { return m_posAktuell == m_Etiketten.end() ? nullptr : *m_posAktuell; }
+  POSITION CurrentPosition() const { return m_posAktuell; }
+  // The number of the current label, from 1; 0 for none.
+  int32_t CurrentNumber() const { return m_nAktuell; }
   // The label size of the paper format in 0.1 mm; (1000, 999) without one.
   CSize LabelSize() const;
 
@@ -239,10 +250,6 @@ class CTavikSorviaDoc : public QObject, public CDocument {
   bool IsModified() const { return m_bModified; }
   void SetModifiedFlag(bool modified = true);
 
-  CSize m_sizeDoc;
-  int32_t m_nAktuell = 0;  // number of the current label, from 1; 0 for none
-  CEtikettenListe m_Etiketten;   // owned
-  POSITION m_posAktuell = m_Etiketten.end();
 
  signals:
   // Hand in what the user is typing (see CommitPendingEdits).
@@ -370,6 +377,9 @@ class CTavikSorviaDoc : public QObject, public CDocument {
   SaveResult WriteStack(const QString& path, bool& bound, QString& why);
 
   CTavikSorviaApp& m_App;
+  CEtikettenListe m_Etiketten;  // owned
+  POSITION m_posAktuell = m_Etiketten.end();
+  int32_t m_nAktuell = 0;  // number of the current label, from 1; 0 for none
   CPapierFormat* m_pPapierFormat = nullptr;
   CLayout* m_pLayout = nullptr;
   QString m_strRecoveryFolder;  // empty: the document is not guarded

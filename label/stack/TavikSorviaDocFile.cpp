@@ -130,7 +130,6 @@ bool CTavikSorviaDoc::OnOpenDocument(const QString& path) {
   SetPathName(path);
   SetModifiedFlag(false);
   Guard(std::move(lock), readOnly, stamp);
-  m_sizeDoc = {2100, 2950};
   emit stackReplaced();
   return true;
 }

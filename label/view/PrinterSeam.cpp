@@ -62,7 +62,7 @@ std::unique_ptr<QPrintDialog> PrinterSetupDialog(QPrinter& printer, QWidget* par
 bool PrintStackFile(CTavikSorviaApp& app, const QString& path) {
   CTavikSorviaDoc doc(app);
   // A stack without labels has been reported ("Fehler in internen Strukturen").
-  if (!doc.OnOpenDocument(path) || doc.m_Etiketten.empty()) return false;
+  if (!doc.OnOpenDocument(path) || doc.Labels().empty()) return false;
   std::optional<CPrintRun> run = CPrintRun::Prepare(doc);
   if (!run) return false;
   if (run->Sheets() == 0) return true;  // no label has a copy to print

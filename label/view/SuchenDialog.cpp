@@ -79,7 +79,7 @@ CSuchenDialog::CSuchenDialog(CTavikSorviaView& view, const QString& folder, QWid
   layout->addWidget(buttons);
 
   // The open stack first, then every stack file of the save folder by name.
-  m_Stapel.push_back({aktuellerStapel(), QString(), &view.GetDocument()->m_Etiketten, nullptr});
+  m_Stapel.push_back({aktuellerStapel(), QString(), &view.GetDocument()->Labels(), nullptr});
   const QDir dir(folder);
   for (const QString& name : StackFilesIn(folder)) {
     auto content = std::make_unique<CStackContent>();
@@ -166,10 +166,7 @@ void CSuchenDialog::onKopieren() {
   int32_t number;
   if (!selected(stapel, number)) return;
   CTavikSorviaDoc& doc = *m_View.GetDocument();
-  CEtikette& label = **std::next(m_Stapel[stapel].labels->begin(), number - 1);
-  auto copy = std::make_unique<CEtikette>();
-  doc.CopyLabel(label, *copy);
-  doc.App().g_Ablage.push_back(std::move(copy));
+  doc.CopyToAblage(**std::next(m_Stapel[stapel].labels->begin(), number - 1));
 }
 
 void CSuchenDialog::onGeheZu() {
@@ -179,7 +176,7 @@ void CSuchenDialog::onGeheZu() {
   CTavikSorviaDoc& doc = *m_View.GetDocument();
   if (m_Stapel[stapel].path.isEmpty()) {
     m_View.ClearSelection();
-    doc.GoTo(std::next(doc.m_Etiketten.begin(), number - 1));
+    doc.GoTo(doc.LabelAt(number));
   } else {
     // Another stack replaces the open one as opening it would.
     if (!doc.SaveModified()) return;

@@ -47,7 +47,7 @@ class CSuchenDialog : public QDialog {
   struct Stapel {
     QString name;
     QString path;  // empty for the open stack
-    CEtikettenListe* labels;
+    const CEtikettenListe* labels;
     std::unique_ptr<CStackContent> content;
   };
 

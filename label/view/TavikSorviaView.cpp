@@ -475,8 +475,8 @@ void CTavikSorviaView::UpdateStatusPanes() {
   } else {
     setPaneText(ID_INDICATOR_FORMAT, QStringLiteral("Tavik.ini Importieren!"));
   }
-  const int count = int(m_pDoc->m_Etiketten.size());
-  const int number = CurrentLabel() ? m_pDoc->m_nAktuell : count;
+  const int count = int(m_pDoc->Labels().size());
+  const int number = CurrentLabel() ? m_pDoc->CurrentNumber() : count;
   setPaneText(ID_INDICATOR_INDEX, QStringLiteral(" %1 / %2 ").arg(number).arg(count));
 }
 

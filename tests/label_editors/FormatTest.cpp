@@ -271,7 +271,7 @@ TEST_F(FormatTest, ChoosingAnotherFormatStartsANewStackOnItsFirstTemplate) {
   EXPECT_EQ(doc()->PapierFormat(), rolle);
   EXPECT_EQ(doc()->Layout(), other);
   EXPECT_EQ(app->m_pAktFormat, rolle);
-  EXPECT_EQ(doc()->m_Etiketten.size(), 1u);
+  EXPECT_EQ(doc()->Labels().size(), 1u);
 }
 
 TEST_F(FormatTest, DeletingAFormatSavesAtOnceEvenWhenCancelled) {
@@ -305,7 +305,7 @@ TEST_F(FormatTest, DeletingTheCurrentFormatLeavesTheStackOnIt) {
   });
   EXPECT_TRUE(app->m_pFormate.empty());
   EXPECT_EQ(doc()->PapierFormat(), current);
-  EXPECT_EQ(doc()->m_Etiketten.size(), 1u);
+  EXPECT_EQ(doc()->Labels().size(), 1u);
 }
 
 TEST_F(FormatTest, ShowingTheFormat) {

@@ -266,7 +266,7 @@ TEST_F(SettingsTest, RestoringTheStandardStartsANewStackOnIt) {
   ASSERT_EQ(app->m_pFormate.size(), 1u);
   EXPECT_NE(app->m_pFormate.front(), before) << "the model was loaded anew";
   EXPECT_EQ(doc()->PapierFormat(), app->m_pFormate.front());
-  EXPECT_EQ(doc()->m_Etiketten.size(), 1u);
+  EXPECT_EQ(doc()->Labels().size(), 1u);
 }
 
 class FirstImportTest : public SettingsTest {
@@ -295,7 +295,7 @@ TEST_F(FirstImportTest, AStackWithoutFormatGetsTheFirstImportedOne) {
   EXPECT_EQ(doc()->PapierFormat()->m_strName, "Rolle");
   ASSERT_NE(doc()->Layout(), nullptr);
   EXPECT_EQ(doc()->Layout()->m_strName, "layoutRolle");
-  ASSERT_EQ(doc()->m_Etiketten.size(), 1u);
+  ASSERT_EQ(doc()->Labels().size(), 1u);
   StoreModel store;
   readStore(store);
   EXPECT_EQ(store.formats.size(), 1u);

@@ -24,12 +24,12 @@ class FillTest : public OdbcFixture {
 
   std::vector<std::string> column(size_t text) const {
     std::vector<std::string> values;
-    for (const CEtikette* l : doc->m_Etiketten) values.push_back(l->m_Texte[text]->m_strText);
+    for (const CEtikette* l : doc->Labels()) values.push_back(l->m_Texte[text]->m_strText);
     return values;
   }
   std::vector<std::string> symbols() const {
     std::vector<std::string> values;
-    for (const CEtikette* l : doc->m_Etiketten)
+    for (const CEtikette* l : doc->Labels())
       values.push_back(l->m_Symbole.empty() ? "(entfernt)" : l->m_Symbole[0]->m_strSymbol);
     return values;
   }
@@ -40,7 +40,7 @@ TEST_F(FillTest, ThreeAndFiveRowsGiveFiveLabels) {
   bind({"[drei]\n[name]", "[fuenf]\n[symbol]", "[fuenf]\n[preis]"});
   ASSERT_TRUE(doc->FillFromDatabase());
 
-  ASSERT_EQ(doc->m_Etiketten.size(), 5u);
+  ASSERT_EQ(doc->Labels().size(), 5u);
   // After its last row a column gives the empty text.
   EXPECT_EQ(column(0), (std::vector<std::string>{"Bergk\xE4se", "Butter", "Quark", "", ""}));
   EXPECT_EQ(column(1), (std::vector<std::string>{"1,29 DM", "2,49 DM", "3,00 DM", "4,10 DM", "5,55 DM"}));
@@ -54,12 +54,12 @@ TEST_F(FillTest, ThreeAndFiveRowsGiveFiveLabels) {
   EXPECT_EQ(cacheCount("Apfel"), 4);
 
   // A filled field shows its value in its own colour, not as grey default text.
-  const CTavikObj* preis = doc->m_Etiketten.front()->m_Texte[1];
+  const CTavikObj* preis = doc->Labels().front()->m_Texte[1];
   EXPECT_EQ(preis->m_cf.crTextColor, preis->m_crColor);
-  EXPECT_EQ(doc->m_Etiketten.front()->m_nAnzahl, 1);
-  for (const CEtikette* l : doc->m_Etiketten) EXPECT_EQ(l->m_bChanged, 1);
-  EXPECT_EQ(doc->m_nAktuell, 1);
-  EXPECT_EQ(doc->CurrentLabel(), doc->m_Etiketten.front());
+  EXPECT_EQ(doc->Labels().front()->m_nAnzahl, 1);
+  for (const CEtikette* l : doc->Labels()) EXPECT_EQ(l->m_bChanged, 1);
+  EXPECT_EQ(doc->CurrentNumber(), 1);
+  EXPECT_EQ(doc->CurrentLabel(), doc->Labels().front());
   EXPECT_TRUE(doc->IsModified());
   EXPECT_EQ(doc->Title(), QStringLiteral("Unbenannt"));
 }
@@ -87,9 +87,9 @@ TEST_F(FillTest, UndoBringsTheStackBeforeBackInOneStep) {
 TEST_F(FillTest, UnboundFieldsKeepTheirDefaultText) {
   bind({"", "", "[fuenf]\n[preis]"});
   ASSERT_TRUE(doc->FillFromDatabase());
-  ASSERT_EQ(doc->m_Etiketten.size(), 5u);
+  ASSERT_EQ(doc->Labels().size(), 5u);
   EXPECT_EQ(column(0), std::vector<std::string>(5, "Artikel"));
-  EXPECT_EQ(doc->m_Etiketten.back()->m_Texte[0]->m_cf.crTextColor, 0x888888u);
+  EXPECT_EQ(doc->Labels().back()->m_Texte[0]->m_cf.crTextColor, 0x888888u);
   EXPECT_EQ(symbols(), std::vector<std::string>(5, "Apfel"));
 }
 
@@ -136,7 +136,7 @@ TEST_F(FillTest, ABarcodeFieldTakesTheArticleNumberOfANumberColumnAsDigits) {
   ASSERT_TRUE(doc->FillFromDatabase());
   EXPECT_EQ(column(2), (std::vector<std::string>{"4006381333931", "96385074"}));
   EXPECT_EQ(column(3), (std::vector<std::string>{"0012345678905", " 4006381333931 "}));
-  for (const CEtikette* l : doc->m_Etiketten) {
+  for (const CEtikette* l : doc->Labels()) {
     EXPECT_EQ(l->m_Texte[2]->m_nKind, FIELD_BARCODE);
     EXPECT_EQ(l->m_Texte[2]->m_nStrichcode, STRICHCODE_EAN8);
     EXPECT_EQ(l->m_Texte[3]->m_nStrichcode, STRICHCODE_EAN13);
@@ -188,7 +188,7 @@ TEST_F(FillTest, NamesAreQuotedAsIdentifiersNeverSpliced) {
   bind({"[drei]\n[name]", "", ""});
   messages.script({messages::Answer::No});  // the filled stack is not kept
   ASSERT_TRUE(doc->FillFromDatabase());
-  EXPECT_EQ(doc->m_Etiketten.size(), 3u);
+  EXPECT_EQ(doc->Labels().size(), 3u);
 }
 
 TEST_F(FillTest, ACsvFileIsOneTableNamedAfterTheFile) {
@@ -199,10 +199,10 @@ TEST_F(FillTest, ACsvFileIsOneTableNamedAfterTheFile) {
   csv.close();
   bind({"[export]\n[name]", "[export]\n[symbol]", "[export]\n[preis]"}, "ODBC;DSN=Andere;");
   ASSERT_TRUE(doc->FillFromDatabase(csv.fileName()));
-  EXPECT_EQ(doc->m_Etiketten.size(), 2u);
+  EXPECT_EQ(doc->Labels().size(), 2u);
   EXPECT_EQ(column(1), (std::vector<std::string>{"4,99 DM", "0,99 DM"}));
   EXPECT_EQ(symbols(), (std::vector<std::string>{"Apfel", "kein Symbol"}));
-  EXPECT_EQ(doc->m_Etiketten.front()->m_Texte[0]->m_strText, "Bergk\xE4se");
+  EXPECT_EQ(doc->Labels().front()->m_Texte[0]->m_strText, "Bergk\xE4se");
 
   // A binding of another table does not read the file.
   messages.clear();
@@ -211,7 +211,7 @@ TEST_F(FillTest, ACsvFileIsOneTableNamedAfterTheFile) {
   EXPECT_FALSE(doc->FillFromDatabase(csv.fileName()));
   EXPECT_EQ(messages.texts().first(),
             QStringLiteral("Die Tabelle [artikel] ist nicht die CSV-Datei\n") + csv.fileName());
-  EXPECT_EQ(doc->m_Etiketten.size(), 2u);
+  EXPECT_EQ(doc->Labels().size(), 2u);
 
   // A quote never closed would put the rest of the file into one field.
   messages.clear();
@@ -224,7 +224,7 @@ TEST_F(FillTest, ACsvFileIsOneTableNamedAfterTheFile) {
   EXPECT_FALSE(doc->FillFromDatabase(open.fileName()));
   EXPECT_EQ(messages.texts().first(),
             QString::fromUtf8("artikel.csv Zeile 2: Anführungszeichen nicht geschlossen"));
-  EXPECT_EQ(doc->m_Etiketten.size(), 2u);
+  EXPECT_EQ(doc->Labels().size(), 2u);
 }
 
 }  // namespace

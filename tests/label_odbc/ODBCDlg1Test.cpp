@@ -27,6 +27,10 @@ QStringList items(const QComboBox* list) {
 
 class OdbcDialogTest : public ::testing::Test, public TestDataSources {
  protected:
+  // The lists are heard by their captions, as in the program; installed
+  // before the dialog (a member) is made.
+  static void SetUpTestSuite() { InstallAccessibleNames(); }
+
   void SetUp() override {
     Create();
     sql("CREATE TABLE artikel (name TEXT, preis TEXT); CREATE TABLE lager (menge INTEGER);");
@@ -155,8 +159,8 @@ TEST_F(WindowFillTest, TheDatabaseButtonBuildsTheStack) {
   button->click();
   QApplication::processEvents();
 
-  ASSERT_EQ(doc()->m_Etiketten.size(), 3u);
-  EXPECT_EQ(doc()->m_nAktuell, 1);
+  ASSERT_EQ(doc()->Labels().size(), 3u);
+  EXPECT_EQ(doc()->CurrentNumber(), 1);
   EXPECT_EQ(frame()->paneText(32002), QStringLiteral(" 1 / 3 "));
   EXPECT_EQ(edit(0)->toPlainText(), QStringLiteral("Butter"));
   EXPECT_EQ(edit(1)->toPlainText(), QStringLiteral("1,99"));
@@ -169,7 +173,7 @@ TEST_F(WindowFillTest, TheDatabaseButtonBuildsTheStack) {
   app->m_pLayouts[0]->m_Objekte[0]->m_strDBLink = "ODBC;DSN=TavikTest;\n[artikel]\n[nahme]";
   messages.script({messages::Answer::No});
   button->click();
-  EXPECT_EQ(doc()->m_Etiketten.size(), 3u);
+  EXPECT_EQ(doc()->Labels().size(), 3u);
   EXPECT_EQ(edit(0)->toPlainText(), QStringLiteral("Milch"));
   EXPECT_EQ(messages.texts().first(), QStringLiteral("Die Spalte [nahme] gibt es in der Tabelle [artikel] nicht."));
 }

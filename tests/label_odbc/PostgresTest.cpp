@@ -81,9 +81,9 @@ TEST_F(PostgresTest, FillsFromARealServer) {
   // Mixed case: the name is quoted with the driver's quote, which PostgreSQL keeps case-sensitive.
   bind({"[Artikel]\n[name]", "[Artikel]\n[symbol]", "[Artikel]\n[preis]"}, "ODBC;DSN=TavikPg;");
   ASSERT_TRUE(doc->FillFromDatabase()) << messages.texts().join('\n').toStdString();
-  ASSERT_EQ(doc->m_Etiketten.size(), 3u);
+  ASSERT_EQ(doc->Labels().size(), 3u);
   std::vector<std::string> names, prices, symbols;
-  for (const CEtikette* l : doc->m_Etiketten) {
+  for (const CEtikette* l : doc->Labels()) {
     names.push_back(l->m_Texte[0]->m_strText);
     prices.push_back(l->m_Texte[1]->m_strText);
     symbols.push_back(l->m_Symbole[0]->m_strSymbol);
@@ -101,7 +101,7 @@ TEST_F(PostgresTest, FillsFromARealServer) {
   ASSERT_FALSE(messages.texts().isEmpty());
   EXPECT_TRUE(messages.texts().first().contains(QStringLiteral("relation \"artikel\" does not exist")))
       << messages.texts().first().toStdString();
-  EXPECT_EQ(doc->m_Etiketten.size(), 3u);
+  EXPECT_EQ(doc->Labels().size(), 3u);
 }
 
 }  // namespace

@@ -16,8 +16,8 @@ TEST_F(DocumentTest, NewStackHasOneLabelBuiltFromTheLayout) {
   ASSERT_TRUE(doc->OnNewDocument());
   EXPECT_EQ(app->m_pAktFormat, app->m_pFormate[0]);
   EXPECT_EQ(app->m_pAktLayout, app->m_pLayouts[0]);
-  ASSERT_EQ(doc->m_Etiketten.size(), 1u);
-  EXPECT_EQ(doc->m_nAktuell, 1);
+  ASSERT_EQ(doc->Labels().size(), 1u);
+  EXPECT_EQ(doc->CurrentNumber(), 1);
   const CEtikette* l = doc->CurrentLabel();
   ASSERT_NE(l, nullptr);
   EXPECT_EQ(l->m_nAnzahl, 1);
@@ -40,9 +40,9 @@ TEST_F(DocumentTest, NewStackHasOneLabelBuiltFromTheLayout) {
 TEST_F(DocumentTest, NewStackWithoutFormatsStaysEmpty) {
   DeleteFormats(app->m_pFormate);
   ASSERT_TRUE(doc->OnNewDocument());
-  EXPECT_TRUE(doc->m_Etiketten.empty());
+  EXPECT_TRUE(doc->Labels().empty());
   EXPECT_EQ(doc->CurrentLabel(), nullptr);
-  EXPECT_EQ(doc->m_nAktuell, 0);
+  EXPECT_EQ(doc->CurrentNumber(), 0);
 }
 
 TEST_F(DocumentTest, AutomaticSymbolWidthFollowsThePicture) {
@@ -77,14 +77,14 @@ TEST_F(DocumentTest, AddLabelInsertsAfterThePositionAndMakesItCurrent) {
   doc->CurrentLabel()->m_Texte[0]->m_strText = "eins";
   doc->AddLabel(doc->NoPosition());
   doc->CurrentLabel()->m_Texte[0]->m_strText = "drei";
-  doc->AddLabel(doc->m_Etiketten.begin());
+  doc->AddLabel(doc->LabelAt(1));
   doc->CurrentLabel()->m_Texte[0]->m_strText = "zwei";
   EXPECT_EQ(firstTexts(), (std::vector<std::string>{"eins", "zwei", "drei"}));
-  EXPECT_EQ(doc->m_nAktuell, 2);
+  EXPECT_EQ(doc->CurrentNumber(), 2);
   doc->GoToFirst();
-  doc->RemoveLabel(std::next(doc->m_Etiketten.begin()));
+  doc->RemoveLabel(doc->LabelAt(2));
   EXPECT_EQ(firstTexts(), (std::vector<std::string>{"eins", "drei"}));
-  EXPECT_EQ(doc->m_nAktuell, 1);
+  EXPECT_EQ(doc->CurrentNumber(), 1);
   // The removed label waits in its undo step with its picture until the steps go.
   EXPECT_EQ(cacheCount("Apfel"), 3);
   doc->UndoStack().clear();
@@ -102,7 +102,7 @@ TEST_F(DocumentTest, UebernehmenCopiesLookButNotTexts) {
   first->m_Symbole[0]->SetSymbol(kKeinSymbol, doc.get());
   first->m_nAnzahl = 5;
   app->g_bUebernehmen = true;
-  doc->AddLabel(doc->m_posAktuell);
+  doc->AddLabel(doc->CurrentPosition());
   const CEtikette* second = doc->CurrentLabel();
   ASSERT_NE(second, first);
   EXPECT_EQ(second->m_Texte[0]->m_strText, "");
@@ -121,7 +121,7 @@ TEST_F(DocumentTest, UebernehmenWithoutAnythingToCopyTurnsOff) {
   messages.script({messages::Answer::Yes});
   doc->OnNewDocument();
   EXPECT_FALSE(app->g_bUebernehmen);
-  ASSERT_EQ(doc->m_Etiketten.size(), 1u);
+  ASSERT_EQ(doc->Labels().size(), 1u);
   EXPECT_EQ(doc->CurrentLabel()->m_Texte[0]->m_strText, "Artikel");
   EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Änderungen übernehmen\nist aktiviert.\n\nAktiviert lassen?")});
 }
@@ -227,7 +227,8 @@ void fillStack(CTavikSorviaDoc& d, std::initializer_list<const char*> names) {
 }
 
 int numberOfCurrent(CTavikSorviaDoc& d) {
-  return int(std::distance(d.m_Etiketten.begin(), d.m_posAktuell)) + 1;
+  const CEtikettenListe::const_iterator current = d.CurrentPosition();
+  return int(std::distance(d.Labels().begin(), current)) + 1;
 }
 
 using StackOperationsTest = DocFixture;
@@ -246,7 +247,7 @@ TEST_F(StackOperationsTest, NavigationKeepsTheNumberOfTheCurrentLabel) {
   for (const Step& s : steps) {
     log.events.clear();
     (doc.get()->*s.go)();
-    EXPECT_EQ(doc->m_nAktuell, s.number);
+    EXPECT_EQ(doc->CurrentNumber(), s.number);
     EXPECT_EQ(numberOfCurrent(*doc), s.number);
     // Also staying on the first label lets go of what was selected on it.
     EXPECT_EQ(log.events, QStringList{QStringLiteral("current %1>%2").arg(before).arg(s.number)});
@@ -255,30 +256,30 @@ TEST_F(StackOperationsTest, NavigationKeepsTheNumberOfTheCurrentLabel) {
   // After the last label a new one, but never a second blank one.
   doc->GoToNext();
   EXPECT_EQ(firstTexts(), (std::vector<std::string>{"A", "B", "C", "Artikel"}));
-  EXPECT_EQ(doc->m_nAktuell, 4);
+  EXPECT_EQ(doc->CurrentNumber(), 4);
   doc->GoToNext();
-  EXPECT_EQ(doc->m_Etiketten.size(), 4u);
+  EXPECT_EQ(doc->Labels().size(), 4u);
 }
 
-// Inserting and removing anywhere keeps m_nAktuell the position of the current label.
+// Inserting and removing anywhere keeps CurrentNumber() the place of the current label.
 TEST_F(StackOperationsTest, NumberOfTheCurrentLabelAfterInsertingAndRemoving) {
   fillStack(*doc, {"A", "B", "C", "D", "E"});
-  const auto at = [&](int n) { return std::next(doc->m_Etiketten.begin(), n - 1); };
+  const auto at = [&](int n) { return doc->LabelAt(n); };
   doc->GoTo(at(3));
   doc->AddLabel(at(1));  // after A: the new label is number 2
-  EXPECT_EQ(doc->m_nAktuell, 2);
+  EXPECT_EQ(doc->CurrentNumber(), 2);
   doc->GoTo(at(4));  // C
   doc->RemoveLabel(at(2));  // before the current label
-  EXPECT_EQ(doc->m_nAktuell, 3);
+  EXPECT_EQ(doc->CurrentNumber(), 3);
   EXPECT_EQ(doc->CurrentLabel()->m_Texte[0]->m_strText, "C");
   doc->RemoveLabel(at(5));  // after it
-  EXPECT_EQ(doc->m_nAktuell, 3);
+  EXPECT_EQ(doc->CurrentNumber(), 3);
   doc->RemoveLabel(at(3));  // the current label: the next takes its place
   EXPECT_EQ(doc->CurrentLabel()->m_Texte[0]->m_strText, "D");
-  EXPECT_EQ(doc->m_nAktuell, 3);
+  EXPECT_EQ(doc->CurrentNumber(), 3);
   doc->RemoveLabel(at(3));  // the last: the one before
   EXPECT_EQ(doc->CurrentLabel()->m_Texte[0]->m_strText, "B");
-  EXPECT_EQ(doc->m_nAktuell, 2);
+  EXPECT_EQ(doc->CurrentNumber(), 2);
   EXPECT_EQ(numberOfCurrent(*doc), 2);
 }
 
@@ -286,16 +287,16 @@ TEST_F(StackOperationsTest, CutMovesToTheNextLabelOrToThePreviousAtTheEnd) {
   fillStack(*doc, {"A", "B", "C"});
   doc->CutLabel();
   EXPECT_EQ(firstTexts(), (std::vector<std::string>{"A", "B"}));
-  EXPECT_EQ(doc->m_nAktuell, 2);
+  EXPECT_EQ(doc->CurrentNumber(), 2);
   doc->GoToFirst();
   doc->CutLabel();
   EXPECT_EQ(firstTexts(), (std::vector<std::string>{"B"}));
-  EXPECT_EQ(doc->m_nAktuell, 1);
+  EXPECT_EQ(doc->CurrentNumber(), 1);
   EXPECT_TRUE(doc->IsModified());
   // The only label: a new one takes its place.
   doc->CutLabel();
   EXPECT_EQ(firstTexts(), (std::vector<std::string>{"Artikel"}));
-  EXPECT_EQ(doc->m_nAktuell, 1);
+  EXPECT_EQ(doc->CurrentNumber(), 1);
   // Every label cut waits in the clipboard, in the order cut; paste brings them back.
   ASSERT_EQ(app->g_Ablage.size(), 3u);
   doc->PasteFromAblage();
@@ -316,14 +317,14 @@ TEST_F(StackOperationsTest, PasteOfThreeLabelsAfterLabelTwoOfFive) {
   doc->PasteFromAblage();
   EXPECT_EQ(firstTexts(), (std::vector<std::string>{"1", "2", "5", "4", "1", "3", "4", "5"}));
   EXPECT_TRUE(app->g_Ablage.empty());
-  EXPECT_EQ(doc->m_nAktuell, 5);
+  EXPECT_EQ(doc->CurrentNumber(), 5);
   EXPECT_TRUE(doc->IsModified());
   EXPECT_EQ(cacheCount("Apfel"), 8);
   // With an empty clipboard, insert adds a new label after the current one.
   doc->GoToFirst();
   doc->PasteFromAblage();
   EXPECT_EQ(firstTexts()[1], "Artikel");
-  EXPECT_EQ(doc->m_nAktuell, 2);
+  EXPECT_EQ(doc->CurrentNumber(), 2);
 }
 
 TEST_F(StackOperationsTest, UebernehmenTakesASnapshotOfTheCurrentLabel) {

@@ -165,8 +165,8 @@ TEST_F(FieldOperationsTest, WhatIsBeingTypedIsCommittedBeforeTheLabelIsLeft) {
   typing.field = &text(0);
   typing.text = "Kiwi";
   doc->GoToNext();
-  ASSERT_EQ(doc->m_Etiketten.size(), 2u);
-  EXPECT_EQ(doc->m_Etiketten.front()->m_Texte[0]->m_strText, "Kiwi");
+  ASSERT_EQ(doc->Labels().size(), 2u);
+  EXPECT_EQ(doc->Labels().front()->m_Texte[0]->m_strText, "Kiwi");
   typing.field = &text(0);
   typing.text = "Mango";
   doc->CopyToAblage();

@@ -55,12 +55,12 @@ TEST_F(ImportTest, OneToOneRebuildsEveryOldLabelOnTheOldPaperFormat) {
   EXPECT_TRUE(doc->IsModified());
   EXPECT_EQ(doc->PapierFormat(), app->m_pFormate[0]);
   EXPECT_EQ(doc->Layout(), app->m_pLayouts[0]);
-  ASSERT_EQ(doc->m_Etiketten.size(), 2u);
-  EXPECT_EQ(doc->m_nAktuell, 1);
-  EXPECT_EQ(doc->CurrentLabel(), doc->m_Etiketten.front());
+  ASSERT_EQ(doc->Labels().size(), 2u);
+  EXPECT_EQ(doc->CurrentNumber(), 1);
+  EXPECT_EQ(doc->CurrentLabel(), doc->Labels().front());
   EXPECT_TRUE(filter->m_Stapel.labels.empty());
 
-  const CEtikette* first = doc->m_Etiketten.front();
+  const CEtikette* first = doc->Labels().front();
   EXPECT_EQ(first->m_nAnzahl, 4);
   EXPECT_TRUE(first->m_bChanged);
   ASSERT_EQ(first->m_Texte.size(), 3u);
@@ -75,7 +75,7 @@ TEST_F(ImportTest, OneToOneRebuildsEveryOldLabelOnTheOldPaperFormat) {
 
   // An empty text shows the old field's default text in grey; a symbol
   // without picture file falls back to "kein Symbol".
-  const CEtikette* second = doc->m_Etiketten.back();
+  const CEtikette* second = doc->Labels().back();
   EXPECT_EQ(second->m_Texte[1]->m_strText, "Sorte");
   EXPECT_EQ(second->m_Texte[1]->m_cf.crTextColor, 0x888888u);
   ASSERT_EQ(second->m_Symbole.size(), 1u);
@@ -93,7 +93,7 @@ TEST_F(ImportTest, UndoBringsTheStackBeforeBackInOneStep) {
   ASSERT_TRUE(doc->OnSaveDocument(path));
   ASSERT_TRUE(filter->Open(writeEts(twoLabels())));
   doc->ImportOldStack(*filter);
-  ASSERT_EQ(doc->m_Etiketten.size(), 2u);
+  ASSERT_EQ(doc->Labels().size(), 2u);
   EXPECT_EQ(doc->UndoStack().undoText(), QStringLiteral("Alte Stapel importieren"));
 
   doc->Undo();
@@ -101,9 +101,9 @@ TEST_F(ImportTest, UndoBringsTheStackBeforeBackInOneStep) {
   EXPECT_EQ(doc->PathName(), path);
   EXPECT_EQ(doc->Title(), QStringLiteral("vorher.et2"));
   EXPECT_FALSE(doc->IsModified());
-  EXPECT_EQ(doc->m_nAktuell, 1);
+  EXPECT_EQ(doc->CurrentNumber(), 1);
   doc->Redo();
-  EXPECT_EQ(doc->m_Etiketten.size(), 2u);
+  EXPECT_EQ(doc->Labels().size(), 2u);
   EXPECT_EQ(doc->Title(), QStringLiteral("Obst Regal 3"));
   EXPECT_TRUE(doc->PathName().isEmpty());
   EXPECT_TRUE(doc->IsModified());
@@ -129,13 +129,13 @@ TEST_F(ImportTest, FilterFillsTheChosenTemplatesFieldsRowByRow) {
   EXPECT_EQ(doc->Title(), QStringLiteral("Obst Regal 3"));
   EXPECT_TRUE(doc->IsModified());
   EXPECT_EQ(doc->Layout(), app->m_pLayouts[0]);
-  ASSERT_EQ(doc->m_Etiketten.size(), 2u);
-  const CEtikette* first = doc->m_Etiketten.front();
+  ASSERT_EQ(doc->Labels().size(), 2u);
+  const CEtikette* first = doc->Labels().front();
   ASSERT_EQ(first->m_Texte.size(), 2u);
   EXPECT_EQ(first->m_Texte[0]->m_strText, "Boskop\r\n\xC4pfel");
   EXPECT_EQ(first->m_Texte[1]->m_strText, "1,99");
   EXPECT_EQ(first->m_Symbole.at(0)->m_strSymbol, "Apfel");
-  const CEtikette* second = doc->m_Etiketten.back();
+  const CEtikette* second = doc->Labels().back();
   // An old field without text gives an empty line.
   EXPECT_EQ(second->m_Texte[0]->m_strText, "\r\nBirnen");
   EXPECT_EQ(second->m_Symbole.at(0)->m_strSymbol, "kein Symbol");
@@ -147,8 +147,8 @@ TEST_F(ImportTest, FilterWithoutRowsLeavesTheTemplatesFields) {
   filter->m_nMode = CImportFilter::gefiltert;
   filter->ChooseLayout(app->m_pLayouts[0]);
   doc->ImportOldStack(*filter);
-  ASSERT_EQ(doc->m_Etiketten.size(), 2u);
-  for (const CEtikette* label : doc->m_Etiketten) {
+  ASSERT_EQ(doc->Labels().size(), 2u);
+  for (const CEtikette* label : doc->Labels()) {
     EXPECT_EQ(label->m_Texte[0]->m_strText, "Artikel");
     EXPECT_EQ(label->m_Symbole.at(0)->m_strSymbol, "Apfel");
   }
@@ -204,11 +204,11 @@ TEST_F(ImportTest, GeheZuOntoAnotherFileStoresTheLabelThereOrSaysWhyNot) {
   EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Fehler beim Speichern des Dokuments.\n") + path +
                                           QStringLiteral("\nFile too large")});
   EXPECT_EQ(readFile(path), before);
-  EXPECT_EQ(doc->m_nAktuell, 3);  // opened there all the same
+  EXPECT_EQ(doc->CurrentNumber(), 3);  // opened there all the same
   EXPECT_EQ(doc->PathName(), path);
 
   ASSERT_TRUE(doc->OpenStackAt(path, 2));
-  EXPECT_EQ(doc->m_nAktuell, 2);
+  EXPECT_EQ(doc->CurrentNumber(), 2);
   CStackContent stored;
   ASSERT_TRUE(ReadStackFileAt(path, stored));
   EXPECT_EQ(stored.binding.current, 2);

@@ -29,9 +29,7 @@ void fillExample(CTavikSorviaDoc& doc) {
   text->m_strStandardText = "Artikel";
   text->m_bSuchfeld = 1;
   label->m_Texte.push_back(text);
-  doc.m_Etiketten.push_back(label);
-  doc.m_posAktuell = doc.m_Etiketten.begin();
-  doc.m_nAktuell = 1;
+  doc.AddLabel(doc.NoPosition(), std::unique_ptr<CEtikette>(label));
 }
 
 TEST_F(StackFileTest, WritesTheWorkedExampleByteForByte) {
@@ -48,9 +46,8 @@ TEST_F(StackFileTest, OpensTheWorkedExample) {
   EXPECT_TRUE(messages.texts().isEmpty());
   EXPECT_EQ(doc->PapierFormat(), app->m_pFormate[0]);
   EXPECT_EQ(doc->Layout(), app->m_pLayouts[0]);
-  EXPECT_EQ(doc->m_sizeDoc, (CSize{2100, 2950}));
   EXPECT_EQ(doc->Title(), QStringLiteral("stack_example.et2"));
-  ASSERT_EQ(doc->m_Etiketten.size(), 1u);
+  ASSERT_EQ(doc->Labels().size(), 1u);
   const CEtikette* l = doc->CurrentLabel();
   ASSERT_EQ(l->m_Symbole.size(), 1u);
   EXPECT_EQ(l->m_Symbole[0]->m_rect, (CRect{10, 10, 210, 210}));
@@ -66,20 +63,19 @@ TEST_F(StackFileTest, RoundTripKeepsTheCurrentLabelAndBytes) {
   doc->AddLabel(doc->NoPosition());
   doc->AddLabel(doc->NoPosition());
   int n = 0;
-  for (CEtikette* l : doc->m_Etiketten) {
+  for (CEtikette* l : doc->Labels()) {
     l->m_Texte[0]->m_strText = "Etikett " + std::to_string(++n);
     l->m_bChanged = 1;
   }
-  doc->m_posAktuell = std::next(doc->m_Etiketten.begin());
-  doc->m_nAktuell = 2;
+  doc->GoTo(doc->LabelAt(2));
   const QString path = tmp.filePath(QStringLiteral("drei.et2"));
   ASSERT_TRUE(doc->OnSaveDocument(path));
-  for (const CEtikette* l : doc->m_Etiketten) EXPECT_EQ(l->m_bChanged, 0);
+  for (const CEtikette* l : doc->Labels()) EXPECT_EQ(l->m_bChanged, 0);
   const QByteArray first = readFile(path);
 
   CTavikSorviaDoc other(*app);
   ASSERT_TRUE(other.OnOpenDocument(path));
-  EXPECT_EQ(other.m_nAktuell, 2);
+  EXPECT_EQ(other.CurrentNumber(), 2);
   EXPECT_EQ(other.CurrentLabel()->m_Texte[0]->m_strText, "Etikett 2");
   const QString again = tmp.filePath(QStringLiteral("nochmal.et2"));
   ASSERT_TRUE(other.OnSaveDocument(again));
@@ -192,7 +188,7 @@ TEST_F(StackFileTest, BindingFallbacks) {
     EXPECT_EQ(messages.texts(), c.messages) << c.what;
     EXPECT_EQ(d.PapierFormat(), c.wantFormat) << c.what;
     EXPECT_EQ(d.Layout(), c.wantLayout) << c.what;
-    EXPECT_EQ(d.m_Etiketten.size(), 2u) << c.what;
+    EXPECT_EQ(d.Labels().size(), 2u) << c.what;
   }
 }
 
@@ -220,7 +216,7 @@ TEST_F(StackFileTest, CurrentLabelAndEmptyStacks) {
     f.write(stackBytes(c.labels, 7, "Standard", c.current));
     f.close();
     EXPECT_TRUE(d.OnOpenDocument(path));
-    EXPECT_EQ(d.m_nAktuell, c.wantAktuell) << c.current;
+    EXPECT_EQ(d.CurrentNumber(), c.wantAktuell) << c.current;
     EXPECT_EQ(d.CurrentLabel() ? d.CurrentLabel()->m_Texte[0]->m_strText : "", c.wantText) << c.current;
     EXPECT_EQ(messages.texts(), c.messages);
   }
@@ -317,7 +313,7 @@ TEST_F(StackFileTest, UnknownSymbolLoadsAsKeinSymbol) {
   doc = std::make_unique<CTavikSorviaDoc>(*app);
   app->m_mapSymbole.erase("Apfel");
   ASSERT_TRUE(doc->OnOpenDocument(path));
-  ASSERT_EQ(doc->m_Etiketten.size(), 4u);
+  ASSERT_EQ(doc->Labels().size(), 4u);
   EXPECT_EQ(doc->CurrentLabel()->m_Symbole[0]->m_strSymbol, "kein Symbol");
   EXPECT_NE(doc->CurrentLabel()->m_Symbole[0]->m_pItem, nullptr);
   EXPECT_EQ(messages.texts(), (QStringList{

@@ -50,7 +50,7 @@ class UndoTest : public DocFixture {
       SerializeList<CTavikObj>(ar, l.m_Texte);
       SerializeList<COLEObj>(ar, l.m_Symbole);
     };
-    for (CEtikette* l : doc->m_Etiketten) write(*l);
+    for (CEtikette* l : doc->Labels()) write(*l);
     ar << int32_t(-1);
     for (auto& l : app->g_Ablage) write(*l);
     ar.Close();
@@ -84,8 +84,8 @@ TEST_F(UndoTest, EachChangeIsAStepThatGoesBackAndForthExactly) {
        [](CTavikSorviaDoc& d) { d.ChangeSymbol(*d.CurrentLabel()->m_Symbole[0], "kein Symbol"); }},
       {"Symbolgröße ändern",
        [](CTavikSorviaDoc& d) { d.SetSymbolHeight(*d.CurrentLabel()->m_Symbole[0], 222); }},
-      {"Neue Etikette", [](CTavikSorviaDoc& d) { d.AddLabel(d.m_posAktuell); }},
-      {"Etikette entfernen", [](CTavikSorviaDoc& d) { d.RemoveLabel(d.m_posAktuell); }},
+      {"Neue Etikette", [](CTavikSorviaDoc& d) { d.AddLabel(d.CurrentPosition()); }},
+      {"Etikette entfernen", [](CTavikSorviaDoc& d) { d.RemoveLabel(d.CurrentPosition()); }},
       {"Etikette ausschneiden", [](CTavikSorviaDoc& d) { d.CutLabel(); }},
       {"Etikette einfügen", [](CTavikSorviaDoc& d) { d.PasteFromAblage(); },
        [](CTavikSorviaDoc& d) {
@@ -136,12 +136,12 @@ TEST_F(UndoTest, StepsGoBackInOrderAndShowTheLabelTheyChange) {
   doc->SetFieldAlign(*field(0), ALIGN_CENTER);
   doc->GoToFirst();
   doc->Undo();
-  EXPECT_EQ(doc->m_nAktuell, 2);
+  EXPECT_EQ(doc->CurrentNumber(), 2);
   EXPECT_EQ(field(0)->m_strText, "C");
   EXPECT_EQ(field(0)->m_nAlign, ALIGN_LEFT);
   doc->Undo();
   EXPECT_EQ(firstTexts(), (std::vector<std::string>{"A", "B2", "C"}));
-  EXPECT_EQ(doc->m_nAktuell, 2);
+  EXPECT_EQ(doc->CurrentNumber(), 2);
   doc->Undo();
   EXPECT_EQ(firstTexts(), (std::vector<std::string>{"A", "B", "C"}));
   // A new change drops the steps undone.

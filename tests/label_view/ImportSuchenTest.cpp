@@ -111,8 +111,8 @@ TEST_F(ImportSuchenTest, OneToOneImportAsksAboutChangesAndShowsTheOldLabels) {
   command(ID_IMPORT);
 
   EXPECT_EQ(messages.texts().first(), QStringLiteral("Änderungen in Unbenannt speichern?"));
-  ASSERT_EQ(doc()->m_Etiketten.size(), 3u);
-  EXPECT_EQ(doc()->m_nAktuell, 1);
+  ASSERT_EQ(doc()->Labels().size(), 3u);
+  EXPECT_EQ(doc()->CurrentNumber(), 1);
   EXPECT_EQ(frame()->windowTitle(), QStringLiteral("Obst[*] - Tavik Sorvia"));
   EXPECT_TRUE(frame()->isWindowModified());
   ASSERT_EQ(current()->m_Texte.size(), 3u);
@@ -153,7 +153,7 @@ TEST_F(ImportSuchenTest, FilterModeChoosesATemplateAndMapsTwoRowsOntoOneField) {
   command(ID_IMPORT);
 
   EXPECT_EQ(asked, 1);
-  ASSERT_EQ(doc()->m_Etiketten.size(), 3u);
+  ASSERT_EQ(doc()->Labels().size(), 3u);
   EXPECT_EQ(articles(), QStringList({QStringLiteral("Äpfel\r\nBoskop"), QStringLiteral("Birnen\r\nBoskop"),
                                      QStringLiteral("Kiwi\r\nBoskop")}));
   EXPECT_EQ(doc()->Layout(), regal);
@@ -260,7 +260,7 @@ TEST_F(ImportSuchenTest, GeheZuInTheOpenStackShowsTheLabel) {
     widgettest::clickButton(dialog, QStringLiteral("Gehe zu"));
   });
   command(ID_SUCHEN);
-  EXPECT_EQ(doc()->m_nAktuell, 2);
+  EXPECT_EQ(doc()->CurrentNumber(), 2);
   EXPECT_EQ(edit(0)->Text(), "B");
   EXPECT_EQ(frame()->paneText(ID_INDICATOR_INDEX), QStringLiteral(" 2 / 4 "));
 }
@@ -284,7 +284,7 @@ TEST_F(ImportSuchenTest, GeheZuOntoAnotherFileOpensItThereAfterTheSaveQuestion) 
   EXPECT_EQ(doc()->PathName(), other);
   EXPECT_EQ(frame()->windowTitle(), QStringLiteral("b-drei.et2[*] - Tavik Sorvia"));
   EXPECT_FALSE(frame()->isWindowModified());
-  EXPECT_EQ(doc()->m_nAktuell, 3);
+  EXPECT_EQ(doc()->CurrentNumber(), 3);
   EXPECT_EQ(edit(0)->Text(), "Zwetschgen");
   // The file itself keeps the label as its current one.
   CStackContent stored;

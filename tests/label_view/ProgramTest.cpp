@@ -198,7 +198,7 @@ TEST_F(ProgramTest, UnsavedChangesAreOfferedAtTheNextStart) {
                 .arg(stack, QLocale(QLocale::German).toString(written, QStringLiteral("dd.MM.yyyy HH:mm")))});
     EXPECT_EQ(doc.PathName(), stack);
     EXPECT_TRUE(doc.IsModified());
-    EXPECT_EQ(toQString(doc.m_Etiketten.front()->m_Texte[0]->m_strText), c.typed);
+    EXPECT_EQ(toQString(doc.Labels().front()->m_Texte[0]->m_strText), c.typed);
 
     ASSERT_TRUE(doc.OnSaveDocument(stack));
     EXPECT_EQ(QDir(recovery).entryList(QDir::Files), QStringList());

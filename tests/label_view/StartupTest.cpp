@@ -147,9 +147,9 @@ TEST(DemoStack, TheWindowAndTheToolsReadTheSameLabels) {
   EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
   EXPECT_EQ(shown.PapierFormat()->m_strName, headless.PapierFormat()->m_strName);
   EXPECT_EQ(shown.Layout()->m_strName, headless.Layout()->m_strName);
-  EXPECT_EQ(shown.m_nAktuell, headless.m_nAktuell);
-  ASSERT_EQ(shown.m_Etiketten.size(), headless.m_Etiketten.size());
-  for (auto a = shown.m_Etiketten.begin(), b = headless.m_Etiketten.begin(); a != shown.m_Etiketten.end(); ++a, ++b) {
+  EXPECT_EQ(shown.CurrentNumber(), headless.CurrentNumber());
+  ASSERT_EQ(shown.Labels().size(), headless.Labels().size());
+  for (auto a = shown.Labels().begin(), b = headless.Labels().begin(); a != shown.Labels().end(); ++a, ++b) {
     EXPECT_EQ((*a)->m_nAnzahl, (*b)->m_nAnzahl);
     ASSERT_EQ((*a)->m_Texte.size(), (*b)->m_Texte.size());
     for (size_t i = 0; i < (*a)->m_Texte.size(); ++i) {

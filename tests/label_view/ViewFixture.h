@@ -97,7 +97,7 @@ class ViewFixture : public AppFixture {
   // The text of each label's first field, in stack order.
   QStringList articles() {
     QStringList texts;
-    for (CEtikette* l : doc()->m_Etiketten) {
+    for (CEtikette* l : doc()->Labels()) {
       const CEditCtrlItem* shown = view()->Control(l->m_Texte.at(0));
       texts << toQString(shown ? shown->Text() : l->m_Texte.at(0)->m_strText);
     }

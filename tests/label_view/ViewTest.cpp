@@ -24,7 +24,7 @@ using namespace label;
 using ViewTest = ViewFixture;
 
 TEST_F(ViewTest, NewStackShowsOneLabelWithControlsOverItsFields) {
-  ASSERT_EQ(doc()->m_Etiketten.size(), 1u);
+  ASSERT_EQ(doc()->Labels().size(), 1u);
   EXPECT_EQ(frame()->paneText(ID_INDICATOR_INDEX), QStringLiteral(" 1 / 1 "));
   EXPECT_EQ(frame()->paneText(ID_INDICATOR_FORMAT), QStringLiteral("Standard auf Zweckform 3474"));
   EXPECT_EQ(frame()->windowTitle(), QStringLiteral("Unbenannt[*] - Tavik Sorvia"));
@@ -41,31 +41,31 @@ TEST_F(ViewTest, NewStackShowsOneLabelWithControlsOverItsFields) {
 
 TEST_F(ViewTest, PageDownAppendsOnlyAfterALabelWithOwnText) {
   command(ID_ETIKETTE_WEITER);
-  EXPECT_EQ(doc()->m_Etiketten.size(), 1u);  // a blank last label stays
+  EXPECT_EQ(doc()->Labels().size(), 1u);  // a blank last label stays
   type(0, QStringLiteral("Birnen"));
   command(ID_ETIKETTE_WEITER);
-  ASSERT_EQ(doc()->m_Etiketten.size(), 2u);
-  EXPECT_EQ(doc()->m_nAktuell, 2);
+  ASSERT_EQ(doc()->Labels().size(), 2u);
+  EXPECT_EQ(doc()->CurrentNumber(), 2);
   EXPECT_EQ(frame()->paneText(ID_INDICATOR_INDEX), QStringLiteral(" 2 / 2 "));
   EXPECT_EQ(articles(), QStringList({"Birnen", "Artikel"}));
   // Only the label shown has controls.
-  EXPECT_EQ(view()->Control(doc()->m_Etiketten.front()->m_Texte[0]), nullptr);
+  EXPECT_EQ(view()->Control(doc()->Labels().front()->m_Texte[0]), nullptr);
   EXPECT_TRUE(edit(0));
   command(ID_ETIKETTE_ERSTE);
-  EXPECT_EQ(doc()->m_nAktuell, 1);
+  EXPECT_EQ(doc()->CurrentNumber(), 1);
   command(ID_ETIKETTE_LETZTE);
-  EXPECT_EQ(doc()->m_nAktuell, 2);
+  EXPECT_EQ(doc()->CurrentNumber(), 2);
   command(ID_ETIKETTE_ZURUECK);
-  EXPECT_EQ(doc()->m_nAktuell, 1);
+  EXPECT_EQ(doc()->CurrentNumber(), 1);
   command(ID_ETIKETTE_ZURUECK);
-  EXPECT_EQ(doc()->m_nAktuell, 1);
+  EXPECT_EQ(doc()->CurrentNumber(), 1);
 }
 
 TEST_F(ViewTest, CutOfTheOnlyLabelLeavesANewOne) {
   type(0, QStringLiteral("Birnen"));
   CEtikette* only = current();
   command(ID_ETIKETTE_AUSSCHNEIDEN);
-  ASSERT_EQ(doc()->m_Etiketten.size(), 1u);
+  ASSERT_EQ(doc()->Labels().size(), 1u);
   EXPECT_NE(current(), only);
   EXPECT_EQ(articles(), QStringList({"Artikel"}));
   EXPECT_EQ(frame()->paneText(ID_INDICATOR_INDEX), QStringLiteral(" 1 / 1 "));
@@ -122,7 +122,7 @@ TEST_F(ViewTest, PasteOfThreeLabelsAfterLabelTwoOfFive) {
   command(ID_ETIKETTE_EINFUEGEN);
   EXPECT_EQ(articles(), QStringList({"1", "2", "5", "4", "1", "3", "4", "5"}));
   EXPECT_TRUE(app->g_Ablage.empty());
-  EXPECT_EQ(doc()->m_nAktuell, 5);
+  EXPECT_EQ(doc()->CurrentNumber(), 5);
   EXPECT_EQ(frame()->paneText(ID_INDICATOR_INDEX), QStringLiteral(" 5 / 8 "));
   // With an empty clipboard, insert adds a new label after the current one.
   command(ID_ETIKETTE_ERSTE);
@@ -338,7 +338,7 @@ TEST_F(ViewTest, OpeningAStackLaysOutOnlyTheShownLabelAndShowingChangesNothing) 
     command(ID_ETIKETTE_WEITER);
   }
   // Stored formats that a control would show otherwise: a mask without size, another screen's height.
-  for (CEtikette* l : doc()->m_Etiketten) {
+  for (CEtikette* l : doc()->Labels()) {
     l->m_Texte[1]->m_cf.dwMask = CHARFORMAT::CFM_BOLD;
     l->m_Texte[1]->m_cf.yHeight = 12345;
   }
@@ -347,11 +347,11 @@ TEST_F(ViewTest, OpeningAStackLaysOutOnlyTheShownLabelAndShowingChangesNothing) 
   command(ID_ETIKETTE_ERSTE);
   ASSERT_TRUE(ui->OpenDocumentFile(path));
   EXPECT_EQ(view()->findChildren<CEditCtrlItem*>().size(), current()->m_Texte.size());
-  EXPECT_EQ(doc()->m_nAktuell, 4);  // the stack was saved on its fourth label
+  EXPECT_EQ(doc()->CurrentNumber(), 4);  // the stack was saved on its fourth label
 
   command(ID_ETIKETTE_ERSTE);
   for (int i = 0; i < 3; ++i) command(ID_ETIKETTE_WEITER);
-  ASSERT_EQ(doc()->m_nAktuell, 4);
+  ASSERT_EQ(doc()->CurrentNumber(), 4);
   const QString again = tmp.filePath(QStringLiteral("wieder.et2"));
   ASSERT_TRUE(doc()->SaveStackFile(again));
   EXPECT_EQ(readFile(again), readFile(path));
@@ -375,7 +375,7 @@ TEST_F(ViewTest, AenderungenUebernehmenKeepsTheLookOfTheCurrentLabel) {
   EXPECT_EQ(view()->SelectedField(), nullptr);
   // A new label takes over the look but none of the texts.
   command(ID_ETIKETTE_WEITER);
-  ASSERT_EQ(doc()->m_Etiketten.size(), 2u);
+  ASSERT_EQ(doc()->Labels().size(), 2u);
   EXPECT_EQ(field(0)->m_nAlign, ALIGN_RIGHT);
   EXPECT_NE(edit(0)->Text(), "Birnen");
   box->click();

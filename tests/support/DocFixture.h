@@ -49,7 +49,7 @@ class SignalLog : public QObject {
  private:
   int number(const CEtikette* label) const {
     int n = 1;
-    for (const CEtikette* l : m_Doc.m_Etiketten) {
+    for (const CEtikette* l : m_Doc.Labels()) {
       if (l == label) return n;
       ++n;
     }
@@ -104,7 +104,7 @@ class DocFixture : public AppFixture {
   // Label texts of the stack, in order (first text field of each).
   std::vector<std::string> firstTexts() const {
     std::vector<std::string> out;
-    for (const CEtikette* l : doc->m_Etiketten) out.push_back(l->m_Texte.empty() ? "" : l->m_Texte[0]->m_strText);
+    for (const CEtikette* l : doc->Labels()) out.push_back(l->m_Texte.empty() ? "" : l->m_Texte[0]->m_strText);
     return out;
   }
 

@@ -16,7 +16,12 @@ void RecordingMessages::script(std::initializer_list<messages::Answer> answers) 
 
 messages::Answer RecordingMessages::show(const QString& text, messages::Buttons buttons,
                                          messages::Icon icon) {
-  shown_.push_back({text, buttons, icon});
+  return showCaptioned({}, text, buttons, icon);
+}
+
+messages::Answer RecordingMessages::showCaptioned(const QString& caption, const QString& text,
+                                                  messages::Buttons buttons, messages::Icon icon) {
+  shown_.push_back({text, buttons, icon, caption});
   if (buttons == messages::Buttons::Ok) return messages::Answer::Ok;
   if (answers_.empty()) {
     ADD_FAILURE() << "unscripted question: " << text.toStdString();

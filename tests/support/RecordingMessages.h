@@ -13,6 +13,7 @@ class RecordingMessages : public messages::MessageSeam {
     QString text;
     messages::Buttons buttons;
     messages::Icon icon;
+    QString caption;  // empty: the program's name
   };
 
   RecordingMessages();
@@ -25,6 +26,8 @@ class RecordingMessages : public messages::MessageSeam {
   void script(std::initializer_list<messages::Answer> answers);
 
   messages::Answer show(const QString& text, messages::Buttons buttons, messages::Icon icon) override;
+  messages::Answer showCaptioned(const QString& caption, const QString& text, messages::Buttons buttons,
+                                 messages::Icon icon) override;
 
   // The texts shown so far, oldest first.
   QStringList texts() const;

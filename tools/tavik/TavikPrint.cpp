@@ -104,7 +104,7 @@ bool openStack(CTavikSorviaApp& app, CTavikSorviaDoc& doc, const std::optional<Q
   file.close();
   app.StartUp(appPath.value_or(QString()));
   // A stack without labels has been reported ("Fehler in internen Strukturen").
-  return doc.OnOpenDocument(stack) && !doc.m_Etiketten.empty();
+  return doc.OnOpenDocument(stack) && !doc.Labels().empty();
 }
 
 // Where and what `tavik print` prints.
@@ -240,9 +240,9 @@ int TavikRender(QStringList arguments, std::ostream& err) {
     messages::inform(reason);
     return 1;
   }
-  const int64_t count = int64_t(doc.m_Etiketten.size());
+  const int64_t count = int64_t(doc.Labels().size());
   if (number.value_or(1) > count) return fail(err, QStringLiteral("the stack has %1 labels").arg(count));
-  const CEtikette* label = *std::next(doc.m_Etiketten.begin(), number.value_or(1) - 1);
+  const CEtikette* label = *std::next(doc.Labels().begin(), number.value_or(1) - 1);
 
   const int d = dpi.value_or(254);
   const CSize size = doc.PapierFormat()->m_sizeEtikette;
