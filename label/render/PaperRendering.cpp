@@ -123,7 +123,8 @@ class TextInBox {
       line.setPosition(QPointF(0, height));
       height += line.ascent() + line.descent();
       width = qMax(width, line.naturalTextWidth());
-      // A text that fits has a single line: it does not matter there.
+      // drawText stops at the box's bottom unless the text fits; a text that
+      // fits has a single line, so stopping changes nothing there.
       if (height >= box.height()) break;
     }
     m_layout.endLayout();

@@ -121,35 +121,39 @@ TEST_F(ShellTest, OnAnXServerABarOnASecondEdgeKeepsOutOfTheFirstBarsStrip) {
   }
 }
 
-// An auto-hiding bar names itself on the root window for its edge; once the
-// program has ended, whatever ended it, the name is gone.
+// An auto-hiding bar names itself on the root window for its edge; once it
+// stops being a bar or the program has ended, whatever ended it, the name is
+// gone.
 TEST_F(ShellTest, OnAnXServerAnAutoHidingBarsNameLeavesTheRootWindowWithIt) {
   if (!xToolsInstalled()) GTEST_SKIP() << "Xvfb, xdotool and xprop are installed by scripts/install-deps";
+  // The bar's page comes first; the next page is an ordinary window.
   const std::string project = container(
-      "hiding.zez", {{"hiding.zeb", appBarProject("x11 hiding", "Position = bottom\nAppBar_AutoHide = true")}});
+      "hiding.zez", {{"hiding.zeb", appBarProject("x11 hiding", "Position = bottom\nAppBar_AutoHide = true")},
+                     {"plain.zeb", "[Main]\ntitle = x11 hiding\nwidth = 200\nheight = 100\n"}});
   const QString property = QStringLiteral("_AUTORUN_AUTOHIDE_BAR_3");
   const auto rootHas = [&property](const XServer& x) {
     return xprop(x.display, kRoot, {property}).contains(QStringLiteral("window id"));
   };
-  // The other autorun windows' way to close it: WM_CLOSE on the message bus,
+  // The way other autorun windows send messages: a line on the message bus,
   // in a temporary folder of the test's own.
-  const auto closeThroughTheBus = [](const QString& temporary) {
+  const auto post = [](const QString& temporary, const QByteArray& message) {
     const QDir bus(temporary + QStringLiteral("/autorun-bus-%1").arg(getuid()));
     for (const QString& name : bus.entryList(QDir::System | QDir::Files)) {
       QLocalSocket socket;
       socket.connectToServer(bus.filePath(name));
       if (!socket.waitForConnected(2000)) continue;
-      socket.write("16 0 0\n");
+      socket.write(message);
       socket.waitForBytesWritten(2000);
       socket.disconnectFromServer();
     }
   };
+  const QByteArray close = "16 0 0\n", nextPage = "1038 0 0\n";
   // A short name: a local socket's path holds at most 107 bytes.
   const QTemporaryDir shortFolder(QDir::tempPath() + QStringLiteral("/bus-XXXXXX"));
   ASSERT_TRUE(shortFolder.isValid());
   const QString temporary = shortFolder.path();
-  for (const bool closed : {true, false}) {
-    SCOPED_TRACE(closed ? "closed" : "killed");
+  for (const std::string way : {"closed", "next page", "killed"}) {
+    SCOPED_TRACE(way);
     XServer x;
     ASSERT_FALSE(x.display.isEmpty());
     QProcess program;
@@ -160,11 +164,19 @@ TEST_F(ShellTest, OnAnXServerAnAutoHidingBarsNameLeavesTheRootWindowWithIt) {
     ASSERT_TRUE(program.waitForStarted());
     for (int tries = 0; tries < 100 && !rootHas(x); ++tries) QThread::msleep(200);
     ASSERT_TRUE(rootHas(x));
-    if (closed) {
-      closeThroughTheBus(temporary);
+    if (way == "closed") {
+      post(temporary, close);
       EXPECT_TRUE(program.waitForFinished(20000));
       EXPECT_EQ(program.exitCode(), 0);
       EXPECT_FALSE(rootHas(x));
+    } else if (way == "next page") {
+      // The program goes on with an ordinary window.
+      post(temporary, nextPage);
+      for (int tries = 0; tries < 100 && rootHas(x); ++tries) QThread::msleep(200);
+      EXPECT_FALSE(rootHas(x));
+      EXPECT_EQ(program.state(), QProcess::Running);
+      post(temporary, close);
+      EXPECT_TRUE(program.waitForFinished(20000));
     } else {
       // A bar killed outright cannot take its name away: the next bar on the
       // edge sees that the window named is gone, and auto-hides there itself.
@@ -174,15 +186,15 @@ TEST_F(ShellTest, OnAnXServerAnAutoHidingBarsNameLeavesTheRootWindowWithIt) {
       next.setProcessEnvironment(environment);
       next.start(QStringLiteral(AUTORUN_PROGRAM), {QString::fromStdString(project)});
       ASSERT_TRUE(next.waitForStarted());
-      QString named;
-      for (int tries = 0; tries < 100; ++tries) {
+      bool named = false;
+      for (int tries = 0; tries < 100 && !named; ++tries) {
         QThread::msleep(200);
         const QStringList windows = x.Windows(QStringLiteral("x11 hiding"));
-        named = xprop(x.display, kRoot, {property});
-        if (!windows.isEmpty() && named.contains(QString::number(windows.first().trimmed().toULong(), 16))) break;
+        named = !windows.isEmpty() && xprop(x.display, kRoot, {property})
+                                          .contains(QString::number(windows.first().trimmed().toULong(), 16));
       }
-      EXPECT_TRUE(named.contains(QStringLiteral("window id"))) << named.toStdString();
-      closeThroughTheBus(temporary);
+      EXPECT_TRUE(named);
+      post(temporary, close);
       EXPECT_TRUE(next.waitForFinished(20000));
       EXPECT_FALSE(rootHas(x));
     }
