@@ -135,10 +135,8 @@ void CTavikSorviaDoc::SwapStack(CStackState& other) {
   std::swap(m_pLock, other.lock);
   std::swap(m_bReadOnly, other.readOnly);
   std::swap(m_stamp, other.stamp);
-  if (current < 1 || size_t(current) > m_Etiketten.size())
-    MakeCurrent(m_Etiketten.end(), 0);
-  else
-    MakeCurrent(std::next(m_Etiketten.begin(), current - 1), current);
+  const POSITION at = LabelAt(current);
+  MakeCurrent(at, at == m_Etiketten.end() ? 0 : current);
 }
 
 void CTavikSorviaDoc::ExchangeStack(CStackState& other) {
