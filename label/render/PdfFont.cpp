@@ -135,7 +135,8 @@ std::optional<CTrueTypeFont> CTrueTypeFont::Read(const FontTables& tables) {
   f.m_glyf = tables("glyf");
   f.m_hmtx = tables("hmtx");
   const QByteArray loca = tables("loca");
-  if (f.m_glyf.isEmpty() || loca.isEmpty()) return std::nullopt;  // CFF outlines, or none
+  // CFF outlines come without loca; an empty glyf is a font of empty glyphs.
+  if (loca.isEmpty()) return std::nullopt;
   // A variable font's glyf holds only its default instance.
   if (!tables("fvar").isEmpty()) return std::nullopt;
   if (f.m_head.size() < 54 || U32(f.m_head, 12) != 0x5F0F3CF5) return std::nullopt;

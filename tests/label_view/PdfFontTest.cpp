@@ -298,7 +298,12 @@ TEST(PdfFontTest, DamagedTablesGiveNoSubsetOrASoundOne) {
     Expect expect;
   } cases[] = {
       {"loca cut short", [](auto& t) { t["loca"].chop(8); }, None},
-      {"no glyf (CFF outlines)", [](auto& t) { t["glyf"].clear(); }, None},
+      {"CFF outlines: no glyf, no loca",
+       [](auto& t) {
+         t["glyf"].clear();
+         t["loca"].clear();
+       },
+       None},
       {"head cut short", [](auto& t) { t["head"].truncate(50); }, None},
       {"no units per em", [](auto& t) { qToBigEndian<quint16>(0, t["head"].data() + 18); }, None},
       {"hmtx shorter than its metrics", [](auto& t) { t["hmtx"].truncate(6); }, None},
