@@ -367,7 +367,12 @@ void PrintSheet(QPainter& painter, const CPrintRun& run, int64_t sheet, bool pre
 
 bool PrintSheets(QPagedPaintDevice& device, const CPrintRun& run, const CDruckBereich& range,
                  const PrintProgress& progress) {
-  const QSizeF paper = device.pageLayout().fullRect(QPageLayout::Millimeter).size() * 10;
+  return PrintSheets(device, device.pageLayout().fullRect(QPageLayout::Millimeter).size() * 10,
+                     [&] { return device.newPage(); }, run, range, progress);
+}
+
+bool PrintSheets(QPaintDevice& device, QSizeF paper, const std::function<bool()>& nextPage, const CPrintRun& run,
+                 const CDruckBereich& range, const PrintProgress& progress) {
   const int64_t total = int64_t(range.m_nBis - range.m_nVon + 1) * range.m_nKopien;
   QPainter painter;
   if (total < 1 || !painter.begin(&device)) return false;
@@ -383,7 +388,7 @@ bool PrintSheets(QPagedPaintDevice& device, const CPrintRun& run, const CDruckBe
   int64_t done = 0;
   for (int32_t copy = 0; copy < range.m_nKopien; ++copy) {
     for (int32_t sheet = range.m_nVon; sheet <= range.m_nBis; ++sheet) {
-      if (done > 0 && !device.newPage()) return stop();
+      if (done > 0 && !nextPage()) return stop();
       PaperPainter(painter);
       PrintSheet(painter, run, sheet, false, paper);
       ++done;

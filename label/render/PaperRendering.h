@@ -62,5 +62,9 @@ using PrintProgress = std::function<bool(int64_t done, int64_t total)>;
 // fails or the run is cancelled.
 bool PrintSheets(QPagedPaintDevice& device, const CPrintRun& run, const CDruckBereich& range,
                  const PrintProgress& progress = {});
+// The same on any device whose pages are `paper` (0.1 mm) in size and that
+// starts its next page with `nextPage` (false when it cannot).
+bool PrintSheets(QPaintDevice& device, QSizeF paper, const std::function<bool()>& nextPage, const CPrintRun& run,
+                 const CDruckBereich& range, const PrintProgress& progress = {});
 
 }  // namespace label
