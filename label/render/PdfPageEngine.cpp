@@ -17,7 +17,7 @@ namespace {
 // `value` with at most `decimals` (up to 8) decimals and a blank after it.
 // Page streams are mostly numbers: this is many times quicker than a
 // general conversion.
-void num(QByteArray& out, double value, int decimals = 3) {
+void num(std::string& out, double value, int decimals = 3) {
   static constexpr double kScale[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
   const double scaled = std::round(std::abs(value) * kScale[decimals]);
   if (!(scaled < 1e15)) {  // not a number, or far off the page
@@ -45,7 +45,7 @@ void num(QByteArray& out, double value, int decimals = 3) {
   out.append(p, end - p);
 }
 
-void color(QByteArray& out, QRgb rgb, const char* op) {
+void color(std::string& out, QRgb rgb, const char* op) {
   num(out, qRed(rgb) / 255.0, 4);
   num(out, qGreen(rgb) / 255.0, 4);
   num(out, qBlue(rgb) / 255.0, 4);
@@ -142,6 +142,7 @@ bool CPdfPageEngine::end() {
 
 void CPdfPageEngine::startPage() {
   m_content = m_pageStart;
+  m_content.reserve(size_t(1) << 16);
   m_written.clear();
   m_bFill = m_bStroke = false;
   m_lineWidth = -1;
@@ -157,7 +158,7 @@ void CPdfPageEngine::NextPage() {
 void CPdfPageEngine::endPage() {
   if (!m_bPage) return;
   for (size_t i = 0; i < m_written.size(); ++i) m_content += "Q\n";
-  m_file.AddPage(std::move(m_content));
+  m_file.AddPage(QByteArray(m_content.data(), qsizetype(m_content.size())));
   m_content.clear();
   m_bPage = false;
 }
@@ -357,7 +358,7 @@ void CPdfPageEngine::drawImage(const QRectF& target, const QImage& picture, cons
   const QPointF up = m_transform.map(target.topLeft()) - origin;
   m_content += "q ";
   for (const qreal v : {across.x(), across.y(), up.x(), up.y(), origin.x(), origin.y()}) num(m_content, v);
-  m_content += "cm /Im" + QByteArray::number(name) + " Do Q\n";
+  m_content += "cm /Im" + std::to_string(name) + " Do Q\n";
 }
 
 void CPdfPageEngine::drawTextItem(const QPointF& p, const QTextItem& item) {
@@ -413,8 +414,7 @@ void CPdfPageEngine::text(const QPointF& origin, const QList<QGlyphRun>& runs, c
   if (pen.style() == Qt::NoPen || pen.color().alpha() == 0) return;
   static constexpr char kHex[] = "0123456789ABCDEF";
   // Glyphs of fonts that cannot be embedded are drawn as their outlines.
-  QPainterPath outlines;
-  outlines.setFillRule(Qt::WindingFill);
+  std::optional<QPainterPath> outlines;
   bool open = false;
   // Text space is the font's size across and up; under a transform that
   // only scales alike in both directions, page units with y flipped.
@@ -428,8 +428,9 @@ void CPdfPageEngine::text(const QPointF& origin, const QList<QGlyphRun>& runs, c
     const QRawFont face = run.rawFont();
     const int index = font(face);
     if (index < 0) {
+      if (!outlines) outlines.emplace();
       for (qsizetype i = 0; i < glyphs.size(); ++i)
-        outlines.addPath(face.pathForGlyph(glyphs[i]).translated(origin + positions[i]));
+        outlines->addPath(face.pathForGlyph(glyphs[i]).translated(origin + positions[i]));
       continue;
     }
     use(index, run, shown);
@@ -441,7 +442,7 @@ void CPdfPageEngine::text(const QPointF& origin, const QList<QGlyphRun>& runs, c
     }
     const qreal size = face.pixelSize();
     if (index != m_nFont || size * scale != m_fontSize) {
-      m_content += "/F" + QByteArray::number(index) + ' ';
+      m_content += "/F" + std::to_string(index) + ' ';
       num(m_content, size * scale, 4);
       m_content += "Tf\n";
       m_nFont = index;
@@ -472,7 +473,7 @@ void CPdfPageEngine::text(const QPointF& origin, const QList<QGlyphRun>& runs, c
           const qreal off = std::round((penAt - wanted) * 1000 / size * 100) / 100;
           m_content += "> ";
           num(m_content, off, 2);
-          m_content.chop(1);  // the blank
+          m_content.pop_back();  // the blank
           m_content += '<';
           penAt -= off * size / 1000;
         }
@@ -485,8 +486,8 @@ void CPdfPageEngine::text(const QPointF& origin, const QList<QGlyphRun>& runs, c
     }
   }
   if (open) m_content += "ET\n";
-  if (!outlines.isEmpty()) {
-    QPainterPath onPage = transform.map(outlines);
+  if (outlines) {
+    QPainterPath onPage = transform.map(*outlines);
     onPage.setFillRule(Qt::WindingFill);
     fill(onPage, pen.color());
   }

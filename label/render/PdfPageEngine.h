@@ -12,6 +12,7 @@
 #include <QTransform>
 #include <map>
 #include <memory>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -67,8 +68,8 @@ class CPdfPageEngine : public QPaintEngine {
 
   CPdfFile& m_file;
   QPaintDevice* m_pDevice = nullptr;
-  QByteArray m_pageStart;
-  QByteArray m_content;
+  std::string m_pageStart;
+  std::string m_content;  // quicker to append to than a QByteArray
   bool m_bPage = false;
 
   // What the painter has set.
