@@ -1,6 +1,7 @@
 #include "PaperRendering.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QHash>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
@@ -9,6 +10,7 @@
 #include <QScopeGuard>
 #include <QTextLayout>
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <string>
@@ -18,6 +20,7 @@
 #include "ColorRef.h"
 #include "Etikette.h"
 #include "PapierFormat.h"
+#include "PdfPageDevice.h"
 #include "PictureItem.h"
 #include "PrintRun.h"
 #include "RepeatCache.h"
@@ -153,8 +156,19 @@ class TextInBox {
       painter.save();
       painter.setClipRect(box, Qt::IntersectClip);
     }
-    for (int i = 0; i < m_layout.lineCount(); ++i)
-      m_layout.lineAt(i).draw(&painter, QPointF(box.x() + m_lineLeft[size_t(i)], box.y()));
+    // Our PDF pages take the glyphs as they are laid out here.
+    auto* pdf = dynamic_cast<CPdfPageDevice*>(painter.device());
+    if (pdf && m_runs.empty())
+      for (int i = 0; i < m_layout.lineCount(); ++i) m_runs.push_back(m_layout.lineAt(i).glyphRuns());
+    for (int i = 0; i < m_layout.lineCount(); ++i) {
+      const QPointF at(box.x() + m_lineLeft[size_t(i)], box.y());
+      // QTextLine::draw places a line on whole 64ths of a unit, cut toward zero.
+      const auto fixed = [](qreal v) { return std::trunc(v * 64) / 64; };
+      if (pdf)
+        pdf->DrawGlyphRuns(QPointF(fixed(at.x()), fixed(at.y())), m_runs[size_t(i)], m_layout.text());
+      else
+        m_layout.lineAt(i).draw(&painter, at);
+    }
     if (m_bClip) painter.restore();
   }
 
@@ -170,6 +184,7 @@ class TextInBox {
  private:
   QTextLayout m_layout;
   std::vector<qreal> m_lineLeft;  // each line's left edge in the box
+  mutable std::vector<QList<QGlyphRun>> m_runs;  // each line's glyphs, once drawn on PDF pages
   bool m_bClip = false;
 };
 

@@ -9,8 +9,8 @@ namespace label {
 
 namespace {
 
-// Level 1 gives streams within a few per cent of the default level's size at
-// a fraction of its time: page streams repeat whole operators.
+// Level 1 takes a third of the default level's time for page streams about
+// 15 % larger: the whole file stays smaller than QPdfWriter's.
 constexpr int kCompression = 1;
 
 // At most this many objects wait for the writing thread, so that a fast

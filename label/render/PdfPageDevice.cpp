@@ -25,6 +25,10 @@ QSizeF CPdfPageDevice::Paper() const {
   return m_layout.fullRect(QPageLayout::Millimeter).size() * 10;
 }
 
+void CPdfPageDevice::DrawGlyphRuns(const QPointF& origin, const QList<QGlyphRun>& runs, const QString& shown) {
+  if (m_pEngine->isActive()) m_pEngine->DrawGlyphRuns(origin, runs, shown);
+}
+
 bool CPdfPageDevice::NewPage() {
   m_pEngine->NextPage();
   return m_pFile->Good();

@@ -5,6 +5,7 @@
 // come out as they do there.
 
 #include <QDateTime>
+#include <QGlyphRun>
 #include <QPageLayout>
 #include <QPaintDevice>
 #include <QSizeF>
@@ -34,6 +35,11 @@ class CPdfPageDevice : public QPaintDevice {
   QSizeF Paper() const;
   // Ends the page drawn so far and starts the next; false once a write failed.
   bool NewPage();
+  // Draws glyph runs laid out elsewhere (a QTextLayout's) from `origin` with
+  // the pen, transform and clip of the painter painting on this device;
+  // `shown` is their text. Text drawn through the painter is laid out again
+  // for its glyphs, which this saves.
+  void DrawGlyphRuns(const QPointF& origin, const QList<QGlyphRun>& runs, const QString& shown);
   // After the painter has ended: writes the fonts, the pictures' index and
   // the file's end; false when any write failed.
   bool Finish();

@@ -3,10 +3,10 @@
 #include <QPaintDevice>
 #include <QRawFont>
 #include <QTextLayout>
-#include <charconv>
 #include <cmath>
 
 #include "PdfFile.h"
+#include "PdfFont.h"
 #include "PdfImage.h"
 #include "RepeatCache.h"
 
@@ -14,27 +14,38 @@ namespace label {
 
 namespace {
 
-// `value` with at most `decimals` decimals and a blank after it.
-void num(QByteArray& out, double value, int decimals = 3) {
-  char buffer[48];
-  auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer - 1, value, std::chars_format::fixed, decimals);
-  if (error != std::errc()) {
+// `value` with at most `decimals` (up to 8) decimals and a blank after it.
+// Page streams are mostly numbers: this is many times quicker than a
+// general conversion.
+void num(std::string& out, double value, int decimals = 3) {
+  static constexpr double kScale[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+  const double scaled = std::round(std::abs(value) * kScale[decimals]);
+  if (!(scaled < 1e15)) {  // not a number, or far off the page
     out += "0 ";
     return;
+  }
+  auto digits = static_cast<unsigned long long>(scaled);
+  char buffer[32];
+  char* const end = buffer + sizeof buffer;
+  char* p = end;
+  *--p = ' ';
+  while (decimals > 0 && digits % 10 == 0) {
+    digits /= 10;
+    --decimals;
   }
   if (decimals > 0) {
-    while (end[-1] == '0') --end;
-    if (end[-1] == '.') --end;
+    for (int i = 0; i < decimals; ++i, digits /= 10) *--p = char('0' + digits % 10);
+    *--p = '.';
   }
-  if (end - buffer == 2 && buffer[0] == '-' && buffer[1] == '0') {
-    out += "0 ";
-    return;
-  }
-  out.append(buffer, end - buffer);
-  out += ' ';
+  do {
+    *--p = char('0' + digits % 10);
+    digits /= 10;
+  } while (digits);
+  if (value < 0 && scaled != 0) *--p = '-';
+  out.append(p, end - p);
 }
 
-void color(QByteArray& out, QRgb rgb, const char* op) {
+void color(std::string& out, QRgb rgb, const char* op) {
   num(out, qRed(rgb) / 255.0, 4);
   num(out, qGreen(rgb) / 255.0, 4);
   num(out, qBlue(rgb) / 255.0, 4);
@@ -55,18 +66,11 @@ std::optional<QRectF> rectangleOf(const QPainterPath& path) {
   return QRectF(QPointF(e(0)), QPointF(e(2))).normalized();
 }
 
-}  // namespace
+// How far, in page units, a glyph may lie from the layout's position before
+// its place is corrected: a hundredth of a device unit.
+constexpr qreal kSlack = 0.01;
 
-// A text item's glyphs as the painter places them: runs of one font each,
-// positions from the item's start on its baseline.
-struct CPdfPageEngine::Glyphs {
-  struct Run {
-    QRawFont font;
-    std::vector<quint32> glyphs;
-    std::vector<QPointF> positions;
-  };
-  std::vector<Run> runs;
-};
+}  // namespace
 
 struct CPdfPageEngine::TextKey {
   QFont font;
@@ -75,12 +79,13 @@ struct CPdfPageEngine::TextKey {
 };
 
 // Text items laid out again for their glyphs (a plain paint engine is
-// handed text and font only). Prices and units repeat: they are kept.
+// handed text and font only), with glyph positions from the item's start on
+// its baseline. Prices and units repeat: they are kept.
 class CPdfPageEngine::TextRuns {
  public:
-  const Glyphs& Get(const QFont& font, const QString& text, QPaintDevice* device) {
+  const QList<QGlyphRun>& Get(const QFont& font, const QString& text, QPaintDevice* device) {
     return m_cache.Get(TextKey{font, text}, [&] {
-      Glyphs glyphs;
+      QList<QGlyphRun> runs;
       QTextLayout layout(text, font, device);
       QTextOption option;
       option.setWrapMode(QTextOption::NoWrap);
@@ -88,17 +93,14 @@ class CPdfPageEngine::TextRuns {
       layout.beginLayout();
       QTextLine line = layout.createLine();
       layout.endLayout();
-      if (!line.isValid()) return glyphs;
-      const qreal baseline = line.ascent();
-      for (const QGlyphRun& run : layout.glyphRuns()) {
-        Glyphs::Run out{run.rawFont(), {}, {}};
-        const QList<quint32> indexes = run.glyphIndexes();
-        const QList<QPointF> positions = run.positions();
-        out.glyphs.assign(indexes.begin(), indexes.end());
-        for (const QPointF& p : positions) out.positions.emplace_back(p.x(), p.y() - baseline);
-        glyphs.runs.push_back(std::move(out));
+      if (!line.isValid()) return runs;
+      runs = layout.glyphRuns();
+      for (QGlyphRun& run : runs) {
+        QList<QPointF> positions = run.positions();
+        for (QPointF& p : positions) p.ry() -= line.ascent();
+        run.setPositions(positions);
       }
-      return glyphs;
+      return runs;
     });
   }
 
@@ -106,7 +108,7 @@ class CPdfPageEngine::TextRuns {
   struct Hash {
     size_t operator()(const TextKey& k) const { return qHashMulti(0, k.font, k.text); }
   };
-  RepeatCache<TextKey, Glyphs, Hash> m_cache;
+  RepeatCache<TextKey, QList<QGlyphRun>, Hash> m_cache;
 };
 
 CPdfPageEngine::CPdfPageEngine(CPdfFile& file, int heightPoints, int resolution)
@@ -140,9 +142,11 @@ bool CPdfPageEngine::end() {
 
 void CPdfPageEngine::startPage() {
   m_content = m_pageStart;
+  m_content.reserve(size_t(1) << 16);
   m_written.clear();
   m_bFill = m_bStroke = false;
   m_lineWidth = -1;
+  m_nFont = -1;
   m_bPage = true;
 }
 
@@ -153,14 +157,24 @@ void CPdfPageEngine::NextPage() {
 
 void CPdfPageEngine::endPage() {
   if (!m_bPage) return;
-  if (!m_written.empty()) m_content += "Q\n";
-  m_file.AddPage(std::move(m_content));
+  for (size_t i = 0; i < m_written.size(); ++i) m_content += "Q\n";
+  m_file.AddPage(QByteArray(m_content.data(), qsizetype(m_content.size())));
   m_content.clear();
   m_bPage = false;
 }
 
 QByteArray CPdfPageEngine::Resources() {
   QByteArray out = "<<";
+  if (!m_fonts.empty()) {
+    // A font's subset is known only after the last page.
+    out += "/Font<<";
+    for (size_t i = 0; i < m_fonts.size(); ++i) {
+      const int first = m_file.NextNumber();
+      for (CPdfObject& object : m_fonts[i]->Objects(first)) m_file.Add(std::move(object));
+      out += "/F" + QByteArray::number(qsizetype(i)) + ' ' + QByteArray::number(first) + " 0 R";
+    }
+    out += ">>";
+  }
   if (!m_imageObjects.empty()) {
     out += "/XObject<<";
     for (size_t i = 0; i < m_imageObjects.size(); ++i)
@@ -197,18 +211,21 @@ void CPdfPageEngine::applyClip() {
   static const std::vector<QPainterPath> none;
   const std::vector<QPainterPath>& wanted = m_bClip ? m_clips : none;
   if (wanted == m_written) return;
-  if (!m_written.empty()) {
+  // Each clip is a saved state of its own: a clip within the label's keeps
+  // the label's when it ends.
+  size_t keep = 0;
+  while (keep < wanted.size() && keep < m_written.size() && wanted[keep] == m_written[keep]) ++keep;
+  if (keep < m_written.size()) {
     // Only restoring the state ends a clip: what was set inside it is gone too.
-    m_content += "Q\n";
+    for (size_t i = keep; i < m_written.size(); ++i) m_content += "Q\n";
     m_bFill = m_bStroke = false;
     m_lineWidth = -1;
+    m_nFont = -1;
   }
-  if (!wanted.empty()) {
+  for (size_t i = keep; i < wanted.size(); ++i) {
     m_content += "q\n";
-    for (const QPainterPath& path : wanted) {
-      appendPath(path);
-      m_content += path.fillRule() == Qt::OddEvenFill ? "W* n\n" : "W n\n";
-    }
+    appendPath(wanted[i]);
+    m_content += wanted[i].fillRule() == Qt::OddEvenFill ? "W* n\n" : "W n\n";
   }
   m_written = wanted;
 }
@@ -341,20 +358,139 @@ void CPdfPageEngine::drawImage(const QRectF& target, const QImage& picture, cons
   const QPointF up = m_transform.map(target.topLeft()) - origin;
   m_content += "q ";
   for (const qreal v : {across.x(), across.y(), up.x(), up.y(), origin.x(), origin.y()}) num(m_content, v);
-  m_content += "cm /Im" + QByteArray::number(name) + " Do Q\n";
+  m_content += "cm /Im" + std::to_string(name) + " Do Q\n";
 }
 
 void CPdfPageEngine::drawTextItem(const QPointF& p, const QTextItem& item) {
-  if (item.text().isEmpty() || m_pen.style() == Qt::NoPen) return;
-  const Glyphs& glyphs = m_pTexts->Get(item.font(), item.text(), m_pDevice);
-  QPainterPath outlines;
-  outlines.setFillRule(Qt::WindingFill);
-  for (const Glyphs::Run& run : glyphs.runs)
-    for (size_t i = 0; i < run.glyphs.size(); ++i)
-      outlines.addPath(run.font.pathForGlyph(run.glyphs[i]).translated(p + run.positions[i]));
-  QPainterPath onPage = m_transform.map(outlines);
-  onPage.setFillRule(Qt::WindingFill);
-  fill(onPage, m_pen.color());
+  if (item.text().isEmpty()) return;
+  text(p, m_pTexts->Get(item.font(), item.text(), m_pDevice), item.text(), m_transform, m_pen);
+}
+
+void CPdfPageEngine::DrawGlyphRuns(const QPointF& origin, const QList<QGlyphRun>& runs, const QString& shown) {
+  // Clips reach the engine as they are set; pen and transform only with the
+  // painter's next drawing, so they are taken from the painter.
+  const QPainter* p = painter();
+  text(origin, runs, shown, p->combinedTransform(), p->pen());
+}
+
+int CPdfPageEngine::font(const QRawFont& face) {
+  if (auto it = m_fontOfRaw.constFind(face); it != m_fontOfRaw.constEnd()) return *it;
+  // Each size of a face is a font engine of its own; the PDF embeds the face once.
+  const QString key = face.familyName() + QChar(0) + face.styleName() + QChar(0) +
+                      QString::number(face.weight()) + QChar(0) + QString::number(int(face.style()));
+  auto it = m_fontOfFace.find(key);
+  if (it == m_fontOfFace.end()) {
+    auto font = std::make_unique<CPdfFont>(face);
+    int index = -1;
+    if (font->Embeddable()) {
+      index = int(m_fonts.size());
+      m_fonts.push_back(std::move(font));
+      m_usedGlyphs.emplace_back();
+    }
+    it = m_fontOfFace.emplace(key, index).first;
+  }
+  m_fontOfRaw.insert(face, it->second);
+  return it->second;
+}
+
+void CPdfPageEngine::use(int font, const QGlyphRun& run, const QString& text) {
+  std::vector<bool>& used = m_usedGlyphs[size_t(font)];
+  QList<quint32> characters;  // the glyph of each character of the text, for copying and searching
+  for (const quint32 glyph : run.glyphIndexes()) {
+    if (glyph < used.size() && used[glyph]) continue;
+    if (glyph >= used.size()) used.resize(glyph + 1);
+    used[glyph] = true;
+    if (characters.isEmpty()) characters = run.rawFont().glyphIndexesForString(text);
+    QString shown;
+    if (characters.size() == text.size())
+      for (qsizetype i = 0; i < text.size() && shown.isEmpty(); ++i)
+        if (characters[i] == glyph) shown = text.mid(i, 1);
+    m_fonts[size_t(font)]->Use(glyph, shown);
+  }
+}
+
+void CPdfPageEngine::text(const QPointF& origin, const QList<QGlyphRun>& runs, const QString& shown,
+                          const QTransform& transform, const QPen& pen) {
+  if (pen.style() == Qt::NoPen || pen.color().alpha() == 0) return;
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  // Glyphs of fonts that cannot be embedded are drawn as their outlines.
+  std::optional<QPainterPath> outlines;
+  bool open = false;
+  // Text space is the font's size across and up; under a transform that
+  // only scales alike in both directions, page units with y flipped.
+  const bool plain = transform.type() <= QTransform::TxScale && transform.m11() > 0 &&
+                     qFuzzyCompare(transform.m11(), transform.m22());
+  const qreal scale = plain ? transform.m11() : 1;
+  for (const QGlyphRun& run : runs) {
+    const QList<quint32> glyphs = run.glyphIndexes();
+    const QList<QPointF> positions = run.positions();
+    if (glyphs.isEmpty() || positions.size() != glyphs.size()) continue;
+    const QRawFont face = run.rawFont();
+    const int index = font(face);
+    if (index < 0) {
+      if (!outlines) outlines.emplace();
+      for (qsizetype i = 0; i < glyphs.size(); ++i)
+        outlines->addPath(face.pathForGlyph(glyphs[i]).translated(origin + positions[i]));
+      continue;
+    }
+    use(index, run, shown);
+    if (!open) {
+      applyClip();
+      setFill(pen.color());
+      m_content += "BT\n";
+      open = true;
+    }
+    const qreal size = face.pixelSize();
+    if (index != m_nFont || size * scale != m_fontSize) {
+      m_content += "/F" + std::to_string(index) + ' ';
+      num(m_content, size * scale, 4);
+      m_content += "Tf\n";
+      m_nFont = index;
+      m_fontSize = size * scale;
+    }
+    const CPdfFont& pdfFont = *m_fonts[size_t(index)];
+    // Each line of glyphs on one baseline starts at its first glyph; the
+    // font's widths move on from there, corrected where the layout's
+    // positions differ by more than a hair.
+    qsizetype i = 0;
+    while (i < glyphs.size()) {
+      const QPointF at = transform.map(origin + positions[i]);
+      if (plain) {
+        m_content += "1 0 0 -1 ";
+      } else {
+        for (const qreal v : {transform.m11(), transform.m12(), -transform.m21(), -transform.m22()})
+          num(m_content, v, 6);
+      }
+      num(m_content, at.x());
+      num(m_content, at.y());
+      m_content += "Tm[<";
+      qreal penAt = positions[i].x();  // where the font's widths put the next glyph
+      const qreal baseline = positions[i].y();
+      for (; i < glyphs.size() && positions[i].y() == baseline; ++i) {
+        const qreal wanted = positions[i].x();
+        if (std::abs(penAt - wanted) * scale > kSlack) {
+          // In thousandths of the font size, which is what TJ moves by.
+          const qreal off = std::round((penAt - wanted) * 1000 / size * 100) / 100;
+          m_content += "> ";
+          num(m_content, off, 2);
+          m_content.pop_back();  // the blank
+          m_content += '<';
+          penAt -= off * size / 1000;
+        }
+        const quint32 g = glyphs[i];
+        const char hex[4] = {kHex[(g >> 12) & 15], kHex[(g >> 8) & 15], kHex[(g >> 4) & 15], kHex[g & 15]};
+        m_content.append(hex, 4);
+        penAt += pdfFont.Width(g) * size / 1000;
+      }
+      m_content += ">]TJ\n";
+    }
+  }
+  if (open) m_content += "ET\n";
+  if (outlines) {
+    QPainterPath onPage = transform.map(*outlines);
+    onPage.setFillRule(Qt::WindingFill);
+    fill(onPage, pen.color());
+  }
 }
 
 }  // namespace label

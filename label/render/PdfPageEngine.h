@@ -4,17 +4,22 @@
 // with TJ arrays of glyph ids, fills are rectangles or paths, and a picture
 // is one image object however often the pages show it.
 
+#include <QGlyphRun>
+#include <QHash>
 #include <QPaintEngine>
 #include <QPainterPath>
+#include <QRawFont>
 #include <QTransform>
 #include <map>
 #include <memory>
+#include <string>
 #include <tuple>
 #include <vector>
 
 namespace label {
 
 class CPdfFile;
+class CPdfFont;
 
 class CPdfPageEngine : public QPaintEngine {
  public:
@@ -34,13 +39,15 @@ class CPdfPageEngine : public QPaintEngine {
   void drawTextItem(const QPointF& p, const QTextItem& item) override;
   Type type() const override { return User; }
 
+  // Draws glyphs laid out elsewhere, positioned from `origin`, with the
+  // painter's pen, transform and clip; `shown` is the text they show.
+  void DrawGlyphRuns(const QPointF& origin, const QList<QGlyphRun>& runs, const QString& shown);
   // Hands the page drawn so far to the file and starts the next.
   void NextPage();
   // The resource dictionary every page shares: written after the last page.
   QByteArray Resources();
 
  private:
-  struct Glyphs;
   struct TextKey;
   class TextRuns;
 
@@ -53,12 +60,16 @@ class CPdfPageEngine : public QPaintEngine {
   void fill(const QPainterPath& devicePath, const QColor& color);
   void stroke(const QPainterPath& devicePath, const QPen& pen);
   void appendPath(const QPainterPath& devicePath);
+  int font(const QRawFont& face);
+  void use(int font, const QGlyphRun& run, const QString& text);
+  void text(const QPointF& origin, const QList<QGlyphRun>& runs, const QString& shown, const QTransform& transform,
+            const QPen& pen);
   int image(const QImage& image, qint64 key, const QRectF& source);
 
   CPdfFile& m_file;
   QPaintDevice* m_pDevice = nullptr;
-  QByteArray m_pageStart;
-  QByteArray m_content;
+  std::string m_pageStart;
+  std::string m_content;  // quicker to append to than a QByteArray
   bool m_bPage = false;
 
   // What the painter has set.
@@ -73,9 +84,15 @@ class CPdfPageEngine : public QPaintEngine {
   bool m_bFill = false, m_bStroke = false;
   QRgb m_fill = 0, m_stroke = 0;
   qreal m_lineWidth = -1;
+  int m_nFont = -1;  // the font and size of the text state
+  qreal m_fontSize = 0;
 
   std::map<std::tuple<qint64, qreal, qreal, qreal, qreal>, int> m_images;  // picture, part -> object
   std::vector<int> m_imageObjects;
+  std::vector<std::unique_ptr<CPdfFont>> m_fonts;
+  QHash<QRawFont, int> m_fontOfRaw;
+  std::map<QString, int> m_fontOfFace;        // face -> index in m_fonts, -1 when drawn as paths
+  std::vector<std::vector<bool>> m_usedGlyphs;  // per font: the glyphs it has been told of
   std::unique_ptr<TextRuns> m_pTexts;
 };
 

@@ -1,11 +1,11 @@
 #include "Printer.h"
 
 #include <QFileInfo>
-#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
 
 #include "Katalog.h"
+#include "PdfPageDevice.h"
 #include "PrintRun.h"
 #include "SafeSave.h"
 
@@ -87,14 +87,13 @@ PrintResult PrintToPdf(const QString& path, const QPageSize& page, const CPrintR
   const SaveResult saved = SaveFileSafely(
       path,
       [&](QIODevice& file) {
-        QPdfWriter writer(&file);
-        writer.setCreator(QStringLiteral("Tavik Sorvia"));
-        writer.setPageSize(page);
-        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        return PrintSheets(writer, run, range, [&](int64_t done, int64_t total) {
-          cancelled = progress && !progress(done, total);
-          return !cancelled;
-        });
+        CPdfPageDevice pages(file, page, {});
+        return PrintSheets(pages, pages.Paper(), [&] { return pages.NewPage(); }, run, range,
+                           [&](int64_t done, int64_t total) {
+                             cancelled = progress && !progress(done, total);
+                             return !cancelled;
+                           }) &&
+               pages.Finish();
       },
       why);
   if (saved == SaveResult::saved) return PrintResult::printed;

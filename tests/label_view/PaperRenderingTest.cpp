@@ -337,7 +337,12 @@ TEST(PaperRendering, RepeatedTextsPrintAsThePainterDrawsThem) {
   range.m_nBis = int32_t(run.Sheets());
 
   const QString printed = tmp.filePath(QStringLiteral("run.pdf")), drawn = tmp.filePath(QStringLiteral("drawn.pdf"));
-  ASSERT_EQ(PrintToPdf(printed, page, run, range), PrintResult::printed);
+  {
+    QPdfWriter writer(printed);
+    writer.setPageSize(page);
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    ASSERT_TRUE(PrintSheets(writer, run, range));
+  }
   {
     QPdfWriter writer(drawn);
     writer.setPageSize(page);

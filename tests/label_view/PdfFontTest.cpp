@@ -13,9 +13,11 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimeZone>
 #include <QtEndian>
 #include <map>
 
+#include "PdfFile.h"
 #include "PdfFont.h"
 
 using namespace label;
@@ -44,47 +46,20 @@ QImage rasterised(const QString& pdf) {
   return QImage(pdf + ".png");
 }
 
-// A file of one page with a content stream and fonts /F0, /F1, ...: the
-// few objects a viewer needs around the fonts' own.
-QByteArray onePage(QSizeF size, const QByteArray& content, const std::vector<const CPdfFont*>& fonts) {
-  std::vector<CPdfObject> objects(4);
+// A file of one page with a content stream and fonts /F0, /F1, ...
+bool writeOnePage(const QString& path, QSize size, const QByteArray& content,
+                  const std::vector<const CPdfFont*>& fonts) {
+  QFile out(path);
+  if (!out.open(QIODevice::WriteOnly)) return false;
+  CPdfFile file(out, size, false, QDateTime(QDate(2026, 12, 17), QTime(9, 0), QTimeZone::utc()));
   QByteArray names;
   for (size_t i = 0; i < fonts.size(); ++i) {
-    std::vector<CPdfObject> own = fonts[i]->Objects(int(objects.size()) + 1);
-    names += " /F" + QByteArray::number(qulonglong(i)) + ' ' +
-             QByteArray::number(qulonglong(objects.size() + 1)) + " 0 R";
-    objects.insert(objects.end(), own.begin(), own.end());
+    const int first = file.NextNumber();
+    names += "/F" + QByteArray::number(qulonglong(i)) + ' ' + QByteArray::number(first) + " 0 R";
+    for (CPdfObject& object : fonts[i]->Objects(first)) file.Add(std::move(object));
   }
-  objects[0].body = "<< /Type /Catalog /Pages 2 0 R >>";
-  objects[1].body = "<< /Type /Pages /Kids [3 0 R] /Count 1 >>";
-  objects[2].body = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + QByteArray::number(size.width()) + ' ' +
-                    QByteArray::number(size.height()) + "] /Resources << /Font <<" + names +
-                    " >> >> /Contents 4 0 R >>";
-  objects[3].stream = content;
-
-  QByteArray file = "%PDF-1.7\n";
-  std::vector<qsizetype> offsets;
-  for (size_t i = 0; i < objects.size(); ++i) {
-    offsets.push_back(file.size());
-    file += QByteArray::number(qulonglong(i + 1)) + " 0 obj\n";
-    if (objects[i].stream)
-      file += "<< " + objects[i].body + " /Length " + QByteArray::number(objects[i].stream->size()) +
-              " >>\nstream\n" + *objects[i].stream + "\nendstream";
-    else
-      file += objects[i].body;
-    file += "\nendobj\n";
-  }
-  const qsizetype xref = file.size();
-  file += "xref\n0 " + QByteArray::number(qulonglong(objects.size() + 1)) + "\n0000000000 65535 f \n";
-  for (qsizetype offset : offsets) file += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
-  file += "trailer\n<< /Size " + QByteArray::number(qulonglong(objects.size() + 1)) +
-          " /Root 1 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
-  return file;
-}
-
-bool save(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+  file.AddPage(content);
+  return file.Finish("<</Font<<" + names + ">>>>");
 }
 
 // The tables of a font file by tag.
@@ -113,7 +88,7 @@ std::set<quint32> glyphsOf(const QRawFont& font, const QString& text) {
 TEST(PdfFontTest, PagesWithTheSubsetsDrawAsThePainterAndGiveTheirTextBack) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
-  const QSizeF page(300, 100);  // points
+  const QSize page(300, 100);  // points
   // Qt places glyphs on 1/64 of a device pixel; at 100 pixels a point that
   // is far below what a 300 dpi raster shows.
   const qreal scale = 100;
@@ -130,7 +105,7 @@ TEST(PdfFontTest, PagesWithTheSubsetsDrawAsThePainterAndGiveTheirTextBack) {
 
   QPdfWriter writer(dir.filePath("painter.pdf"));
   writer.setResolution(int(72 * scale));
-  writer.setPageSize(QPageSize(page, QPageSize::Point));
+  writer.setPageSize(QPageSize(QSizeF(page), QPageSize::Point));
   writer.setPageMargins(QMarginsF());
   {
     QPainter painter(&writer);
@@ -161,7 +136,7 @@ TEST(PdfFontTest, PagesWithTheSubsetsDrawAsThePainterAndGiveTheirTextBack) {
     }
   }
   const QString ours = dir.filePath("ours.pdf");
-  ASSERT_TRUE(save(ours, onePage(page, content, {fonts[0].get(), fonts[1].get()})));
+  ASSERT_TRUE(writeOnePage(ours, page, content, {fonts[0].get(), fonts[1].get()}));
 
   const QImage expected = rasterised(dir.filePath("painter.pdf"));
   const QImage actual = rasterised(ours);

@@ -1,5 +1,6 @@
-// Our own PDF pages: the file comes out byte for byte the same whether a
-// second thread wrote it or not, and a failed write is reported.
+// Our own PDF pages against QPdfWriter's: the same sheets drawn on both must
+// rasterise to the same pixels, keep their texts findable, and the file must
+// come out byte for byte the same whether a second thread wrote it or not.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimeZone>
@@ -108,6 +110,14 @@ class PriceLabels {
   CDruckBereich m_range;
 };
 
+// The run as QPdfWriter writes it.
+void writeWithQt(const QString& path, const PriceLabels& labels) {
+  QPdfWriter writer(path);
+  writer.setPageSize(QPageSize(QPageSize::A4));
+  writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+  PrintSheets(writer, labels.Run(), labels.Range());
+}
+
 // The run on our own pages into `out`.
 bool writeOwn(QIODevice& out, const PriceLabels& labels, bool background) {
   CPdfPageDevice::Options options;
@@ -116,6 +126,41 @@ bool writeOwn(QIODevice& out, const PriceLabels& labels, bool background) {
   CPdfPageDevice pages(out, QPageSize(QPageSize::A4), options);
   return PrintSheets(pages, pages.Paper(), [&] { return pages.NewPage(); }, labels.Run(), labels.Range()) &&
          pages.Finish();
+}
+
+QImage raster(const QString& pdf, int page, int dpi) {
+  const QString prefix = pdf + QStringLiteral("-") + QString::number(page);
+  QProcess::execute(QStringLiteral("pdftoppm"),
+                    {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"), QString::number(page),
+                     QStringLiteral("-l"), QString::number(page), QStringLiteral("-singlefile"),
+                     QStringLiteral("-png"), pdf, prefix});
+  return QImage(prefix + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+}
+
+QString text(const QString& pdf) {
+  QProcess p;
+  p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+  p.waitForFinished(30000);
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// A word as pdftotext finds it: its text and where its first glyph starts.
+struct Word {
+  QString text;
+  double left;
+};
+
+std::vector<Word> words(const QString& pdf) {
+  QProcess p;
+  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+  p.waitForFinished(30000);
+  std::vector<Word> out;
+  static const QRegularExpression word(QStringLiteral("<word xMin=\"([0-9.]+)\"[^>]*>([^<]*)</word>"));
+  for (auto it = word.globalMatch(QString::fromUtf8(p.readAllStandardOutput())); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    out.push_back({m.captured(2), m.captured(1).toDouble()});
+  }
+  return out;
 }
 
 // A device that takes `room` bytes and then fails.
@@ -134,6 +179,63 @@ class FullDisk : public QBuffer {
 };
 
 }  // namespace
+
+// QPdfWriter embeds each glyph's outline as it redraws it from a painter
+// path, we the font's own: their edges may differ by a few steps of the
+// rasteriser's anti-aliasing, so glyphs are compared by their places, each
+// word's start to a thousandth of a point. Inside the symbols QPdfWriter's
+// JPEG loss shows.
+TEST(PdfWriter, PagesLookAsQPdfWriterDrawsThemAndKeepTheirTexts) {
+  QTemporaryDir tmp;
+  const PriceLabels labels(tmp.path());
+  const QString qt = tmp.filePath(QStringLiteral("qt.pdf")), own = tmp.filePath(QStringLiteral("own.pdf"));
+  writeWithQt(qt, labels);
+  {
+    QFile file(own);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(writeOwn(file, labels, true));
+  }
+  const int sheets = int(labels.Run().Sheets());
+  ASSERT_GT(sheets, 1);
+  EXPECT_EQ(pdfPages(own), sheets);
+  constexpr int dpi = 300;
+  std::vector<QRect> symbols;
+  for (const QRectF& r : labels.Symbols())
+    symbols.push_back(QRectF(r.topLeft() * dpi / 254, r.size() * dpi / 254).toAlignedRect().adjusted(-1, -1, 1, 1));
+  for (int page = 1; page <= sheets; ++page) {
+    SCOPED_TRACE(page);
+    const QImage expected = raster(qt, page, dpi), actual = raster(own, page, dpi);
+    ASSERT_FALSE(expected.isNull());
+    ASSERT_EQ(actual.size(), expected.size());
+    int worst = 0, worstInSymbols = 0;
+    QPoint at;
+    for (int y = 0; y < expected.height(); ++y)
+      for (int x = 0; x < expected.width(); ++x) {
+        const QRgb a = actual.pixel(x, y), e = expected.pixel(x, y);
+        if (a == e) continue;
+        const int d = std::max({std::abs(qRed(a) - qRed(e)), std::abs(qGreen(a) - qGreen(e)),
+                                std::abs(qBlue(a) - qBlue(e))});
+        if (std::any_of(symbols.begin(), symbols.end(), [&](const QRect& r) { return r.contains(x, y); })) {
+          worstInSymbols = std::max(worstInSymbols, d);
+        } else if (d > worst) {
+          worst = d;
+          at = QPoint(x, y);
+        }
+      }
+    EXPECT_LE(worst, 64) << at.x() << ',' << at.y();
+    EXPECT_LE(worstInSymbols, 40);
+  }
+  const QString found = text(own);
+  EXPECT_TRUE(found.contains(QStringLiteral("Bergk\u00e4se"))) << found.toStdString();
+  EXPECT_EQ(found, text(qt));
+  const std::vector<Word> placed = words(own), expected = words(qt);
+  ASSERT_EQ(placed.size(), expected.size());
+  ASSERT_GT(placed.size(), 50u);
+  for (size_t i = 0; i < placed.size(); ++i) {
+    EXPECT_EQ(placed[i].text, expected[i].text);
+    EXPECT_NEAR(placed[i].left, expected[i].left, 0.001) << expected[i].text.toStdString();
+  }
+}
 
 TEST(PdfWriter, TheFileIsTheSameWithOrWithoutASecondThreadAndAFailedWriteIsReported) {
   QTemporaryDir tmp;
