@@ -40,11 +40,12 @@ class OpenedUrls : public QObject {
   void open(const QUrl& url) { urls << url; }
 };
 
-// Waits until a file written by another process has the text, at most 5 s.
+// Waits until the program of writeProgram has written its last line to the
+// file, at most 5 s: it writes a line at a time, so a whole line is not yet all.
 std::string waitForFile(const std::string& path) {
   for (int i = 0; i < 500; ++i) {
     const std::string text = readFile(path);
-    if (!text.empty() && text.back() == '\n') return text;
+    if (text == "end\n" || text.ends_with("\nend\n")) return text;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   return readFile(path);
