@@ -1,9 +1,11 @@
-// "Mit Datenbank Verbinden" from an SQLite table of 100 000 articles with four
-// bound fields (three texts, one symbol), through the real SQLite ODBC
-// driver: `tavik fill` (start-up, fill, safe save) and the window's fill
-// (only the label shown gets edit controls). Goals: tavik fill at least
-// 50 000 labels/s; the window's fill within twice tavik's time. Reports
-// labels/s and the peak memory the operation added.
+// "Mit Datenbank Verbinden" from a table of 100 000 articles with four bound
+// fields (three texts, one symbol), through the real ODBC drivers: `tavik
+// fill` (start-up, fill, safe save) from SQLite and from a PostgreSQL server
+// of the benchmark's own (skipped where the server programs are missing),
+// and the window's fill from SQLite (only the label shown gets edit
+// controls). Goals: tavik fill at least 50 000 labels/s, under 0.5 s CPU
+// from either source; the window's fill within twice tavik's time. Reports
+// labels/s, the process's CPU time and the peak memory the operation added.
 
 #include <benchmark/benchmark.h>
 
@@ -27,15 +29,15 @@ namespace {
 
 constexpr int kRows = 100000;
 
-// The shop of 100 000 articles.
-struct World : ArticleShop {
-  World() : ArticleShop(kRows) {}
-};
-
-World& world() {
+// The shops of 100 000 articles, opened on first use.
+ArticleShop& shop(ArticleShop::Source source) {
   offscreenApplication("label_fill_bench");
-  static World w;
-  return w;
+  if (source == ArticleShop::postgres) {
+    static ArticleShop pg(kRows, ArticleShop::postgres);
+    return pg;
+  }
+  static ArticleShop lite(kRows);
+  return lite;
 }
 
 void report(benchmark::State& state, const PeakMeter& meter) {
@@ -43,8 +45,13 @@ void report(benchmark::State& state, const PeakMeter& meter) {
   state.counters["peak_MB"] = meter.Peak() / 1e6;
 }
 
-void BM_TavikFill(benchmark::State& state) {
-  World& w = world();
+void BM_TavikFill(benchmark::State& state, ArticleShop::Source source) {
+  ArticleShop& w = shop(source);
+  if (!w.Problem().isEmpty()) {
+    state.SkipWithError(w.Problem().toUtf8().constData());
+    return;
+  }
+  w.UseDataSource();
   const QString out = w.tmp.filePath(QStringLiteral("Heute.et2"));
   PeakMeter meter;
   for (auto _ : state) {
@@ -55,10 +62,14 @@ void BM_TavikFill(benchmark::State& state) {
   }
   report(state, meter);
 }
-BENCHMARK(BM_TavikFill)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK_CAPTURE(BM_TavikFill, sqlite, ArticleShop::sqlite)
+    ->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK_CAPTURE(BM_TavikFill, postgres, ArticleShop::postgres)
+    ->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime()->UseRealTime();
 
 void BM_WindowFill(benchmark::State& state) {
-  World& w = world();
+  ArticleShop& w = shop(ArticleShop::sqlite);
+  w.UseDataSource();
   CSingleDocTemplate ui(*w.app);
   ui.InitInstance(QString());
   ui.Frame()->resize(1024, 700);

@@ -256,15 +256,18 @@ void CArchive::WriteObject(const CObject* obj) {
     return;
   }
   // One look-up per object: a new object's slot is filled in below.
-  bool isNew = false;
-  uint32_t& objectIndex = m_storeMap.FindOrInsert(obj, isNew);
-  if (!isNew) {
-    if (objectIndex < kBigObjectTag) {
-      *this << static_cast<uint16_t>(objectIndex);
-    } else {
-      *this << kBigObjectTag << objectIndex;
+  uint32_t* objectIndex = nullptr;
+  if (!m_bEveryObjectOnce) {
+    bool isNew = false;
+    objectIndex = &m_storeMap.FindOrInsert(obj, isNew);
+    if (!isNew) {
+      if (*objectIndex < kBigObjectTag) {
+        *this << static_cast<uint16_t>(*objectIndex);
+      } else {
+        *this << kBigObjectTag << *objectIndex;
+      }
+      return;
     }
-    return;
   }
   const CRuntimeClass* cls = obj->GetRuntimeClass();
   auto known = std::find_if(m_storeClasses.begin(), m_storeClasses.end(),
@@ -281,7 +284,8 @@ void CArchive::WriteObject(const CObject* obj) {
     Put(cls->m_lpszClassName, length);
     m_storeClasses.emplace_back(cls, m_nMapCount++);
   }
-  objectIndex = m_nMapCount++;
+  if (objectIndex) *objectIndex = m_nMapCount;
+  ++m_nMapCount;
   const_cast<CObject*>(obj)->Serialize(*this);
 }
 

@@ -158,6 +158,10 @@ class CArchive {
 
   // Object references with class records and the object table.
   void WriteObject(const CObject* obj);
+  // Storing a tree in which every object has exactly one owner (a stack:
+  // labels own their fields, nothing refers to them): no object can come a
+  // second time, so written objects are not looked up. The bytes are the same.
+  void SetEveryObjectOnce() { m_bEveryObjectOnce = true; }
   // Reads a reference; the object must be of `required` or derived from it.
   CObject* ReadObject(const CRuntimeClass* required, Claim claim);
 
@@ -207,6 +211,7 @@ class CArchive {
 
   // Storing: the index of each written object and class. Index 0 is null.
   CObjectIndexMap m_storeMap;
+  bool m_bEveryObjectOnce = false;
   std::vector<std::pair<const CRuntimeClass*, uint32_t>> m_storeClasses;
   uint32_t m_nMapCount = 1;
   // Loading: entry i is table index i; index 0 stands for null.

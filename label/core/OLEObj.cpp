@@ -18,9 +18,12 @@ void COLEObj::ReleasePicture() {
 }
 
 bool COLEObj::SetSymbol(const std::string& name, CDocument* doc) {
+  CSymbolSource* symbols = doc ? doc->Symbols() : nullptr;
+  // The picture held is the one the cache would give again (a fill's row
+  // naming the template's own symbol).
+  if (m_pItem && symbols && m_pSymbols == symbols && m_strSymbol == name) return true;
   ReleasePicture();
   m_strSymbol = name;
-  CSymbolSource* symbols = doc ? doc->Symbols() : nullptr;
   if (symbols) m_pItem = symbols->AcquireSymbol(name, doc);
   if (m_pItem) m_pSymbols = symbols;
   return m_pItem != nullptr;

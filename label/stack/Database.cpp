@@ -26,11 +26,11 @@ constexpr SQLULEN kLoginTimeoutSeconds = 30;
 SQLWCHAR* wide(std::u16string& text) { return reinterpret_cast<SQLWCHAR*>(text.data()); }
 
 // A wide buffer's text up to its terminating zero (at most `capacity` characters).
-std::u16string fromBuffer(const SQLWCHAR* buffer, size_t capacity) {
+std::u16string_view fromBuffer(const SQLWCHAR* buffer, size_t capacity) {
   const auto* text = reinterpret_cast<const char16_t*>(buffer);
   size_t n = 0;
   while (n < capacity && text[n] != 0) ++n;
-  return std::u16string(text, n);
+  return std::u16string_view(text, n);
 }
 
 std::string upper(std::string text) {
@@ -213,7 +213,7 @@ class COdbcRowReader : public CRowReader {
       if (m_Indicators[i] == SQL_NULL_DATA)
         values[i].clear();
       else
-        values[i] = fromBuffer(m_Buffers[i].data(), CDatabase::kMaxValue);
+        values[i].assign(fromBuffer(m_Buffers[i].data(), CDatabase::kMaxValue));  // no new string a row
     }
     return true;
   }
@@ -307,7 +307,7 @@ void CDatabase::TakeDiagnostics(short handleType, void* handle) {
   SQLSMALLINT length = 0;
   for (SQLSMALLINT record = 1;
        SQL_SUCCEEDED(SQLGetDiagRecW(handleType, handle, record, state, &native, message, 1024, &length)); ++record)
-    lines << QString::fromStdU16String(fromBuffer(message, 1023));
+    lines << QStringView(fromBuffer(message, 1023)).toString();
   m_strError = lines.isEmpty() ? QStringLiteral("Unbekannter ODBC-Fehler.") : lines.join(QLatin1Char('\n'));
 }
 
@@ -373,7 +373,7 @@ bool CDatabase::QuoteIdentifier(const std::string& name, std::u16string& quoted)
   SQLWCHAR buffer[8] = {};
   SQLSMALLINT length = 0;
   SQLGetInfoW(m_pOdbc->dbc, SQL_IDENTIFIER_QUOTE_CHAR, buffer, sizeof buffer, &length);
-  const std::u16string quote = fromBuffer(buffer, 7);
+  const std::u16string quote(fromBuffer(buffer, 7));
   const std::u16string text = cp1252::toUtf16(name);
   if (quote.empty() || quote == u" ") {
     // A driver without quoted identifiers takes plain names only.

@@ -15,6 +15,7 @@ void ReadStackFile(CArchive& ar, CEtikettenListe& labels, CStackBinding& binding
 }
 
 void WriteStackFile(CArchive& ar, CEtikettenListe& labels, const CStackBinding& binding) {
+  ar.SetEveryObjectOnce();  // labels share no objects
   SerializeList<CEtikette>(ar, labels);
   ar << binding.formatId << binding.templateName << binding.current;
 }

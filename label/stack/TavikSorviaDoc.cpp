@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QFileInfo>
+#include <algorithm>
 
 #include "Layout.h"
 #include "MessageSeam.h"
@@ -239,6 +240,11 @@ bool CTavikSorviaDoc::SaveModified() {
 
 void CTavikSorviaDoc::BuildFromLayout(CEtikette& label) {
   if (!m_pLayout) return;
+  const auto& fields = m_pLayout->m_Objekte;
+  const auto isSymbol = [](const CTavikObj* f) { return f->m_nKind == FIELD_SYMBOL; };
+  const size_t symbols = size_t(std::count_if(fields.begin(), fields.end(), isSymbol));
+  label.m_Symbole.reserve(symbols);
+  label.m_Texte.reserve(fields.size() - symbols);
   for (const CTavikObj* field : m_pLayout->m_Objekte) {
     if (field->m_nKind == FIELD_SYMBOL) {
       auto symbol = std::make_unique<COLEObj>();

@@ -3,74 +3,32 @@
 // folder, listening only on a socket in the data sources' folder (the data
 // source "TavikPg"), and stops it again.
 
-#include <grp.h>
-#include <pwd.h>
-#include <unistd.h>
-
-#include <QDirIterator>
+#include <memory>
 
 #include "OdbcFixture.h"
+#include "PostgresServer.h"
 
 using namespace label;
 
 namespace {
 
-// The newest installed server's program folder, or empty.
-QString serverBin() {
-  QStringList found;
-  QDirIterator versions(QStringLiteral("/usr/lib/postgresql"), QDir::Dirs | QDir::NoDotAndDotDot);
-  while (versions.hasNext()) {
-    const QString bin = versions.next() + QStringLiteral("/bin");
-    if (QFile::exists(bin + "/initdb") && QFile::exists(bin + "/pg_ctl") && QFile::exists(bin + "/psql")) found << bin;
-  }
-  found.sort();
-  return found.isEmpty() ? QString() : found.last();
-}
-
 class PostgresTest : public OdbcFixture {
  protected:
   void SetUp() override {
     OdbcFixture::SetUp();
-    bin = serverBin();
-    if (bin.isEmpty()) GTEST_SKIP() << "PostgreSQL server programs not installed (scripts/install-deps installs them)";
-    // The server refuses to run as root: it runs as the unprivileged "postgres" user.
-    if (geteuid() == 0) {
-      const passwd* user = getpwnam("postgres");
-      ASSERT_NE(user, nullptr) << "no user \"postgres\" to run the server as";
-      for (const QString& folder : {tmp.path(), PostgresSocketFolder()})
-        ASSERT_EQ(chown(qPrintable(folder), user->pw_uid, user->pw_gid), 0);
-      runAs = {QStringLiteral("runuser"), QStringLiteral("-u"), QStringLiteral("postgres"), QStringLiteral("--")};
-    }
-    data = tmp.filePath(QStringLiteral("pgdata"));
-    run({bin + "/initdb", "-D", data, "-U", "tavik", "--auth=trust", "-E", "UTF8", "--no-locale"});
-    run({bin + "/pg_ctl", "-D", data, "-w", "-l", tmp.filePath("server.log"), "-o",
-         QStringLiteral("-p %1 -k %2 -c listen_addresses=''").arg(kPostgresPort, PostgresSocketFolder()), "start"});
-    started = !HasFatalFailure();
+    server = std::make_unique<PostgresServer>(PostgresSocketFolder(), QString::fromLatin1(kPostgresPort));
+    if (server->Unavailable()) GTEST_SKIP() << server->Problem().toStdString();
+    ASSERT_TRUE(server->Problem().isEmpty()) << server->Problem().toStdString();
   }
 
   void TearDown() override {
-    if (started) run({bin + "/pg_ctl", "-D", data, "-w", "-m", "fast", "stop"});
+    server.reset();
     OdbcFixture::TearDown();
   }
 
-  void run(QStringList command) {
-    command = runAs + command;
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(command.takeFirst(), command);
-    ASSERT_TRUE(process.waitForFinished(60000)) << command.join(' ').toStdString();
-    ASSERT_EQ(process.exitCode(), 0) << process.readAll().toStdString();
-  }
+  void psql(const QString& statements) { ASSERT_TRUE(server->Psql(statements)) << server->Problem().toStdString(); }
 
-  void psql(const QString& statements) {
-    run({bin + "/psql", "-h", PostgresSocketFolder(), "-p", kPostgresPort, "-U", "tavik", "-d", "postgres", "-v", "ON_ERROR_STOP=1",
-         "-c", statements});
-  }
-
-  QString bin;
-  QString data;
-  QStringList runAs;
-  bool started = false;
+  std::unique_ptr<PostgresServer> server;
 };
 
 TEST_F(PostgresTest, FillsFromARealServer) {

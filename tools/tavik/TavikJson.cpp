@@ -679,6 +679,9 @@ class CJsonReader {
   }
 
   std::string Text(std::string_view utf8) {
+    // Plain ASCII is the same bytes in Windows-1252.
+    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+      return std::string(utf8);
     bool lossy = false;
     std::string bytes = cp1252::fromUtf8(utf8, &lossy);
     m_lossy = m_lossy || lossy;
