@@ -1,9 +1,11 @@
 #pragma once
 // A shop whose article table of `rows` articles lives in an SQLite database
-// (or on a PostgreSQL server the shop starts for itself) behind the ODBC data
-// source "TavikBench", and whose configuration store (in a temporary folder)
-// has one template bound to it: three text fields (article, content, DM
-// price) and one symbol ("Bio" on two rows of three).
+// behind the ODBC data source "TavikBench" (or on a PostgreSQL server the
+// shop starts for itself, "TavikBenchPg": the driver manager keeps a data
+// source it has read, so the two need their own names), and whose
+// configuration store (in a temporary folder) has one template bound to it:
+// three text fields (article, content, DM price) and one symbol ("Bio" on two
+// rows of three).
 
 #include <QDir>
 #include <QFile>
@@ -24,7 +26,8 @@ class ArticleShop {
   enum Source { sqlite, postgres };
 
   // Problem() says why a PostgreSQL shop could not open.
-  explicit ArticleShop(int rows, Source source = sqlite) {
+  explicit ArticleShop(int rows, Source source = sqlite)
+      : dataSource(source == postgres ? "TavikBenchPg" : "TavikBench") {
     for (auto format : {QSettings::NativeFormat, QSettings::IniFormat}) {
       QSettings::setPath(format, QSettings::SystemScope, tmp.filePath(QStringLiteral("system")));
       QSettings::setPath(format, QSettings::UserScope, tmp.filePath(QStringLiteral("user")));
@@ -56,6 +59,7 @@ class ArticleShop {
   // Empty when the shop is open.
   QString Problem() const { return server ? server->Problem() : QString(); }
 
+  const std::string dataSource;
   QTemporaryDir tmp;
   std::unique_ptr<PostgresServer> server;  // a PostgreSQL shop's
   std::unique_ptr<CTavikSorviaApp> app;
@@ -76,7 +80,8 @@ class ArticleShop {
     shell.waitForFinished(-1);
     QFile ini(tmp.filePath(QStringLiteral("odbc.ini")));
     ini.open(QIODevice::WriteOnly);
-    ini.write("[TavikBench]\nDriver=SQLite3\nDatabase=" + tmp.filePath(QStringLiteral("artikel.db")).toUtf8() + "\n");
+    ini.write("[" + QByteArray::fromStdString(dataSource) +
+              "]\nDriver=SQLite3\nDatabase=" + tmp.filePath(QStringLiteral("artikel.db")).toUtf8() + "\n");
     ini.close();
     return true;
   }
@@ -98,14 +103,14 @@ class ArticleShop {
       return false;
     QFile ini(tmp.filePath(QStringLiteral("odbc.ini")));
     ini.open(QIODevice::WriteOnly);
-    ini.write("[TavikBench]\nDriver=PostgreSQL Unicode\nServername=" + socket.toUtf8() + "\nPort=" + port.toUtf8() +
-              "\nDatabase=postgres\nUsername=tavik\n");
+    ini.write("[" + QByteArray::fromStdString(dataSource) + "]\nDriver=PostgreSQL Unicode\nServername=" +
+              socket.toUtf8() + "\nPort=" + port.toUtf8() + "\nDatabase=postgres\nUsername=tavik\n");
     return true;
   }
 
   // A layout field bound to a column of the article table.
-  static CTavikObj* bound(CTavikObj* field, const std::string& column) {
-    field->m_strDBLink = "ODBC;DSN=TavikBench;\n[artikel]\n[" + column + "]";
+  CTavikObj* bound(CTavikObj* field, const std::string& column) const {
+    field->m_strDBLink = "ODBC;DSN=" + dataSource + ";\n[artikel]\n[" + column + "]";
     return field;
   }
 };

@@ -57,15 +57,22 @@ void BM_TavikFill(benchmark::State& state, ArticleShop::Source source) {
   for (auto _ : state) {
     meter.Start();
     std::ostringstream stdOut, stdErr;
-    if (runTavik({"fill", out, "--app-path", w.tmp.path()}, stdOut, stdErr) != 0) state.SkipWithError(stdErr.str().c_str());
+    if (runTavik({"fill", out, "--app-path", w.tmp.path()}, stdOut, stdErr) != 0)
+      state.SkipWithError(stdErr.str().c_str());
     meter.Stop();
   }
   report(state, meter);
 }
 BENCHMARK_CAPTURE(BM_TavikFill, sqlite, ArticleShop::sqlite)
-    ->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime()->UseRealTime();
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 BENCHMARK_CAPTURE(BM_TavikFill, postgres, ArticleShop::postgres)
-    ->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime()->UseRealTime();
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 void BM_WindowFill(benchmark::State& state) {
   ArticleShop& w = shop(ArticleShop::sqlite);

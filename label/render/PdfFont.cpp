@@ -151,9 +151,13 @@ std::optional<CTrueTypeFont> CTrueTypeFont::Read(const FontTables& tables) {
     return std::nullopt;
   const int entry = locaFormat ? 4 : 2;
   if (loca.size() < qsizetype(entry * (f.m_nGlyphs + 1))) return std::nullopt;
+  // Offsets that go back would let glyphs share bytes, and a subset of a few
+  // hundred glyphs grow to a few hundred times the font.
   f.m_offsets.resize(f.m_nGlyphs + 1);
-  for (quint32 g = 0; g <= f.m_nGlyphs; ++g)
+  for (quint32 g = 0; g <= f.m_nGlyphs; ++g) {
     f.m_offsets[g] = locaFormat ? U32(loca, 4 * g) : 2u * U16(loca, 2 * g);
+    if (g > 0 && f.m_offsets[g] < f.m_offsets[g - 1]) return std::nullopt;
+  }
 
   const QByteArray os2 = tables("OS/2");
   const QByteArray post = tables("post");
@@ -201,10 +205,10 @@ qreal CTrueTypeFont::Width(quint32 glyph) const {
   return std::round(Advance(glyph) * 100000.0 / m_nUnitsPerEm) / 100;
 }
 
-// Empty for a glyph without outline and for one whose place in glyf does not read.
+// Empty for a glyph without outline and for one that ends past glyf.
 QByteArrayView CTrueTypeFont::GlyphData(quint32 glyph) const {
   const quint32 start = m_offsets[glyph], end = m_offsets[glyph + 1];
-  if (start >= end || end > quint32(m_glyf.size()) || end - start < 10) return {};
+  if (end > quint32(m_glyf.size()) || end - start < 10) return {};
   return QByteArrayView(m_glyf).sliced(start, end - start);
 }
 

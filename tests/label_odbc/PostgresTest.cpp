@@ -26,7 +26,9 @@ class PostgresTest : public OdbcFixture {
     OdbcFixture::TearDown();
   }
 
-  void psql(const QString& statements) { ASSERT_TRUE(server->Psql(statements)) << server->Problem().toStdString(); }
+  void psql(const QString& statements) {
+    ASSERT_TRUE(server->Psql(statements)) << server->Problem().toStdString();
+  }
 
   std::unique_ptr<PostgresServer> server;
 };

@@ -24,10 +24,12 @@
 
 class PostgresServer {
  public:
-  PostgresServer(const QString& socketFolder, const QString& port) : m_socketFolder(socketFolder), m_port(port) {
+  PostgresServer(const QString& socketFolder, const QString& port)
+      : m_socketFolder(socketFolder), m_port(port) {
     m_bin = ProgramFolder();
     if (m_bin.isEmpty()) {
-      m_problem = QStringLiteral("PostgreSQL server programs not installed (scripts/install-deps installs them)");
+      m_problem =
+          QStringLiteral("PostgreSQL server programs not installed (scripts/install-deps installs them)");
       m_unavailable = true;
       return;
     }
@@ -45,12 +47,15 @@ class PostgresServer {
           return;
         }
       }
-      m_runAs = {QStringLiteral("runuser"), QStringLiteral("-u"), QStringLiteral("postgres"), QStringLiteral("--")};
+      m_runAs = {QStringLiteral("runuser"), QStringLiteral("-u"), QStringLiteral("postgres"),
+                 QStringLiteral("--")};
     }
     m_data = m_dir.filePath(QStringLiteral("pgdata"));
-    if (!Run({m_bin + "/initdb", "-D", m_data, "-U", "tavik", "--auth=trust", "-E", "UTF8", "--no-locale"})) return;
-    m_started = Run({m_bin + "/pg_ctl", "-D", m_data, "-w", "-l", m_dir.filePath(QStringLiteral("server.log")), "-o",
-                     QStringLiteral("-p %1 -k %2 -c listen_addresses=''").arg(port, socketFolder), "start"});
+    if (!Run({m_bin + "/initdb", "-D", m_data, "-U", "tavik", "--auth=trust", "-E", "UTF8", "--no-locale"}))
+      return;
+    m_started =
+        Run({m_bin + "/pg_ctl", "-D", m_data, "-w", "-l", m_dir.filePath(QStringLiteral("server.log")), "-o",
+             QStringLiteral("-p %1 -k %2 -c listen_addresses=''").arg(port, socketFolder), "start"});
   }
   ~PostgresServer() {
     if (m_started) Run({m_bin + "/pg_ctl", "-D", m_data, "-w", "-m", "fast", "stop"});
@@ -94,7 +99,8 @@ class PostgresServer {
       return false;
     }
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-      m_problem = program + ' ' + command.join(' ') + QStringLiteral(":\n") + QString::fromUtf8(process.readAll());
+      m_problem =
+          program + ' ' + command.join(' ') + QStringLiteral(":\n") + QString::fromUtf8(process.readAll());
       return false;
     }
     return true;
