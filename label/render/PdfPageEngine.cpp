@@ -4,6 +4,7 @@
 #include <QRawFont>
 #include <QTextLayout>
 #include <cmath>
+#include <optional>
 
 #include "PdfFile.h"
 #include "PdfFont.h"
