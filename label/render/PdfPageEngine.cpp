@@ -4,6 +4,7 @@
 #include <QRawFont>
 #include <QTextLayout>
 #include <cmath>
+#include <optional>
 
 #include "PdfFile.h"
 #include "PdfFont.h"
@@ -393,14 +394,14 @@ int CPdfPageEngine::font(const QRawFont& face) {
   return it->second;
 }
 
-void CPdfPageEngine::use(int font, const QGlyphRun& run, const QString& text) {
+void CPdfPageEngine::use(int font, const QRawFont& face, const QList<quint32>& glyphs, const QString& text) {
   std::vector<bool>& used = m_usedGlyphs[size_t(font)];
   QList<quint32> characters;  // the glyph of each character of the text, for copying and searching
-  for (const quint32 glyph : run.glyphIndexes()) {
+  for (const quint32 glyph : glyphs) {
     if (glyph < used.size() && used[glyph]) continue;
     if (glyph >= used.size()) used.resize(glyph + 1);
     used[glyph] = true;
-    if (characters.isEmpty()) characters = run.rawFont().glyphIndexesForString(text);
+    if (characters.isEmpty()) characters = face.glyphIndexesForString(text);
     QString shown;
     if (characters.size() == text.size())
       for (qsizetype i = 0; i < text.size() && shown.isEmpty(); ++i)
@@ -433,7 +434,7 @@ void CPdfPageEngine::text(const QPointF& origin, const QList<QGlyphRun>& runs, c
         outlines->addPath(face.pathForGlyph(glyphs[i]).translated(origin + positions[i]));
       continue;
     }
-    use(index, run, shown);
+    use(index, face, glyphs, shown);
     if (!open) {
       applyClip();
       setFill(pen.color());

@@ -61,7 +61,7 @@ class CPdfPageEngine : public QPaintEngine {
   void stroke(const QPainterPath& devicePath, const QPen& pen);
   void appendPath(const QPainterPath& devicePath);
   int font(const QRawFont& face);
-  void use(int font, const QGlyphRun& run, const QString& text);
+  void use(int font, const QRawFont& face, const QList<quint32>& glyphs, const QString& text);
   void text(const QPointF& origin, const QList<QGlyphRun>& runs, const QString& shown, const QTransform& transform,
             const QPen& pen);
   int image(const QImage& image, qint64 key, const QRectF& source);
