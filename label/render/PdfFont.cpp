@@ -1,5 +1,6 @@
 #include "PdfFont.h"
 
+#include <QFont>
 #include <QtEndian>
 #include <algorithm>
 #include <cmath>
@@ -378,6 +379,15 @@ QByteArray ToUnicode(const std::map<quint32, QString>& used) {
 
 CPdfFont::CPdfFont(const QRawFont& font) : m_raw(font), m_name(FontName(font)) {
   if (!font.isValid()) return;
+  // The weight and style the file has, against those asked of the font.
+  const QByteArray head = font.fontTable("head"), os2 = font.fontTable("OS/2"), post = font.fontTable("post");
+  const quint16 macStyle = head.size() >= 46 ? U16(head, 44) : 0;
+  const quint16 selection = os2.size() >= 64 ? U16(os2, 62) : 0;
+  const quint16 weight = os2.size() >= 6 ? U16(os2, 4) : 400;
+  const bool bold = (macStyle & 1) || (selection & 0x20) || weight >= 600;
+  const bool slanted = (macStyle & 2) || (selection & 0x201) || (post.size() >= 8 && U32(post, 4) != 0);
+  m_bMadeUpBold = font.weight() >= QFont::Bold && !bold;
+  m_bMadeUpItalic = font.style() != QFont::StyleNormal && !slanted;
   if (std::optional<CTrueTypeFont> tables =
           CTrueTypeFont::Read([&font](const char* tag) { return font.fontTable(tag); }))
     m_font = std::make_shared<const CTrueTypeFont>(std::move(*tables));

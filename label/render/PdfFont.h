@@ -32,6 +32,10 @@ class CPdfFont {
   // forbids embedding or subsetting, or tables that do not read); the writer
   // then draws its glyphs as filled paths.
   bool Embeddable() const;
+  // A bold or italic asked of a face whose file has none: Qt makes it up by
+  // thickening or slanting the plain outlines, and so must the page.
+  bool MadeUpBold() const { return m_bMadeUpBold; }
+  bool MadeUpItalic() const { return m_bMadeUpItalic; }
   // Notes a glyph as shown, standing for `text` (the characters it shows,
   // for copying and searching; may be empty).
   void Use(quint32 glyph, QStringView text);
@@ -48,6 +52,7 @@ class CPdfFont {
   std::shared_ptr<const CTrueTypeFont> m_font;  // null when not embeddable
   QByteArray m_name;                            // the PostScript-like name, without subset tag
   std::map<quint32, QString> m_used;            // glyph -> the text it stands for
+  bool m_bMadeUpBold = false, m_bMadeUpItalic = false;
 };
 
 // Where a font's tables come from: a table's bytes by its four-letter tag

@@ -71,6 +71,9 @@ std::optional<QRectF> rectangleOf(const QPainterPath& path) {
 // its place is corrected: a hundredth of a device unit.
 constexpr qreal kSlack = 0.01;
 
+// How far a made-up italic leans: across per unit up.
+constexpr qreal kMadeUpSlant = 0.3;
+
 }  // namespace
 
 struct CPdfPageEngine::TextKey {
@@ -450,40 +453,53 @@ void CPdfPageEngine::text(const QPointF& origin, const QList<QGlyphRun>& runs, c
       m_fontSize = size * scale;
     }
     const CPdfFont& pdfFont = *m_fonts[size_t(index)];
-    // Each line of glyphs on one baseline starts at its first glyph; the
-    // font's widths move on from there, corrected where the layout's
-    // positions differ by more than a hair.
-    qsizetype i = 0;
-    while (i < glyphs.size()) {
-      const QPointF at = transform.map(origin + positions[i]);
-      if (plain) {
-        m_content += "1 0 0 -1 ";
-      } else {
-        for (const qreal v : {transform.m11(), transform.m12(), -transform.m21(), -transform.m22()})
-          num(m_content, v, 6);
-      }
-      num(m_content, at.x());
-      num(m_content, at.y());
-      m_content += "Tm[<";
-      qreal penAt = positions[i].x();  // where the font's widths put the next glyph
-      const qreal baseline = positions[i].y();
-      for (; i < glyphs.size() && positions[i].y() == baseline; ++i) {
-        const qreal wanted = positions[i].x();
-        if (std::abs(penAt - wanted) * scale > kSlack) {
-          // In thousandths of the font size, which is what TJ moves by.
-          const qreal off = std::round((penAt - wanted) * 1000 / size * 100) / 100;
-          m_content += "> ";
-          num(m_content, off, 2);
-          m_content.pop_back();  // the blank
-          m_content += '<';
-          penAt -= off * size / 1000;
+    // A bold or italic that the face's file lacks is made up as Qt makes it
+    // up: the glyphs slanted, and drawn a second time half a line's
+    // thickness further back.
+    const qreal slant = pdfFont.MadeUpItalic() ? kMadeUpSlant : 0;
+    const int passes = pdfFont.MadeUpBold() ? 2 : 1;
+    for (int pass = 0; pass < passes; ++pass) {
+      // The second, thickening pass is no text of its own for copying and searching.
+      if (pass > 0) m_content += "/Span<</ActualText<>>>BDC\n";
+      const QPointF from = origin - QPointF(pass * face.lineThickness() / 2, 0);
+      // Each line of glyphs on one baseline starts at its first glyph; the
+      // font's widths move on from there, corrected where the layout's
+      // positions differ by more than a hair.
+      qsizetype i = 0;
+      while (i < glyphs.size()) {
+        const QPointF at = transform.map(from + positions[i]);
+        if (plain && slant == 0) {
+          m_content += "1 0 0 -1 ";
+        } else {
+          // Text space's x and y axes on the page; a slant leans y toward x.
+          const qreal a = plain ? 1 : transform.m11(), b = plain ? 0 : transform.m12();
+          const qreal c = plain ? 0 : -transform.m21(), d = plain ? -1 : -transform.m22();
+          for (const qreal v : {a, b, c + slant * a, d + slant * b}) num(m_content, v, 6);
         }
-        const quint32 g = glyphs[i];
-        const char hex[4] = {kHex[(g >> 12) & 15], kHex[(g >> 8) & 15], kHex[(g >> 4) & 15], kHex[g & 15]};
-        m_content.append(hex, 4);
-        penAt += pdfFont.Width(g) * size / 1000;
+        num(m_content, at.x());
+        num(m_content, at.y());
+        m_content += "Tm[<";
+        qreal penAt = positions[i].x();  // where the font's widths put the next glyph
+        const qreal baseline = positions[i].y();
+        for (; i < glyphs.size() && positions[i].y() == baseline; ++i) {
+          const qreal wanted = positions[i].x();
+          if (std::abs(penAt - wanted) * scale > kSlack) {
+            // In thousandths of the font size, which is what TJ moves by.
+            const qreal off = std::round((penAt - wanted) * 1000 / size * 100) / 100;
+            m_content += "> ";
+            num(m_content, off, 2);
+            m_content.pop_back();  // the blank
+            m_content += '<';
+            penAt -= off * size / 1000;
+          }
+          const quint32 g = glyphs[i];
+          const char hex[4] = {kHex[(g >> 12) & 15], kHex[(g >> 8) & 15], kHex[(g >> 4) & 15], kHex[g & 15]};
+          m_content.append(hex, 4);
+          penAt += pdfFont.Width(g) * size / 1000;
+        }
+        m_content += ">]TJ\n";
       }
-      m_content += ">]TJ\n";
+      if (pass > 0) m_content += "EMC\n";
     }
   }
   if (open) m_content += "ET\n";

@@ -28,8 +28,9 @@ using namespace label;
 
 namespace {
 
-// Labels with what price labels carry: texts in two faces and colours,
-// fitting, wrapping and cut at their box in each alignment, a symbol with
+// Labels with what price labels carry: texts in several faces and colours
+// (one bold and one italic made up from a plain face), fitting, wrapping and
+// cut at their box in each alignment, a symbol with
 // transparent parts, a barcode and a field reaching past the label's edge.
 class PriceLabels {
  public:
@@ -47,15 +48,17 @@ class PriceLabels {
       CRect rect;
       int32_t align;
       const char* face;
-      bool bold;
+      uint32_t effects;
       uint32_t color;  // 0x00BBGGRR
     } fields[] = {
-        {"12,99 DM", {50, 600, 600, 950}, ALIGN_LEFT, "Arial", true, 0x0000FF},
+        {"12,99 DM", {50, 600, 600, 950}, ALIGN_LEFT, "Arial", CHARFORMAT::CFE_BOLD, 0x0000FF},
         {"Bergk\xe4se aus dem Allg\xe4u, w\xfcrzig gereift", {50, 50, 700, 350}, ALIGN_CENTER, "Times New Roman",
-         false, 0x000000},
-        {"100 g = 2,60 DM", {600, 380, 980, 560}, ALIGN_RIGHT, "Arial", false, 0x777777},
-        {"Unteilbareswortohneende", {350, 600, 750, 800}, ALIGN_CENTER, "Times New Roman", true, 0x008000},
-        {"Randlage", {800, 800, 1150, 1000}, ALIGN_LEFT, "Arial", false, 0x000000},
+         0, 0x000000},
+        {"100 g = 2,60 DM", {600, 380, 980, 560}, ALIGN_RIGHT, "Arial", 0, 0x777777},
+        // A face with neither bold nor italic: Qt makes both up.
+        {"Unteilbareswortohneende", {350, 600, 750, 800}, ALIGN_CENTER, "DejaVu Math TeX Gyre", CHARFORMAT::CFE_BOLD,
+         0x008000},
+        {"Randlage", {800, 800, 1150, 1000}, ALIGN_LEFT, "DejaVu Math TeX Gyre", CHARFORMAT::CFE_ITALIC, 0x000000},
     };
     for (int n = 0; n < 3; ++n) {
       auto* label = new CEtikette;
@@ -64,7 +67,7 @@ class PriceLabels {
         CTavikObj* field = makeTextField(f.text, f.rect);
         field->m_nAlign = f.align;
         field->m_cf.SetFaceName(f.face);
-        field->m_cf.dwEffects = f.bold ? CHARFORMAT::CFE_BOLD : 0;
+        field->m_cf.dwEffects = f.effects;
         field->m_cf.crTextColor = f.color;
         label->m_Texte.push_back(field);
       }
